@@ -1,0 +1,62 @@
+#include "RunnerOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool parseCount(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return true;
+}
+
+bool parseSize(const std::string& text, eng::Size& out) {
+    const size_t x = text.find('x');
+    unsigned long long w = 0, h = 0;
+    if (x == std::string::npos || !parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    out = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+}  // namespace
+
+const char* RunnerOptions::usage() {
+    return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
+           "               [--data-dir DIR] [--assets DIR]\n";
+}
+
+std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args) {
+    RunnerOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        bool ok = true;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            ok = value(text) && parseCount(text, options.frames);
+        } else if (arg == "--size") {
+            ok = value(text) && parseSize(text, options.windowSize);
+        } else if (arg == "--screenshot") {
+            ok = value(options.screenshot);
+        } else if (arg == "--data-dir") {
+            ok = value(options.dataDir);
+        } else if (arg == "--assets") {
+            ok = value(options.assetsDir);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "bubbles: bad argument \"%s\"\n%s", arg.c_str(), usage());
+            return std::nullopt;
+        }
+    }
+    return options;
+}

@@ -1,0 +1,26 @@
+#include "engine/base/Ref.h"
+
+#include <cassert>
+
+#include "engine/base/AutoreleasePool.h"
+
+namespace eng {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    assert(refCount_ > 0);
+    ++refCount_;
+}
+
+void Ref::release() {
+    assert(refCount_ > 0);
+    if (--refCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance().addObject(this);
+    return this;
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "engine/network/HttpClient.h"
+
+#include "engine/base/Log.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/network/curl/CurlTransport.h"
+#include "engine/network/null/NullTransport.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace eng {
+namespace {
+
+HttpClient* g_instance = nullptr;
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_instance) g_instance = new HttpClient();
+    return g_instance;
+}
+
+void HttpClient::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+HttpClient::HttpClient()
+    : transport_(std::make_shared<CurlTransport>()),
+      worker_([this](std::stop_token stop) { work(stop); }) {}
+
+HttpClient::~HttpClient() {
+    alive_.reset();
+    worker_.request_stop();
+    worker_.join();
+    // The worker is gone, so the queues are the game thread's alone.
+    for (HttpResponse* response : toSend_) response->release();
+    for (HttpResponse* response : completed_) response->release();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) {
+        ENG_LOGW("http", "Ignoring a null request");
+        return;
+    }
+    ENG_LOGD("http", "Send Http: %s", request->getUrl().c_str());
+    auto* response = new HttpResponse(request);
+    std::lock_guard<std::mutex> lock(mutex_);
+    toSend_.push_back(response);
+    queued_.notify_one();
+}
+
+void HttpClient::setDeliveryScheduler(Scheduler* scheduler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scheduler_ = scheduler;
+    if (!completed_.empty()) postDeliveryLocked();
+}
+
+void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
+    std::shared_ptr<HttpTransport> next = transport ? std::move(transport) : std::make_unique<NullTransport>();
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A transfer in flight keeps the old transport alive until it ends.
+    transport_ = std::move(next);
+}
+
+void HttpClient::work(std::stop_token stop) {
+    while (true) {
+        HttpResponse* response = nullptr;
+        std::shared_ptr<HttpTransport> transport;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!queued_.wait(lock, stop, [this] { return !toSend_.empty(); })) return;
+            response = toSend_.front();
+            toSend_.pop_front();
+            transport = transport_;
+        }
+        transport->perform(*response->getHttpRequest(), *response, stop);
+        std::lock_guard<std::mutex> lock(mutex_);
+        completed_.push_back(response);
+        postDeliveryLocked();
+    }
+}
+
+void HttpClient::postDeliveryLocked() {
+    if (!scheduler_) return;
+    // The queued function holds no reference counts: those may be touched on the game thread only.
+    scheduler_->runOnGameThread([this, alive = std::weak_ptr<const bool>(alive_)] {
+        if (!alive.expired()) deliverCompleted();
+    });
+}
+
+void HttpClient::deliverCompleted() {
+    std::deque<HttpResponse*> batch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        batch.swap(completed_);
+    }
+    // A callback may destroy the client; the rest of the batch is then dropped uncalled.
+    const std::weak_ptr<const bool> alive = alive_;
+    for (HttpResponse* response : batch) {
+        if (!alive.expired()) {
+            // A copy, so the callback may replace the request's callback while it runs.
+            const HttpRequest::Callback callback = response->getHttpRequest()->getResponseCallback();
+            if (callback) callback(this, response);
+        }
+        response->release();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "engine/network/HttpTransport.h"
+
+namespace eng {
+
+class HttpRequest;
+class HttpResponse;
+class Scheduler;
+
+// Sends HttpRequests one at a time, first in first out, on a worker thread of its own, and
+// delivers each completion to the request's callback on the game thread, in the order the
+// transfers ended, through Scheduler::runOnGameThread() of the delivery scheduler. Until one is
+// set, completions wait in the client. Uses libcurl unless given another transport.
+// Singleton; every member is for the game thread.
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Stops the worker, abandoning the transfer in flight and those queued, and releases their
+    // requests without calling back; completions not yet delivered are dropped too. Nothing of the
+    // client runs afterwards. No effect when there is no client.
+    static void destroyInstance();
+
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Queues `request` (retained until its completion is delivered or dropped) and logs its URL
+    // at debug level under "http". Null is logged and ignored.
+    void send(HttpRequest* request);
+
+    // Where completions are delivered; not owned, and it must outlive the client or be replaced
+    // first. Null holds completions back. Completions already waiting are delivered at its next tick.
+    void setDeliveryScheduler(Scheduler* scheduler);
+
+    // Replaces the transport for the transfers that start from now on; null means NullTransport.
+    void setTransport(std::unique_ptr<HttpTransport> transport);
+
+private:
+    HttpClient();
+    ~HttpClient();
+
+    void work(std::stop_token stop);
+    // Posts a delivery of the waiting completions to the scheduler, if there is one. Needs mutex_.
+    void postDeliveryLocked();
+    // Calls back for the completions waiting now.
+    void deliverCompleted();
+
+    std::mutex mutex_;
+    std::condition_variable_any queued_;
+    // Each response holds its request; the client holds one reference to each response.
+    std::deque<HttpResponse*> toSend_;
+    std::deque<HttpResponse*> completed_;
+    std::shared_ptr<HttpTransport> transport_;
+    Scheduler* scheduler_ = nullptr;
+    // Lets deliveries queued in the scheduler tell whether the client is still there.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::jthread worker_;  // last, so it starts once everything above exists
+};
+
+}  // namespace eng

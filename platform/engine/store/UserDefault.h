@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/store/KeyValueBackend.h"
+
+namespace eng {
+
+// The game's persistent settings: typed values under string keys, kept in an SQLite file in
+// FileUtils' writable path:
+//   "UserDefault.sqlite"          the default store
+//   "UserDefault_<name>.sqlite"   the store of user `name` (see switchStore)
+// Writes are held in memory (and read back at once) until flush(), which commits all of them in
+// one transaction; a process that dies between flushes leaves the file as the last flush made it.
+// Values are stored as text ("true"/"false", decimal numbers in the shortest form that reads back
+// exactly, strings byte for byte). A getter whose key is missing, or whose stored text does not
+// parse as the asked type, returns the caller's default. When the file cannot be used the store
+// lives in memory for this run (logged); a damaged file is moved aside and replaced by a fresh one.
+// const char* keys convert to std::string. Singleton, game thread.
+class UserDefault {
+public:
+    // Opens the default store, creating the file when needed.
+    static UserDefault* getInstance();
+    // Flushes pending writes and closes the store, as a clean exit does.
+    static void destroyInstance();
+    // Whether the default store file of the current writable path existed before this process
+    // first opened it: answered from the file itself until then, and from what was seen at that
+    // first open afterwards (so it stays false for a new user all through the run). A damaged file
+    // that was set aside still counts as existing.
+    static bool storeFileExists();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    int64_t getLargeIntegerForKey(const std::string& key, int64_t defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setLargeIntegerForKey(const std::string& key, int64_t value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    void deleteValueForKey(const std::string& key);
+
+    // Commits every write and delete since the last flush in one transaction. On failure (logged)
+    // nothing is committed and the writes stay pending for the next flush.
+    void flush();
+
+    // "" makes the default store active again; otherwise the store of user `name`, which may hold
+    // only letters, digits, '_' and '-'. Pending writes of the active store are flushed first.
+    // A bad name is logged and returns false with the active store unchanged.
+    bool switchStore(const std::string& name);
+    // The active user's name; "" for the default store.
+    const std::string& getStoreName() const { return storeName_; }
+
+private:
+    UserDefault();
+    ~UserDefault();
+
+    static std::string storePath(const std::string& name);
+    void openStore(const std::string& name);
+    // The value as it reads now: pending first, then the backend.
+    std::optional<std::string> lookup(const std::string& key) const;
+    void stage(const std::string& key, std::optional<std::string> value);
+
+    std::string storeName_;
+    std::unique_ptr<KeyValueBackend> backend_;
+    // Writes since the last flush; an empty optional is a delete.
+    std::map<std::string, std::optional<std::string>> pending_;
+};
+
+}  // namespace eng

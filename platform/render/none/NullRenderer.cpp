@@ -1,0 +1,7 @@
+#include "render/none/NullRenderer.h"
+
+namespace eng {
+
+void NullRenderer::drawFrame(Scene* /*scene*/) { ++frames_; }
+
+}  // namespace eng
