@@ -24,7 +24,14 @@ bool parseSize(const std::string& text, eng::Size& out) {
 
 const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
-           "               [--data-dir DIR] [--assets DIR]\n";
+           "               [--data-dir DIR] [--assets DIR] [--host FILE.json] [--host-log FILE]\n"
+           "               [--offline]\n";
+}
+
+std::string RunnerOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && *xdgDataHome) return std::string(xdgDataHome) + "/bubbles";
+    if (home && *home) return std::string(home) + "/.local/share/bubbles";
+    return "bubbles-data";
 }
 
 std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args) {
@@ -50,6 +57,12 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             ok = value(options.dataDir);
         } else if (arg == "--assets") {
             ok = value(options.assetsDir);
+        } else if (arg == "--host") {
+            ok = value(options.hostScript);
+        } else if (arg == "--host-log") {
+            ok = value(options.hostLog);
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else {
             ok = false;
         }

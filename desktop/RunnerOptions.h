@@ -13,10 +13,21 @@ struct RunnerOptions {
     unsigned long long frames = 0;
     eng::Size windowSize{720.f, 1280.f};
     std::string screenshot;
+    // Writable data; empty means defaultDataDir().
     std::string dataDir;
+    // Packaged assets; empty means none.
     std::string assetsDir;
+    // The substitute host's scripted answers (JSON); empty means none.
+    std::string hostScript;
+    // Where the host's call log goes, one JSON object a line; empty means nowhere.
+    std::string hostLog;
+    // No network: the host never reports the network as up.
+    bool offline = false;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);
     static const char* usage();
+    // "<XDG_DATA_HOME>/bubbles", else "<HOME>/.local/share/bubbles", else "bubbles-data" in the
+    // working directory (null or empty values count as unset).
+    static std::string defaultDataDir(const char* xdgDataHome, const char* home);
 };

@@ -38,8 +38,8 @@ struct DrawCommand {
     // Adds two triangles covering `rect` (node space, points) placed by `world`, in one colour.
     // `uvBottomLeft` and `uvTopRight` are the texture coordinates of the rect's bottom-left and
     // top-right corners (swap them to flip).
-    void addQuad(const AffineTransform& world, const Rect& rect, const Vec2& uvBottomLeft, const Vec2& uvTopRight,
-                 const Color4B& color);
+    void addQuad(const AffineTransform& world, const Rect& rect, const Vec2& uvBottomLeft,
+                 const Vec2& uvTopRight, const Color4B& color);
 };
 
 }  // namespace eng

@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
+#include "host/Host.h"
+#include "host/substitute/SubstituteHost.h"
 
 void EngineTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bubbles-test-XXXXXX").string();
@@ -20,13 +23,31 @@ void EngineTest::SetUp() {
     eng::Director::getInstance()->reset();
     eng::Clock::set(kStartMillis);
     std::srand(1);
+    installHost(false);
+}
+
+host::SubstituteHost& EngineTest::installHost(bool desktop) {
+    using Profile = host::SubstituteHost::Profile;
+    auto substitute = std::make_unique<host::SubstituteHost>(desktop ? Profile::Desktop : Profile::Neutral);
+    substitute->setStrict(true);
+    substitute->setManualDelivery(true);
+    if (host_) {
+        for (const std::string& error : host_->errors()) ADD_FAILURE() << "host: " << error;
+    }
+    host_ = substitute.get();
+    host::Host::install(std::move(substitute));
+    return *host_;
 }
 
 void EngineTest::TearDown() {
+    for (const std::string& error : host_->errors()) ADD_FAILURE() << "host: " << error;
     eng::Director::getInstance()->reset();
     eng::AutoreleasePool::getInstance().drain();
     eng::UserDefault::destroyInstance();
     eng::FileUtils::destroyInstance();
+    eng::AudioEngine::destroyInstance();
+    host::Host::install(nullptr);
+    host_ = nullptr;
     eng::Clock::useSystem();
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
@@ -44,4 +65,9 @@ eng::Scene* EngineTest::runScene(eng::Scene* scene) {
     eng::Director::getInstance()->runWithScene(scene);
     step();
     return scene;
+}
+
+void EngineTest::deliverHostCallbacks() {
+    host_->deliverCallbacks();
+    step();
 }

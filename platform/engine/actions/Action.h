@@ -39,6 +39,13 @@ public:
 protected:
     Action() = default;
 
+    // Hands a new action to the autorelease pool and returns it with its own type (create, clone).
+    template <class T>
+    static T* autoreleased(T* action) {
+        action->autorelease();
+        return action;
+    }
+
 private:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;

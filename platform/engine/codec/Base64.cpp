@@ -9,15 +9,22 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 // The 6-bit value of an alphabet character, or -1.
 int valueOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -47,15 +54,18 @@ std::optional<std::vector<uint8_t>> Base64::decode(const std::string& text) {
     std::string symbols;
     symbols.reserve(text.size());
     for (const char c : text) {
-        if (!isSpace(c)) symbols += c;
+        if (!isSpace(c))
+            symbols += c;
     }
     if (symbols.size() % 4 != 0) {
         ENG_LOGW("codec", "Base64 text of %zu characters is not whole groups of four", symbols.size());
         return std::nullopt;
     }
     size_t padding = 0;
-    if (!symbols.empty() && symbols.back() == '=') ++padding;
-    if (symbols.size() >= 2 && symbols[symbols.size() - 2] == '=') ++padding;
+    if (!symbols.empty() && symbols.back() == '=')
+        ++padding;
+    if (symbols.size() >= 2 && symbols[symbols.size() - 2] == '=')
+        ++padding;
 
     std::vector<uint8_t> bytes;
     bytes.reserve(symbols.size() / 4 * 3);

@@ -19,7 +19,8 @@ class InflateStream {
 public:
     InflateStream() { ok_ = inflateInit2(&stream_, kAutoDetectWindowBits) == Z_OK; }
     ~InflateStream() {
-        if (ok_) inflateEnd(&stream_);
+        if (ok_)
+            inflateEnd(&stream_);
     }
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
@@ -91,6 +92,8 @@ std::optional<std::vector<uint8_t>> ZipUtils::inflate(const uint8_t* data, size_
     return out;
 }
 
-bool ZipUtils::isGzip(const uint8_t* data, size_t len) { return len >= 2 && data[0] == 0x1f && data[1] == 0x8b; }
+bool ZipUtils::isGzip(const uint8_t* data, size_t len) {
+    return len >= 2 && data[0] == 0x1f && data[1] == 0x8b;
+}
 
 }  // namespace eng

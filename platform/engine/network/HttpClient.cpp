@@ -1,6 +1,7 @@
 #include "engine/network/HttpClient.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/curl/CurlTransport.h"
@@ -15,7 +16,11 @@ HttpClient* g_instance = nullptr;
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
-    if (!g_instance) g_instance = new HttpClient();
+    if (!g_instance) {
+        g_instance = new HttpClient();
+        // Completions run in the director's frame, after the timers.
+        g_instance->setDeliveryScheduler(Director::getInstance()->getScheduler());
+    }
     return g_instance;
 }
 
@@ -25,14 +30,14 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : transport_(std::make_shared<CurlTransport>()),
-      worker_([this](std::stop_token stop) { work(stop); }) {}
+    : transport_(std::make_shared<CurlTransport>()), worker_([this](std::stop_token stop) { work(stop); }) {}
 
 HttpClient::~HttpClient() {
-    alive_.reset();
     worker_.request_stop();
     worker_.join();
-    // The worker is gone, so the queues are the game thread's alone.
+    // The worker is gone, so what is left is the game thread's alone; deliveries still queued in
+    // the scheduler find the client gone.
+    alive_.reset();
     for (HttpResponse* response : toSend_) response->release();
     for (HttpResponse* response : completed_) response->release();
 }
@@ -52,14 +57,17 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::setDeliveryScheduler(Scheduler* scheduler) {
     std::lock_guard<std::mutex> lock(mutex_);
     scheduler_ = scheduler;
-    if (!completed_.empty()) postDeliveryLocked();
+    if (!completed_.empty())
+        postDeliveryLocked();
 }
 
 void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
-    std::shared_ptr<HttpTransport> next = transport ? std::move(transport) : std::make_unique<NullTransport>();
+    if (!transport)
+        transport = std::make_unique<NullTransport>();
+    std::shared_ptr<HttpTransport> previous(std::move(transport));
     std::lock_guard<std::mutex> lock(mutex_);
-    // A transfer in flight keeps the old transport alive until it ends.
-    transport_ = std::move(next);
+    // A transfer in flight keeps the previous transport alive until it ends.
+    transport_.swap(previous);
 }
 
 void HttpClient::work(std::stop_token stop) {
@@ -68,7 +76,9 @@ void HttpClient::work(std::stop_token stop) {
         std::shared_ptr<HttpTransport> transport;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (!queued_.wait(lock, stop, [this] { return !toSend_.empty(); })) return;
+            queued_.wait(lock, stop, [this] { return !toSend_.empty(); });
+            if (stop.stop_requested())
+                return;
             response = toSend_.front();
             toSend_.pop_front();
             transport = transport_;
@@ -81,10 +91,12 @@ void HttpClient::work(std::stop_token stop) {
 }
 
 void HttpClient::postDeliveryLocked() {
-    if (!scheduler_) return;
+    if (!scheduler_)
+        return;
     // The queued function holds no reference counts: those may be touched on the game thread only.
     scheduler_->runOnGameThread([this, alive = std::weak_ptr<const bool>(alive_)] {
-        if (!alive.expired()) deliverCompleted();
+        if (!alive.expired())
+            deliverCompleted();
     });
 }
 
@@ -100,7 +112,8 @@ void HttpClient::deliverCompleted() {
         if (!alive.expired()) {
             // A copy, so the callback may replace the request's callback while it runs.
             const HttpRequest::Callback callback = response->getHttpRequest()->getResponseCallback();
-            if (callback) callback(this, response);
+            if (callback)
+                callback(this, response);
         }
         response->release();
     }

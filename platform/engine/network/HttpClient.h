@@ -17,8 +17,8 @@ class Scheduler;
 
 // Sends HttpRequests one at a time, first in first out, on a worker thread of its own, and
 // delivers each completion to the request's callback on the game thread, in the order the
-// transfers ended, through Scheduler::runOnGameThread() of the delivery scheduler. Until one is
-// set, completions wait in the client. Uses libcurl unless given another transport.
+// transfers ended, through Scheduler::runOnGameThread() of the delivery scheduler: the director's
+// unless another is set (tests). With none, completions wait in the client. Uses libcurl unless given another transport.
 // Singleton; every member is for the game thread.
 class HttpClient {
 public:

@@ -3,7 +3,8 @@
 namespace eng {
 
 HttpRequest::~HttpRequest() {
-    if (userData_) userData_->release();
+    if (userData_)
+        userData_->release();
 }
 
 void HttpRequest::setRequestData(const char* data, size_t len) {
@@ -15,8 +16,10 @@ void HttpRequest::setRequestData(const char* data, size_t len) {
 }
 
 void HttpRequest::setUserData(Ref* userData) {
-    if (userData) userData->retain();
-    if (userData_) userData_->release();
+    if (userData)
+        userData->retain();
+    if (userData_)
+        userData_->release();
     userData_ = userData;
 }
 

@@ -1,7 +1,10 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/base/Log.h"
 #include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -17,6 +20,18 @@ const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SR
 const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
 
 Sprite* Sprite::create() { return createWith(new Sprite()); }
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) ENG_LOGW("sprite", "no sprite: image \"%s\" cannot be loaded", file.c_str());
+    return createWithTexture(texture);
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) ENG_LOGW("sprite", "no sprite: frame \"%s\" is not cached", name.c_str());
+    return createWithSpriteFrame(frame);
+}
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     if (!texture) return nullptr;
@@ -56,6 +71,13 @@ void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
     const Size size = texture ? texture->getContentSize() : Size();
     setTextureRect(Rect(0.f, 0.f, size.width, size.height));
+}
+
+void Sprite::setTexture(const std::string& file) {
+    if (Texture2D* texture = TextureCache::getInstance()->addImage(file))
+        setTexture(texture);
+    else
+        ENG_LOGW("sprite", "texture \"%s\" cannot be loaded; sprite unchanged", file.c_str());
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -24,6 +24,10 @@ class Sprite : public Node {
 public:
     // An empty sprite (no texture, zero size).
     static Sprite* create();
+    // The whole image of `file` through the texture cache; null, logged, when it cannot be loaded.
+    static Sprite* create(const std::string& file);
+    // The frame cache's frame `name`; null, logged, when no such frame is cached.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
     // Null when `texture` or `frame` is null.
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
@@ -32,6 +36,9 @@ public:
 
     // Replaces the texture and shows all of it.
     virtual void setTexture(Texture2D* texture);
+    // The texture of `file` through the texture cache; a file that cannot be loaded leaves the
+    // sprite as it was (logged).
+    void setTexture(const std::string& file);
     Texture2D* getTexture() const { return texture_; }
     // Shows `rect` (pixels, origin at the texture's top left) and takes its size.
     virtual void setTextureRect(const Rect& rect);

@@ -71,6 +71,15 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     if (!ticking_) sweep();
 }
 
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+    for (const auto* list : {&updates_, &pendingUpdates_}) {
+        for (const auto& entry : *list) {
+            if (entry->target == target && !entry->dead) return true;
+        }
+    }
+    return false;
+}
+
 void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
                          const std::string& key) {
     for (auto& timer : timers_) {

@@ -34,6 +34,7 @@ public:
     // registration order. Scheduling an update for a target that has one replaces it.
     void scheduleUpdate(Ref* target, int priority, bool paused, Callback callback);
     void unscheduleUpdate(Ref* target);
+    bool isUpdateScheduled(const Ref* target) const;
 
     // An interval timer identified by (target, key). It fires at most once per frame, first
     // when `delay` has passed (or `interval` when delay is 0), then every `interval`, passing

@@ -41,7 +41,8 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 HeaderList headerList(const HttpRequest& request) {
     curl_slist* list = nullptr;
     for (const std::string& line : request.getHeaders()) list = curl_slist_append(list, line.c_str());
-    if (request.getRequestDataSize() > 0) list = curl_slist_append(list, "Expect:");
+    if (request.getRequestDataSize() > 0)
+        list = curl_slist_append(list, "Expect:");
     return HeaderList(list);
 }
 
@@ -52,12 +53,15 @@ CurlTransport::CurlTransport(size_t maxBodyBytes) : maxBodyBytes_(maxBodyBytes) 
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
     easy_ = curl_easy_init();
-    if (!multi_ || !easy_) ENG_LOGE("http", "libcurl could not be set up; requests will fail");
+    if (!multi_ || !easy_)
+        ENG_LOGE("http", "libcurl could not be set up; requests will fail");
 }
 
 CurlTransport::~CurlTransport() {
-    if (easy_) curl_easy_cleanup(easy_);
-    if (multi_) curl_multi_cleanup(multi_);
+    if (easy_)
+        curl_easy_cleanup(easy_);
+    if (multi_)
+        curl_multi_cleanup(multi_);
 }
 
 void CurlTransport::setOptions(const HttpRequest& request) {
@@ -93,7 +97,8 @@ void CurlTransport::setOptions(const HttpRequest& request) {
 }
 
 CURLcode CurlTransport::run(const std::stop_token& stop) {
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+        return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     {
         // A stop request wakes the wait below at once rather than at the next poll time-out.
@@ -140,9 +145,11 @@ void CurlTransport::perform(const HttpRequest& request, HttpResponse& response, 
 
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
-    if (code > 0) response.setResponseCode(static_cast<int>(code));
+    if (code > 0)
+        response.setResponseCode(static_cast<int>(code));
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, nullptr);
-    if (result == CURLE_OK) return;
+    if (result == CURLE_OK)
+        return;
 
     std::string error;
     if (sink.tooLong) {

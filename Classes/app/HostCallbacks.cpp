@@ -1,0 +1,61 @@
+#include "app/HostCallbacks.h"
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "app/JavaCallbacksExecutor.h"
+#include "engine/base/Log.h"
+#include "host/substitute/SubstituteHost.h"
+#include "popups/GDPRPopup.h"
+
+void HostCallbacks::callBackNativeRateUsFinished() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(&HostCallbacks::rateUsFinishedOnGameThread);
+}
+
+void HostCallbacks::setUserInEea(bool inEea) { GDPRPopup::setUserInEea(inEea); }
+
+// The rate-us flow (its popups and the level's end step) is not part of the game yet; until it
+// is, the end of the host's dialog only leaves a trace.
+void HostCallbacks::rateUsFinishedOnGameThread() { ENG_LOGD("host", "rate-us dialog finished"); }
+
+namespace {
+
+using host::HostValue;
+
+// Adapts `entry` to the substitute host's callback form: the arguments must be exactly as many as
+// the entry point takes, each holding the alternative of its parameter type (bool, int32_t,
+// std::string, ...); otherwise the callback is logged and refused.
+template <class... Params>
+host::SubstituteHost::Callback checked(const char* exportName, void (*entry)(Params...)) {
+    return [exportName, entry](const std::vector<HostValue>& arguments) {
+        if (arguments.size() != sizeof...(Params)) {
+            ENG_LOGW("host", "%s got %zu arguments, takes %zu; refused", exportName, arguments.size(),
+                     sizeof...(Params));
+            return;
+        }
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            size_t wrong = 0;
+            const bool fits =
+                ((std::holds_alternative<std::decay_t<Params>>(arguments[I]) || (wrong = I + 1, false)) && ...);
+            if (!fits) {
+                ENG_LOGW("host", "argument %zu of %s has the wrong type; refused", wrong, exportName);
+                return;
+            }
+            entry(std::get<std::decay_t<Params>>(arguments[I])...);
+        }(std::index_sequence_for<Params...>{});
+    };
+}
+
+}  // namespace
+
+void registerHostCallbacks(host::SubstituteHost& host) {
+    const auto add = [&host](const char* exportName, auto entry) {
+        host.registerCallback(exportName, checked(exportName, entry));
+    };
+    add("Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished",
+        &HostCallbacks::callBackNativeRateUsFinished);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_setUserInEea", &HostCallbacks::setUserInEea);
+}

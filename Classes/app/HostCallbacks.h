@@ -1,0 +1,29 @@
+#pragma once
+
+namespace host {
+class SubstituteHost;
+}
+
+// The game's side of the callbacks the host application makes: one plain entry point per
+// exported callback, named after the export's last part. The host calls them on threads of its
+// own, so each either hands its work to the game thread (JavaCallbacksExecutor) or only writes
+// atomic values that the game thread reads. The JNI exports (JniExports.cpp) and the substitute
+// host (registerHostCallbacks) both reach the game through these functions only.
+class HostCallbacks {
+public:
+    // Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished: the host's rating
+    // dialog is done; the end of the rate-us flow is queued for the game thread.
+    static void callBackNativeRateUsFinished();
+    // Java_com_quorvix_monetization_ads_AdsCppManager_setUserInEea: the player is (or is not) in
+    // the European economic area. Sets the consent popup's EEA flag and, while its zone state is
+    // still unknown, the zone state; written directly, nothing is queued.
+    static void setUserInEea(bool inEea);
+
+private:
+    // The rate-us flow's end step, on the game thread.
+    static void rateUsFinishedOnGameThread();
+};
+
+// Registers every entry point above with `host` under its exported name. The host's arguments are
+// checked there: a callback with the wrong number or types of arguments is logged and refused.
+void registerHostCallbacks(host::SubstituteHost& host);

@@ -1,0 +1,18 @@
+// The exported functions the Android host application calls, by their JNI names. Each only turns
+// the JNI values into C++ ones and calls the entry point of HostCallbacks.
+#include <jni.h>
+
+#include "app/HostCallbacks.h"
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished(JNIEnv*, jclass) {
+    HostCallbacks::callBackNativeRateUsFinished();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_setUserInEea(JNIEnv*, jclass,
+                                                                                     jboolean inEea) {
+    HostCallbacks::setUserInEea(inEea != JNI_FALSE);
+}
+
+}  // extern "C"

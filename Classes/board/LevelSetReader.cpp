@@ -1,0 +1,144 @@
+#include "board/LevelSetReader.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+
+constexpr const char* kModule = "levels";
+// A broken file can hold thousands of broken records; the log names the first few.
+constexpr size_t kLoggedProblems = 20;
+
+uint32_t u32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(line, sizeof line, pattern, args);
+    va_end(args);
+    return line;
+}
+
+// The dictionary words a cell byte can name, resolved once per file.
+struct Dictionary {
+    uint64_t count = 0;  // D as stored
+    std::array<uint32_t, LevelSetReader::kMaxDictionaryRefs> words{};
+    std::array<bool, LevelSetReader::kMaxDictionaryRefs> readable{};
+};
+
+// Decodes the record at `offset` into `level`; "" on success, else what was wrong (and `level`
+// untouched).
+std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const Dictionary& dictionary,
+                        level_class& level) {
+    if (offset > size || size - offset < schema_level::kSize)
+        return format("record at offset %" PRIu64 " runs past the end of the file (%zu bytes)", offset, size);
+    level_class decoded;
+    decoded.header = schema_level::fromBytes(data + offset);
+    const size_t count = decoded.header.cellCount;
+    decoded.cells.reserve(count);
+    size_t p = static_cast<size_t>(offset) + schema_level::kSize;
+    for (size_t i = 0; i < count; ++i) {
+        if (p >= size)
+            return format("cell %zu of %zu at offset %zu is past the end of the file", i, count, p);
+        const uint8_t k = data[p];
+        uint32_t word = 0;
+        if (k == 0) {
+            if (size - p < 5)
+                return format("inline word of cell %zu at offset %zu runs past the end of the file", i, p + 1);
+            word = u32(data + p + 1);
+            p += 5;
+        } else {
+            const size_t entry = k - 1u;
+            p += 1;
+            if (entry < dictionary.count) {
+                if (!dictionary.readable[entry])
+                    return format("cell %zu uses dictionary entry %zu, whose word lies past the end", i, entry);
+                word = dictionary.words[entry];
+            }
+        }
+        decoded.cells.push_back(word);
+    }
+    level = std::move(decoded);
+    return "";
+}
+
+}  // namespace
+
+LevelSetReader::Result LevelSetReader::read(const uint8_t* data, size_t size) {
+    Result result;
+    if (size < kHeadSize) {
+        result.problems.push_back(format("the file has %zu bytes, fewer than its 8-byte head", size));
+        return result;
+    }
+    result.headRead = true;
+    std::memcpy(result.head.data(), data, kHeadSize);
+    result.tag.assign(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), 4));
+
+    const uint64_t levelCount = uint64_t{data[6]} | uint64_t{data[7]} << 8;
+    const uint64_t countAt = kHeadSize + 4 * levelCount + 1;
+    if (countAt + 4 > size) {
+        result.problems.push_back(format("the offsets of %" PRIu64 " levels and the dictionary count need %" PRIu64
+                                         " bytes, the file has %zu",
+                                         levelCount, countAt + 4, size));
+        return result;
+    }
+    Dictionary dictionary;
+    dictionary.count = u32(data + countAt);
+    const uint64_t tableAt = countAt + 4;
+    if (tableAt + 4 * dictionary.count > size) {
+        result.problems.push_back(format("the offsets of %" PRIu64 " dictionary words need %" PRIu64
+                                         " bytes, the file has %zu",
+                                         dictionary.count, tableAt + 4 * dictionary.count, size));
+        return result;
+    }
+    const size_t named = dictionary.count < kMaxDictionaryRefs ? static_cast<size_t>(dictionary.count)
+                                                               : kMaxDictionaryRefs;
+    for (size_t j = 0; j < named; ++j) {
+        const uint64_t at = u32(data + tableAt + 4 * j);
+        dictionary.readable[j] = at <= size && size - at >= 4;
+        if (dictionary.readable[j])
+            dictionary.words[j] = u32(data + at);
+        else
+            result.problems.push_back(format("dictionary entry %zu points at offset %" PRIu64
+                                             ", past the end of the file (%zu bytes)",
+                                             j, at, size));
+    }
+
+    result.levels.resize(static_cast<size_t>(levelCount));
+    for (size_t i = 0; i < result.levels.size(); ++i) {
+        const uint64_t offset = u32(data + kHeadSize + 4 * i);
+        const std::string problem = decodeLevel(data, size, offset, dictionary, result.levels[i]);
+        if (!problem.empty())
+            result.problems.push_back(format("level %zu: %s", i + 1, problem.c_str()));
+    }
+    return result;
+}
+
+LevelSetReader::Result LevelSetReader::readFile(const std::string& fileName) {
+    const std::vector<uint8_t> bytes = eng::FileUtils::getInstance()->getDataFromFile(fileName);
+    Result result = bytes.empty() ? Result{} : read(bytes);
+    if (bytes.empty())
+        result.problems.push_back("missing or empty");
+    for (size_t i = 0; i < result.problems.size() && i < kLoggedProblems; ++i)
+        ENG_LOGW(kModule, "level set %s: %s", fileName.c_str(), result.problems[i].c_str());
+    if (result.problems.size() > kLoggedProblems)
+        ENG_LOGW(kModule, "level set %s: %zu more problems", fileName.c_str(),
+                 result.problems.size() - kLoggedProblems);
+    return result;
+}
+
+std::string LevelSetReader::formatSetId(const std::string& tag, uint32_t hash) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(hash));
+    return tag + "_" + hex;
+}

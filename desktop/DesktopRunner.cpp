@@ -1,0 +1,295 @@
+#include "DesktopRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/base/Log.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/PlatformView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
+#include "host/Host.h"
+#include "host/substitute/SubstituteHost.h"
+#include "render/none/NullRenderer.h"
+#include "render/sdl/SdlRenderer.h"
+
+namespace {
+
+constexpr const char* kTitle = "Bubbles";
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(RunnerOptions options) : options_(std::move(options)) {
+    auto substitute = std::make_unique<host::SubstituteHost>(host::SubstituteHost::Profile::Desktop);
+    host_ = substitute.get();
+    previousHost_ = host::Host::install(std::move(substitute));
+}
+
+DesktopRunner::~DesktopRunner() {
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRenderer() == renderer_.get())
+        director->setRenderer(nullptr);
+    renderer_.reset();
+    eng::AudioEngine::destroyInstance();
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    host::Host::install(std::move(previousHost_));
+}
+
+SDL_Point DesktopRunner::fitWindow(const eng::Size& frame, const SDL_Point& available) {
+    const float scale = std::min(
+        {1.f, static_cast<float>(available.x) / frame.width, static_cast<float>(available.y) / frame.height});
+    return SDL_Point{std::max(1, static_cast<int>(std::floor(frame.width * scale))),
+                     std::max(1, static_cast<int>(std::floor(frame.height * scale)))};
+}
+
+int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
+    setUpFiles();
+    setUpHost();
+    if (!options_.headless && !openWindow()) {
+        ENG_LOGI("runner", "no display could be opened: running headless instead");
+        options_.headless = true;
+    }
+
+    const eng::Size frame = options_.windowSize;
+    eng::PlatformView::setDefaultFrameSize(frame);
+    eng::Director* director = eng::Director::getInstance();
+    director->setView(eng::PlatformView::create(kTitle));
+    std::unique_ptr<eng::SdlRenderer> drawing;
+    if (window_) {
+        drawing = eng::SdlRenderer::createForWindow(window_, frame);
+    } else if (!options_.screenshot.empty()) {
+        drawing = eng::SdlRenderer::createOffscreen(frame);
+    }
+    if (drawing) {
+        drawing->setKeepLastFrame(!options_.screenshot.empty());
+        sdlRenderer_ = drawing.get();
+        renderer_ = std::move(drawing);
+    } else {
+        renderer_ = std::make_unique<eng::NullRenderer>();
+    }
+    director->setRenderer(renderer_.get());
+    // Headless runs stay silent; a window plays through the mixer when a sound device opens.
+    if (!options_.headless)
+        eng::AudioEngine::getInstance()->useBackend(eng::SdlMixerBackend::open());
+
+    if (!launch()) {
+        director->reset();
+        return 1;
+    }
+    host_->start();
+    ENG_LOGI("runner", "running %s, frame %.0fx%.0f", options_.headless ? "headless" : "in a window",
+             frame.width, frame.height);
+    runFrames(stop);
+
+    int status = 0;
+    if (!options_.screenshot.empty()) {
+        if (sdlRenderer_ && sdlRenderer_->writePng(options_.screenshot)) {
+            ENG_LOGI("runner", "screenshot written to %s", options_.screenshot.c_str());
+        } else {
+            status = 1;
+        }
+    }
+    director->reset();
+    return status;
+}
+
+void DesktopRunner::setUpFiles() const {
+    const std::string dataDir =
+        options_.dataDir.empty()
+            ? RunnerOptions::defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+            : options_.dataDir;
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    // Creates the directory when missing.
+    files->setWritablePath(dataDir);
+    files->setDataDirectory(dataDir);
+    if (!options_.assetsDir.empty())
+        files->setAssetRoot(options_.assetsDir);
+}
+
+void DesktopRunner::setUpHost() {
+    if (!options_.hostScript.empty())
+        host_->loadScript(options_.hostScript);
+    if (!options_.hostLog.empty())
+        host_->setCallLogFile(options_.hostLog);
+    if (options_.offline)
+        host_->setOffline(true);
+}
+
+bool DesktopRunner::openWindow() {
+    if (!hasDisplay()) {
+        ENG_LOGI("runner", "DISPLAY and WAYLAND_DISPLAY are unset");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ENG_LOGW("runner", "cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    const eng::Size frame = options_.windowSize;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(frame.width), static_cast<int>(frame.height),
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        ENG_LOGW("runner", "cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    // A frame taller than the screen shows scaled down; the view keeps the frame size.
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+        const SDL_Point size = fitWindow(frame, SDL_Point{usable.w - left - right, usable.h - top - bottom});
+        SDL_SetWindowSize(window_, size.x, size.y);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    SDL_ShowWindow(window_);
+    return true;
+}
+
+bool DesktopRunner::launch() {
+    eng::Director* director = eng::Director::getInstance();
+    if (eng::Application* app = eng::Application::getInstance()) {
+        if (!app->applicationDidFinishLaunching()) {
+            ENG_LOGE("runner", "the application failed to launch");
+            return false;
+        }
+    }
+    // Until the game runs scenes of its own, the platform's empty scene runs.
+    if (director->getSceneCount() == 0)
+        director->runWithScene(eng::Scene::create());
+    return true;
+}
+
+void DesktopRunner::runFrames(const volatile std::sig_atomic_t* stop) {
+    using Clock = std::chrono::steady_clock;
+    eng::Director* director = eng::Director::getInstance();
+    auto last = Clock::now();
+    auto next = last;
+    for (unsigned long long frame = 0; !(options_.frames && frame >= options_.frames); ++frame) {
+        const float interval = director->getAnimationInterval();
+        float dt = interval;
+        if (!options_.headless) {
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            std::this_thread::sleep_until(next);
+            const auto now = Clock::now();
+            // After a stall, start the schedule afresh rather than racing to catch up.
+            if (now - next > std::chrono::duration<double>(interval))
+                next = now;
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (!pumpEvents())
+                break;
+        }
+        if ((stop && *stop) || director->isEnded())
+            break;
+        director->mainLoop(dt);
+    }
+}
+
+bool DesktopRunner::pumpEvents() {
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    touching_ = true;
+                    queueTouch(eng::TouchPhase::Began, event.button.x, event.button.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (touching_)
+                    queueTouch(eng::TouchPhase::Moved, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && touching_) {
+                    touching_ = false;
+                    queueTouch(eng::TouchPhase::Ended, event.button.x, event.button.y);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat)
+                    break;
+                int key = 0;
+                if (event.key.keysym.sym == SDLK_ESCAPE)
+                    key = eng::KeyCode::BACK;
+                if (event.key.keysym.sym == SDLK_F1)
+                    key = eng::KeyCode::MENU;
+                if (key) {
+                    input->queueKey(
+                        event.type == SDL_KEYDOWN ? eng::KeyPhase::Pressed : eng::KeyPhase::Released, key);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        return false;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        setBackground(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        setBackground(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void DesktopRunner::queueTouch(eng::TouchPhase phase, int x, int y) {
+    lastTouch_ = eng::Vec2(static_cast<float>(x), options_.windowSize.height - static_cast<float>(y));
+    eng::Director::getInstance()->getEventDispatcher()->queueTouch(phase, lastTouch_);
+}
+
+void DesktopRunner::setBackground(bool background) {
+    if (background == background_)
+        return;
+    background_ = background;
+    if (background && touching_) {
+        // The button may come up outside the window; the game must not wait for that.
+        touching_ = false;
+        eng::Director::getInstance()->getEventDispatcher()->queueTouch(eng::TouchPhase::Cancelled,
+                                                                       lastTouch_);
+    }
+    eng::Application* app = eng::Application::getInstance();
+    if (!app)
+        return;
+    if (background) {
+        app->applicationDidEnterBackground();
+    } else {
+        app->applicationWillEnterForeground();
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <csignal>
+#include <memory>
+
+#include "RunnerOptions.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/EventDispatcher.h"
+
+namespace eng {
+class Renderer;
+class SdlRenderer;
+}  // namespace eng
+namespace host {
+class Host;
+class SubstituteHost;
+}  // namespace host
+
+// The desktop host: stands in for the device's library-load handler and owns the frame loop.
+// Sets up the files, the view of the frame size and a renderer, starts the application (or the
+// platform's empty scene when the game has none), then runs frames:
+//  - in a window, in real time at the director's animation interval, mapping the left mouse button
+//    to touches, Escape to the back key, F1 to the menu key and focus or minimising to the
+//    application's background and foreground handlers;
+//  - headless (asked for, or when no display can be opened), in fixed steps of exactly the
+//    animation interval as fast as possible, drawing off-screen only for a screenshot.
+// Game thread; one runner at a time.
+class DesktopRunner {
+public:
+    // Installs the substitute host in its desktop profile (the previous host returns when the
+    // runner goes).
+    explicit DesktopRunner(RunnerOptions options);
+    ~DesktopRunner();
+
+    // The host the game talks to; the game registers its callbacks with it before run().
+    host::SubstituteHost& host() { return *host_; }
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    // Runs until the frame count is reached, the window closes, the director ends or `*stop`
+    // turns non-zero (set from a signal handler). Returns the process exit code: 0, or 1 when the
+    // application fails to launch or the screenshot cannot be written.
+    int run(const volatile std::sig_atomic_t* stop);
+
+    // The window size that shows all of `frame` within `available` (pixels), scaled down keeping
+    // the aspect, never up; at least 1x1.
+    static SDL_Point fitWindow(const eng::Size& frame, const SDL_Point& available);
+
+private:
+    void setUpFiles() const;
+    // Scripted answers, the call log and the offline switch from the command line.
+    void setUpHost();
+    // False (logged) when no display is there or the window cannot be made.
+    bool openWindow();
+    bool launch();
+    void runFrames(const volatile std::sig_atomic_t* stop);
+    // Handles the window's queued events; false once the window was closed.
+    bool pumpEvents();
+    // A mouse position (frame pixels from the top left, as SDL reports them once the frame is
+    // scaled to the window) as a touch in world points.
+    void queueTouch(eng::TouchPhase phase, int x, int y);
+    void setBackground(bool background);
+
+    RunnerOptions options_;
+    host::SubstituteHost* host_;  // owned by the installed host
+    std::unique_ptr<host::Host> previousHost_;  // put back when the runner goes
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<eng::Renderer> renderer_;
+    eng::SdlRenderer* sdlRenderer_ = nullptr;  // renderer_ when it draws with SDL
+    bool touching_ = false;
+    eng::Vec2 lastTouch_;
+    bool background_ = false;
+};

@@ -1,0 +1,131 @@
+#include "engine/physics/PhysicsSprite.h"
+
+#include <box2d/box2d.h>
+
+#include <numbers>
+
+#include "engine/base/Log.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
+
+namespace eng {
+namespace {
+
+const std::string kFollowKey = "physics-sprite-follow";
+
+// Box2D turns counter-clockwise in radians, nodes clockwise in degrees.
+float nodeDegrees(float bodyRadians) { return -bodyRadians * 180.f / std::numbers::pi_v<float>; }
+float bodyRadians(float nodeDegrees) { return -nodeDegrees * std::numbers::pi_v<float> / 180.f; }
+
+}  // namespace
+
+PhysicsSprite* PhysicsSprite::create() { return createWith(new PhysicsSprite()); }
+
+PhysicsSprite* PhysicsSprite::create(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) ENG_LOGW("physics", "no physics sprite: image \"%s\" cannot be loaded", file.c_str());
+    return createWithTexture(texture);
+}
+
+PhysicsSprite* PhysicsSprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) ENG_LOGW("physics", "no physics sprite: frame \"%s\" is not cached", name.c_str());
+    return createWithSpriteFrame(frame);
+}
+
+PhysicsSprite* PhysicsSprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    const Size size = texture->getContentSize();
+    return createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
+}
+
+PhysicsSprite* PhysicsSprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    if (!texture) return nullptr;
+    PhysicsSprite* sprite = create();
+    sprite->setTexture(texture);
+    sprite->setTextureRect(rect);
+    return sprite;
+}
+
+PhysicsSprite* PhysicsSprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    PhysicsSprite* sprite = create();
+    sprite->setSpriteFrame(frame);
+    return sprite;
+}
+
+void PhysicsSprite::setB2Body(b2Body* body) {
+    if (body_ && !body) syncFromBody();
+    body_ = body;
+    if (body_) {
+        syncFromBody();
+        followBody();
+    } else {
+        unschedule(kFollowKey);
+    }
+}
+
+void PhysicsSprite::setPTMRatio(float ratio) {
+    if (!(ratio > 0.f)) {
+        ENG_LOGW("physics", "PTM ratio %f refused; it stays %f", static_cast<double>(ratio),
+                 static_cast<double>(ptmRatio_));
+        return;
+    }
+    ptmRatio_ = ratio;
+    syncFromBody();
+}
+
+void PhysicsSprite::setIgnoreBodyRotation(bool ignore) {
+    ignoreBodyRotation_ = ignore;
+    syncFromBody();
+}
+
+Vec2 PhysicsSprite::getPosition() const {
+    if (!body_) return Node::getPosition();
+    const b2Vec2& metres = body_->GetPosition();
+    return Vec2(metres.x * ptmRatio_, metres.y * ptmRatio_);
+}
+
+float PhysicsSprite::getRotation() const {
+    if (!body_ || ignoreBodyRotation_) return Node::getRotation();
+    return nodeDegrees(body_->GetAngle());
+}
+
+bool PhysicsSprite::canMoveBody() const {
+    if (!body_->GetWorld()->IsLocked()) return true;
+    ENG_LOGW("physics", "a body cannot move inside a world step; the sprite stays with its body");
+    return false;
+}
+
+void PhysicsSprite::setPosition(const Vec2& position) {
+    Node::setPosition(position);
+    if (body_ && canMoveBody()) {
+        body_->SetTransform(b2Vec2(position.x / ptmRatio_, position.y / ptmRatio_), body_->GetAngle());
+    }
+}
+
+void PhysicsSprite::setRotation(float degrees) {
+    Node::setRotation(degrees);
+    if (body_ && !ignoreBodyRotation_ && canMoveBody()) body_->SetTransform(body_->GetPosition(), bodyRadians(degrees));
+}
+
+void PhysicsSprite::syncFromBody() {
+    if (!body_) return;
+    Node::setPosition(getPosition());
+    if (!ignoreBodyRotation_) Node::setRotation(getRotation());
+}
+
+void PhysicsSprite::onEnter() {
+    Sprite::onEnter();
+    syncFromBody();
+    followBody();
+}
+
+void PhysicsSprite::followBody() {
+    if (!body_ || !isRunning()) return;
+    schedule([this](float) { syncFromBody(); }, 0.f, kFollowKey);
+}
+
+}  // namespace eng

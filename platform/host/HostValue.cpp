@@ -1,0 +1,52 @@
+#include "host/HostValue.h"
+
+#include <cjson/cJSON.h>
+
+namespace host {
+namespace {
+
+std::string quoted(const std::string& text) {
+    cJSON* string = cJSON_CreateString(text.c_str());
+    char* printed = cJSON_PrintUnformatted(string);
+    std::string out = printed ? printed : "\"\"";
+    cJSON_free(printed);
+    cJSON_Delete(string);
+    return out;
+}
+
+}  // namespace
+
+std::string toJson(const HostValue& value) {
+    struct Printer {
+        std::string operator()(std::monostate) const { return "null"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int32_t i) const { return std::to_string(i); }
+        std::string operator()(int64_t i) const { return std::to_string(i); }
+        std::string operator()(double d) const {
+            cJSON* number = cJSON_CreateNumber(d);
+            char* printed = cJSON_PrintUnformatted(number);
+            std::string out = printed ? printed : "0";
+            cJSON_free(printed);
+            cJSON_Delete(number);
+            return out;
+        }
+        std::string operator()(const std::string& s) const { return quoted(s); }
+        std::string operator()(const std::vector<uint8_t>& bytes) const {
+            return "{\"bytes\":" + std::to_string(bytes.size()) + "}";
+        }
+        std::string operator()(const std::vector<std::string>& list) const {
+            std::string out = "[";
+            for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + quoted(list[i]);
+            return out + "]";
+        }
+        std::string operator()(const std::shared_ptr<HostObject>& object) const {
+            if (!object) return "null";
+            std::string out = "{\"class\":" + quoted(object->className);
+            for (const auto& [name, field] : object->fields) out += "," + quoted(name) + ":" + toJson(field);
+            return out + "}";
+        }
+    };
+    return std::visit(Printer{}, value);
+}
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HostValue.h"
+
+namespace host {
+
+// One type of a JNI method signature.
+enum class JniType { Void, Boolean, Int, Long, Double, String, Bytes, StringArray, Object };
+
+// A parsed JNI method signature such as "(Ljava/lang/String;Z)V".
+struct JniSignature {
+    std::vector<JniType> parameters;
+    JniType result = JniType::Void;
+    std::string resultClass;  // for Object results: the class path
+
+    // Null for text that is not a signature of the types the game uses.
+    static std::optional<JniSignature> parse(const std::string& text);
+    // Whether `value` may be passed or returned as `type` (void/null as monostate).
+    static bool fits(JniType type, const HostValue& value);
+    // The value a missing host method gives: 0, false, 0.0, "" or null.
+    static HostValue neutral(JniType type);
+};
+
+}  // namespace host

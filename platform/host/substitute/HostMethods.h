@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/HostValue.h"
+
+namespace host {
+
+// What the desktop does for a method beyond answering a value.
+enum class DesktopAction {
+    None,
+    DataDirectory,        // answers the writable data directory
+    NewUser,              // answers whether no store existed before this run
+    PlaySound,            // plays (file, loop) through the engine's audio
+    StopSound,            // stops one effect
+    StopAllSounds,
+    PauseAllSounds,
+    ResumeAllSounds,
+    PrintLog,             // writes "[tag] message" to stderr
+    RateUsFinished,       // calls back the end of the rate-us flow
+    InterstitialFinished, // resets the interstitial time, then calls back the ad's end
+    VideoFinished,        // calls back the video's end (not skipped) after a short delay
+    PurchaseCompleted,    // calls back the purchase of the product as bought
+    RestoreCompleted,     // calls back the restore
+    LoginFailed,          // calls back a failed social login
+};
+
+// One static host method the game may call, with what the desktop answers.
+struct HostMethod {
+    std::string className;
+    std::string method;
+    std::string signature;
+    HostValue desktop;  // the desktop answer; monostate means the neutral value
+    DesktopAction action = DesktopAction::None;
+};
+
+// Every static host method the game calls, by class.
+const std::vector<HostMethod>& hostMethods();
+
+}  // namespace host

@@ -1,0 +1,372 @@
+#include "host/substitute/SubstituteHost.h"
+
+#include <cjson/cJSON.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/store/UserDefault.h"
+#include "host/JniSignature.h"
+
+namespace host {
+namespace {
+
+const char* const kNetworkUp = "Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected";
+const char* const kNetworkDown = "Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected";
+const char* const kRateUsFinished = "Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished";
+const char* const kResetInterstitial = "Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime";
+const char* const kAdFinished = "Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished";
+const char* const kVideoFinished = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished";
+const char* const kVideoAvailable = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable";
+const char* const kPurchase = "Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase";
+const char* const kRestore = "Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases";
+const char* const kLoginFail = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail";
+
+// How long a desktop "video" plays before it reports its end.
+constexpr double kVideoSeconds = 1.0;
+// The purchase status that grants the product.
+constexpr int32_t kPurchaseBought = 3;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration_cast<duration<double>>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string key(const std::string& a, const std::string& b) { return a + " " + b; }
+
+// The device's sound player finds bare effect names ("disco_rezedo1") among the game's sounds.
+std::string soundFile(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('.') != std::string::npos) return name;
+    return "sounds_ogg/" + name + ".ogg";
+}
+
+// `value` as `type`, converting between booleans and numbers; null when it cannot be.
+std::optional<HostValue> coerce(const HostValue& value, JniType type) {
+    if (JniSignature::fits(type, value)) return value;
+    double number = 0.0;
+    if (const auto* b = std::get_if<bool>(&value)) {
+        number = *b ? 1.0 : 0.0;
+    } else if (const auto* i = std::get_if<int32_t>(&value)) {
+        number = *i;
+    } else if (const auto* l = std::get_if<int64_t>(&value)) {
+        number = static_cast<double>(*l);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        number = *d;
+    } else {
+        return std::nullopt;
+    }
+    switch (type) {
+        case JniType::Boolean: return HostValue(number != 0.0);
+        case JniType::Int: return HostValue(static_cast<int32_t>(std::trunc(number)));
+        case JniType::Long: return HostValue(static_cast<int64_t>(std::trunc(number)));
+        case JniType::Double: return HostValue(number);
+        default: return std::nullopt;
+    }
+}
+
+std::optional<HostValue> fromJson(const cJSON* item) {
+    if (cJSON_IsBool(item)) return HostValue(cJSON_IsTrue(item) != 0);
+    if (cJSON_IsNumber(item)) {
+        const double d = item->valuedouble;
+        if (std::trunc(d) == d && std::fabs(d) < 2147483648.0) return HostValue(static_cast<int32_t>(d));
+        return HostValue(d);
+    }
+    if (cJSON_IsString(item)) return HostValue(std::string(item->valuestring));
+    if (cJSON_IsNull(item)) return HostValue();
+    return std::nullopt;
+}
+
+}  // namespace
+
+SubstituteHost::SubstituteHost(Profile profile) : profile_(profile) {
+    for (const HostMethod& method : hostMethods()) {
+        methods_[key(key(method.className, method.method), method.signature)] = &method;
+        knownMethods_.insert(key(method.className, method.method));
+    }
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+SubstituteHost::~SubstituteHost() {
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+const HostMethod* SubstituteHost::find(const HostCall& call) {
+    auto it = methods_.find(key(key(call.className, call.method), call.signature));
+    if (it != methods_.end()) return it->second;
+    const bool methodKnown = knownMethods_.count(key(call.className, call.method)) != 0;
+    const std::string what = std::string(methodKnown ? "unknown signature " : "unknown host method ") +
+                             call.className + "." + call.method + call.signature;
+    if (strict_) errors_.push_back(what);
+    if (reported_.insert(what).second) ENG_LOGE("host", "%s; answering the neutral value", what.c_str());
+    return nullptr;
+}
+
+HostValue SubstituteHost::answer(const HostCall& call) {
+    const auto signature = JniSignature::parse(call.signature);
+    const JniType resultType = signature ? signature->result : JniType::Void;
+    const HostValue neutral = JniSignature::neutral(resultType);
+    const HostMethod* method = nullptr;
+    HostValue result = neutral;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(call);
+        if (!callLogPath_.empty()) {
+            std::ofstream log(callLogPath_, std::ios::app);
+            log << call.toJson() << '\n';
+        }
+        method = find(call);
+        if (!method) return neutral;
+        auto scripted = scripts_.find({call.className, call.method});
+        if (scripted != scripts_.end()) {
+            if (auto value = coerce(scripted->second, resultType)) {
+                return *value;
+            }
+            ENG_LOGW("host", "scripted answer of %s.%s does not fit %s", call.className.c_str(),
+                     call.method.c_str(), call.signature.c_str());
+            return neutral;
+        }
+    }
+    if (profile_ == Profile::Neutral) return neutral;
+    if (!std::holds_alternative<std::monostate>(method->desktop)) result = method->desktop;
+    switch (method->action) {
+        case DesktopAction::DataDirectory: result = eng::FileUtils::getInstance()->getDataDirectory(); break;
+        case DesktopAction::NewUser: result = !eng::UserDefault::storeFileExists(); break;
+        default: desktopAction(*method, call); break;
+    }
+    return result;
+}
+
+void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& call) {
+    auto text = [&](size_t i) {
+        const auto* s = i < call.arguments.size() ? std::get_if<std::string>(&call.arguments[i]) : nullptr;
+        return s ? *s : std::string();
+    };
+    switch (method.action) {
+        case DesktopAction::PrintLog:
+            std::fprintf(stderr, "[%s] %s\n", text(0).c_str(), text(1).c_str());
+            break;
+        case DesktopAction::PlaySound: {
+            const auto* loop = call.arguments.size() > 1 ? std::get_if<bool>(&call.arguments[1]) : nullptr;
+            eng::AudioEngine::getInstance()->playEffect(soundFile(text(0)), loop && *loop);
+            break;
+        }
+        case DesktopAction::StopSound: eng::AudioEngine::getInstance()->stopEffectsByFile(soundFile(text(0))); break;
+        case DesktopAction::StopAllSounds: eng::AudioEngine::getInstance()->stopAllEffects(); break;
+        case DesktopAction::PauseAllSounds: eng::AudioEngine::getInstance()->pauseAllEffects(); break;
+        case DesktopAction::ResumeAllSounds: eng::AudioEngine::getInstance()->resumeAllEffects(); break;
+        case DesktopAction::RateUsFinished: sendCallback(kRateUsFinished, {}); break;
+        case DesktopAction::InterstitialFinished:
+            sendCallback(kResetInterstitial, {});
+            sendCallback(kAdFinished, {});
+            break;
+        case DesktopAction::VideoFinished:
+            sendCallback(kVideoFinished, {int32_t{0}, false}, kVideoSeconds);
+            break;
+        case DesktopAction::PurchaseCompleted: {
+            const auto* product = call.arguments.empty() ? nullptr : std::get_if<int32_t>(&call.arguments[0]);
+            sendCallback(kPurchase, {product ? *product : 0, kPurchaseBought, std::string(), std::string()});
+            break;
+        }
+        case DesktopAction::RestoreCompleted: sendCallback(kRestore, {true}); break;
+        case DesktopAction::LoginFailed: sendCallback(kLoginFail, {}); break;
+        default: break;
+    }
+}
+
+void SubstituteHost::script(const std::string& className, const std::string& method, HostValue value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!knownMethods_.count(key(className, method))) {
+        const std::string what = "script for unknown host method " + className + "." + method;
+        if (strict_) errors_.push_back(what);
+        ENG_LOGE("host", "%s", what.c_str());
+    }
+    scripts_[{className, method}] = std::move(value);
+}
+
+void SubstituteHost::clearScripts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scripts_.clear();
+}
+
+bool SubstituteHost::loadScript(const std::string& path) {
+    const std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
+    cJSON* root = cJSON_Parse(text.c_str());
+    if (!root || !cJSON_IsObject(root)) {
+        ENG_LOGE("host", "host script %s is not a JSON object; ignored", path.c_str());
+        cJSON_Delete(root);
+        return false;
+    }
+    const cJSON* offline = cJSON_GetObjectItemCaseSensitive(root, "offline");
+    if (offline && !cJSON_IsBool(offline)) ENG_LOGW("host", "host script: \"offline\" must be true or false");
+    if (cJSON_IsBool(offline)) setOffline(cJSON_IsTrue(offline));
+    const cJSON* answers = cJSON_GetObjectItemCaseSensitive(root, "answers");
+    if (!cJSON_IsObject(answers)) answers = nullptr;
+    const cJSON* entry = nullptr;
+    cJSON_ArrayForEach(entry, answers) {
+        const std::string name = entry->string ? entry->string : "";
+        const size_t dot = name.rfind('.');
+        auto value = fromJson(entry);
+        if (dot == std::string::npos || !value) {
+            ENG_LOGW("host", "host script: entry \"%s\" needs \"<class>.<method>\" and a plain value", name.c_str());
+            continue;
+        }
+        script(name.substr(0, dot), name.substr(dot + 1), *value);
+    }
+    cJSON_Delete(root);
+    return true;
+}
+
+std::vector<HostCall> SubstituteHost::calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+std::vector<HostCall> SubstituteHost::callsTo(const std::string& className, const std::string& method) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<HostCall> out;
+    for (const HostCall& call : calls_) {
+        if (call.className == className && call.method == method) out.push_back(call);
+    }
+    return out;
+}
+
+void SubstituteHost::clearCalls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.clear();
+}
+
+bool SubstituteHost::setCallLogFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callLogPath_.clear();
+    if (path.empty()) return true;
+    std::ofstream log(path, std::ios::trunc);
+    if (!log) {
+        ENG_LOGE("host", "cannot write the host call log %s", path.c_str());
+        return false;
+    }
+    callLogPath_ = path;
+    return true;
+}
+
+void SubstituteHost::setStrict(bool strict) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    strict_ = strict;
+}
+
+std::vector<std::string> SubstituteHost::errors() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return errors_;
+}
+
+std::vector<std::string> SubstituteHost::takeErrors() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> errors;
+    errors.swap(errors_);
+    return errors;
+}
+
+void SubstituteHost::registerCallback(const std::string& exportName, Callback callback) {
+    std::lock_guard<std::mutex> lock(callbackMutex_);
+    callbacks_[exportName] = std::move(callback);
+}
+
+void SubstituteHost::sendCallback(const std::string& exportName, std::vector<HostValue> arguments,
+                                  double delaySeconds) {
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        pending_.push_back(Pending{steadySeconds() + delaySeconds, exportName, std::move(arguments)});
+    }
+    wake_.notify_all();
+}
+
+void SubstituteHost::setManualDelivery(bool manual) {
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        manual_ = manual;
+    }
+    wake_.notify_all();
+}
+
+size_t SubstituteHost::deliverCallbacks() {
+    std::vector<Pending> due;
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        due.swap(pending_);
+    }
+    // A thread of its own, as the host's callbacks never come on the game thread.
+    std::thread host([&] {
+        for (const Pending& pending : due) run(pending);
+    });
+    host.join();
+    return due.size();
+}
+
+void SubstituteHost::run(const Pending& pending) {
+    Callback callback;
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        auto it = callbacks_.find(pending.exportName);
+        if (it != callbacks_.end()) callback = it->second;
+    }
+    if (!callback) {
+        ENG_LOGW("host", "the game has no entry point %s; callback dropped", pending.exportName.c_str());
+        return;
+    }
+    callback(pending.arguments);
+}
+
+void SubstituteHost::workerLoop() {
+    std::unique_lock<std::mutex> lock(callbackMutex_);
+    while (!stopping_) {
+        if (manual_ || pending_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        const double now = steadySeconds();
+        auto next = pending_.begin();
+        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+            if (it->due < next->due) next = it;
+        }
+        if (next->due > now) {
+            wake_.wait_for(lock, std::chrono::duration<double>(next->due - now));
+            continue;
+        }
+        Pending pending = std::move(*next);
+        pending_.erase(next);
+        lock.unlock();
+        run(pending);
+        lock.lock();
+    }
+}
+
+void SubstituteHost::setOffline(bool offline) {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        changed = offline_ != offline;
+        offline_ = offline;
+    }
+    if (changed) sendCallback(offline ? kNetworkDown : kNetworkUp, {});
+}
+
+bool SubstituteHost::isOffline() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return offline_;
+}
+
+void SubstituteHost::start() {
+    if (!isOffline()) sendCallback(kNetworkUp, {});
+    if (profile_ == Profile::Desktop) sendCallback(kVideoAvailable, {true});
+}
+
+}  // namespace host

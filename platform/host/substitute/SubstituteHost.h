@@ -1,0 +1,111 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/substitute/HostMethods.h"
+
+namespace host {
+
+// Our stand-in for the Android host application. It knows every static method the game calls
+// (HostMethods), answers each with its neutral value or, in the desktop profile, with what a
+// device would answer, unless a test or a tester scripted another answer, and logs every call.
+// It calls the game back, as the host does, from a thread of its own through the entry points the
+// game registers under their exported names.
+//
+// A call the table does not know (a misspelt class, method or signature) is an error: recorded in
+// errors() in strict mode (tests fail on it), otherwise logged once; either way it answers the
+// neutral value. answer() runs on the game thread; the rest may be called from any thread.
+class SubstituteHost : public Host {
+public:
+    enum class Profile {
+        Neutral,  // every method answers 0, false, 0.0, "" or null and does nothing else
+        Desktop,  // device-like answers and callbacks (rate-us, ads, videos, purchases, login)
+    };
+    using Callback = std::function<void(const std::vector<HostValue>& arguments)>;
+
+    explicit SubstituteHost(Profile profile);
+    ~SubstituteHost() override;
+
+    HostValue answer(const HostCall& call) override;
+
+    // Scripted answers win over the profile's, for every signature of the method. Numbers and
+    // booleans are converted to the method's result type.
+    void script(const std::string& className, const std::string& method, HostValue value);
+    void clearScripts();
+    // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...}}.
+    // A bad file is logged and changes nothing.
+    bool loadScript(const std::string& path);
+
+    std::vector<HostCall> calls() const;
+    // The calls of one method, in order.
+    std::vector<HostCall> callsTo(const std::string& className, const std::string& method) const;
+    void clearCalls();
+    // Also writes each call as one JSON line to `path` (truncated first); "" stops.
+    bool setCallLogFile(const std::string& path);
+
+    void setStrict(bool strict);
+    std::vector<std::string> errors() const;
+    // The errors so far, forgetting them (a test that expects them).
+    std::vector<std::string> takeErrors();
+
+    // The game's exported callbacks, by their exported names ("Java_...").
+    void registerCallback(const std::string& exportName, Callback callback);
+    // Calls the game back from the host's thread after `delaySeconds`. A callback the game did
+    // not register is logged and dropped.
+    void sendCallback(const std::string& exportName, std::vector<HostValue> arguments, double delaySeconds = 0.0);
+    // With manual delivery (tests) callbacks wait until deliverCallbacks(), which runs every
+    // waiting one, delays ignored, on a separate thread and returns how many ran.
+    void setManualDelivery(bool manual);
+    size_t deliverCallbacks();
+
+    // Offline: no network-up notice, and the network-down notice when switched at run time.
+    void setOffline(bool offline);
+    bool isOffline() const;
+    // What a device does once the game is loaded: the network-up notice unless offline, and in
+    // the desktop profile the notice that rewarded videos are available.
+    void start();
+
+private:
+    struct Pending {
+        double due;  // steady seconds
+        std::string exportName;
+        std::vector<HostValue> arguments;
+    };
+
+    const HostMethod* find(const HostCall& call);
+    void desktopAction(const HostMethod& method, const HostCall& call);
+    void run(const Pending& pending);
+    void workerLoop();
+
+    const Profile profile_;
+    std::unordered_map<std::string, const HostMethod*> methods_;  // "class method signature"
+    std::set<std::string> knownMethods_;                          // "class method"
+
+    mutable std::mutex mutex_;
+    std::map<std::pair<std::string, std::string>, HostValue> scripts_;
+    std::vector<HostCall> calls_;
+    std::string callLogPath_;
+    bool strict_ = false;
+    std::vector<std::string> errors_;
+    std::set<std::string> reported_;
+    bool offline_ = false;
+
+    std::mutex callbackMutex_;
+    std::condition_variable wake_;
+    std::map<std::string, Callback> callbacks_;
+    std::vector<Pending> pending_;
+    bool manual_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace host

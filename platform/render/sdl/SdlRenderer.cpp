@@ -1,0 +1,237 @@
+#include "render/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/textures/Texture2D.h"
+#include "render/SceneWalker.h"
+
+namespace eng {
+namespace {
+
+constexpr unsigned kGlOne = 1;
+
+// SDL's fixed blend modes cover the blend functions sprites use: a destination factor of one adds,
+// anything else blends over. A source factor of one is met by straightening the texture (see
+// usesPremultipliedTexture), after which SDL's own source-alpha factor restores the product.
+SDL_BlendMode blendModeFor(const BlendFunc& blend) {
+    return blend.dst == kGlOne ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+bool usesPremultipliedTexture(const BlendFunc& blend) {
+    return blend.src == kGlOne;
+}
+
+// Whole triangles whose corners all exist; node kinds outside the engine build these.
+bool hasValidTriangles(const DrawCommand& command) {
+    const int count = static_cast<int>(command.vertices.size());
+    return command.indices.size() % 3 == 0 && std::all_of(command.indices.begin(), command.indices.end(),
+                                                          [count](int i) { return i >= 0 && i < count; });
+}
+
+SDL_Color toSdl(const Color4B& color) {
+    return SDL_Color{color.r, color.g, color.b, color.a};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(const Size& frameSize) {
+    const int width = static_cast<int>(frameSize.width);
+    const int height = static_cast<int>(frameSize.height);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target) {
+        ENG_LOGE("render", "cannot make a %dx%d off-screen frame: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        ENG_LOGE("render", "cannot make the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target, frameSize));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, const Size& frameSize) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        ENG_LOGE("render", "cannot make a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    // Scales the frame to the window, keeping its aspect, and maps mouse events back to it.
+    if (SDL_RenderSetLogicalSize(renderer, static_cast<int>(frameSize.width),
+                                 static_cast<int>(frameSize.height)) != 0) {
+        ENG_LOGW("render", "cannot scale the frame to the window: %s", SDL_GetError());
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, frameSize));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, const Size& frameSize)
+    : renderer_(renderer), target_(target), frameSize_(frameSize) {}
+
+SdlRenderer::~SdlRenderer() {
+    // SDL textures belong to the renderer and go first.
+    textures_.clear();
+    SDL_DestroyRenderer(renderer_);
+    if (target_)
+        SDL_FreeSurface(target_);
+    if (lastFrame_)
+        SDL_FreeSurface(lastFrame_);
+}
+
+void SdlRenderer::drawFrame(Scene* scene) {
+    commands_.clear();
+    SceneWalker::collect(scene, commands_);
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (size_t begin = 0; begin < commands_.size();) {
+        size_t end = begin + 1;
+        while (end < commands_.size() && commands_[end].texture == commands_[begin].texture &&
+               commands_[end].blend == commands_[begin].blend) {
+            ++end;
+        }
+        drawBatch(begin, end);
+        begin = end;
+    }
+    if (target_) {
+        frameKept_ = true;
+    } else if (keepLastFrame_) {
+        keepFrame();
+    }
+    SDL_RenderPresent(renderer_);
+    // The commands' texture pointers are only good for this frame.
+    commands_.clear();
+    dropUnusedTextures();
+}
+
+void SdlRenderer::drawBatch(size_t begin, size_t end) {
+    const DrawCommand& first = commands_[begin];
+    SDL_Texture* texture = nullptr;
+    if (first.texture) {
+        texture = textureFor(first.texture, usesPremultipliedTexture(first.blend));
+        if (!texture)
+            return;
+    }
+    vertices_.clear();
+    indices_.clear();
+    for (size_t i = begin; i < end; ++i) {
+        const DrawCommand& command = commands_[i];
+        if (!hasValidTriangles(command)) {
+            ENG_LOGW("render", "draw command with bad triangle indices skipped");
+            continue;
+        }
+        const int base = static_cast<int>(vertices_.size());
+        for (const DrawVertex& v : command.vertices) {
+            vertices_.push_back(SDL_Vertex{SDL_FPoint{v.position.x, frameSize_.height - v.position.y},
+                                           toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+        }
+        for (int index : command.indices) indices_.push_back(base + index);
+    }
+    if (indices_.empty())
+        return;
+    const SDL_BlendMode mode = blendModeFor(first.blend);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size())) != 0) {
+        ENG_LOGW("render", "cannot draw %zu triangles: %s", indices_.size() / 3, SDL_GetError());
+    }
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture2D* texture, bool straightened) {
+    CachedTexture& cached = textures_[texture];
+    if (!cached.source)
+        cached.source.reset(texture);
+    Upload& slot = straightened ? cached.straightened : cached.asStored;
+    if (!slot.tried) {
+        slot.tried = true;
+        slot.texture.reset(upload(*texture, straightened));
+    }
+    return slot.texture.get();
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture2D& texture, bool straightened) const {
+    const int width = texture.getPixelsWide();
+    const int height = texture.getPixelsHigh();
+    // A texture that only has a size has nothing to show.
+    if (texture.getPixels().empty())
+        return nullptr;
+    SDL_Texture* uploaded =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!uploaded) {
+        ENG_LOGE("render", "cannot upload texture \"%s\" (%dx%d): %s", texture.getKey().c_str(), width,
+                 height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    std::vector<uint8_t> straight;
+    const uint8_t* pixels = texture.getPixels().data();
+    if (straightened) {
+        straight = texture.getPixels();
+        for (size_t i = 0; i < straight.size(); i += 4) {
+            const unsigned alpha = straight[i + 3];
+            for (size_t c = 0; c < 3; ++c) {
+                straight[i + c] =
+                    alpha ? static_cast<uint8_t>(std::min(255u, (straight[i + c] * 255u + alpha / 2) / alpha))
+                          : 0;
+            }
+        }
+        pixels = straight.data();
+    }
+    if (SDL_UpdateTexture(uploaded, nullptr, pixels, width * 4) != 0) {
+        ENG_LOGE("render", "cannot fill texture \"%s\": %s", texture.getKey().c_str(), SDL_GetError());
+        SDL_DestroyTexture(uploaded);
+        return nullptr;
+    }
+    return uploaded;
+}
+
+void SdlRenderer::keepFrame() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        return;
+    if (lastFrame_ && (lastFrame_->w != width || lastFrame_->h != height)) {
+        SDL_FreeSurface(lastFrame_);
+        lastFrame_ = nullptr;
+    }
+    if (!lastFrame_) {
+        lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!lastFrame_)
+            return;
+        // The bars around a frame scaled to fit are never read back; they show black as on screen.
+        SDL_FillRect(lastFrame_, nullptr, SDL_MapRGBA(lastFrame_->format, 0, 0, 0, 255));
+    }
+    // Asking for the whole output places the scaled frame where the window shows it.
+    const SDL_Rect whole{0, 0, width, height};
+    frameKept_ = SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
+                                      lastFrame_->pitch) == 0;
+    if (!frameKept_)
+        ENG_LOGW("render", "cannot read the frame back: %s", SDL_GetError());
+}
+
+bool SdlRenderer::writePng(const std::string& path) const {
+    SDL_Surface* frame = target_ ? target_ : lastFrame_;
+    if (!frameKept_ || !frame) {
+        ENG_LOGE("render", "no frame to write to %s", path.c_str());
+        return false;
+    }
+    if (IMG_SavePNG(frame, path.c_str()) != 0) {
+        ENG_LOGE("render", "cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::dropUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.source->getReferenceCount() == 1; });
+}
+
+}  // namespace eng

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/SilentBackend.h"
+#include "engine/files/FileUtils.h"
+#include "host/Host.h"
+#include "host/JniCall.h"
+#include "host/substitute/SubstituteHost.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using host::JniCall;
+using host::SubstituteHost;
+
+const char* const kMain = "plinvaro/zirir/main/PlinvaroOriginal";
+const char* const kRemote = "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge";
+const char* const kRateUs = "plinvaro/zirir/tools/RateUsController";
+
+class SubstituteHostTest : public EngineTest {
+protected:
+    SubstituteHost& use(SubstituteHost::Profile profile) {
+        substitute = &installHost(profile == SubstituteHost::Profile::Desktop);
+        return *substitute;
+    }
+    SubstituteHost* substitute = nullptr;
+};
+
+TEST_F(SubstituteHostTest, ProfilesAnswerNeutralOrDesktopValues) {
+    eng::FileUtils::getInstance()->setDataDirectory(tempDir());
+    struct Case {
+        const char* cls;
+        const char* method;
+        const char* sig;
+        char kind;
+        std::string neutral, desktop;
+    };
+    const std::vector<Case> cases = {
+        {kMain, "getPriceMultiplier", "()D", 'D', "0", "1"},
+        {kMain, "getDataDirPath", "()Ljava/lang/String;", 'S', "", tempDir()},
+        {kMain, "getIfNewUser", "()Z", 'Z', "0", "1"},
+        {kRemote, "getUndoFeatureAmount", "()I", 'I', "0", "-1"},
+        {kRemote, "getQuestActiveController", "()Ljava/lang/String;", 'S', "", "1"},
+        {kRemote, "isRevovoRazuvActiveInFB", "()Z", 'Z', "0", "1"},
+    };
+    auto ask = [](const Case& c) -> std::string {
+        switch (c.kind) {
+            case 'D': return std::to_string(static_cast<int>(JniCall::callStaticDoubleMethod(c.cls, c.method, c.sig)));
+            case 'I': return std::to_string(JniCall::callStaticIntMethod(c.cls, c.method, c.sig));
+            case 'Z': return JniCall::callStaticBooleanMethod(c.cls, c.method, c.sig) ? "1" : "0";
+            default: return JniCall::callStaticStringMethod(c.cls, c.method, c.sig);
+        }
+    };
+    use(SubstituteHost::Profile::Neutral);
+    for (const Case& c : cases) EXPECT_EQ(ask(c), c.neutral) << c.method;
+    use(SubstituteHost::Profile::Desktop);
+    for (const Case& c : cases) EXPECT_EQ(ask(c), c.desktop) << c.method;
+    EXPECT_TRUE(substitute->errors().empty());
+}
+
+TEST_F(SubstituteHostTest, ScriptedAnswersWinAndAreConvertedToTheResultType) {
+    use(SubstituteHost::Profile::Desktop);
+    substitute->script(kRemote, "getUndoFeatureAmount", 3.0);
+    substitute->script(kRemote, "isEaseMechanismActive", int32_t{1});
+    substitute->script(kMain, "getUserCountry", int32_t{5});  // cannot become a string
+    EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getUndoFeatureAmount", "()I"), 3);
+    EXPECT_TRUE(JniCall::callStaticBooleanMethod(kRemote, "isEaseMechanismActive", "()Z"));
+    EXPECT_EQ(JniCall::callStaticStringMethod(kMain, "getUserCountry", "()Ljava/lang/String;"), "");
+}
+
+TEST_F(SubstituteHostTest, UnknownMethodsAndSignaturesAreErrors) {
+    use(SubstituteHost::Profile::Desktop);
+    EXPECT_EQ(JniCall::callStaticIntMethod(kMain, "getPriceMultiplyer", "()I"), 0);
+    EXPECT_EQ(JniCall::callStaticIntMethod(kMain, "getPriceMultiplier", "()I"), 0);
+    substitute->script("no/such/Class", "m", true);
+    const auto errors = substitute->takeErrors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("unknown host method"), std::string::npos);
+    EXPECT_NE(errors[1].find("unknown signature"), std::string::npos);
+    EXPECT_TRUE(substitute->errors().empty());
+}
+
+TEST_F(SubstituteHostTest, EveryCallIsLoggedWithItsArgumentsAlsoToAFile) {
+    use(SubstituteHost::Profile::Neutral);
+    const std::string path = tempDir() + "/calls.jsonl";
+    ASSERT_TRUE(substitute->setCallLogFile(path));
+    JniCall::callStaticVoidMethod("plinvaro/zirir/tools/NativeSound", "playSoundEffect", "(Ljava/lang/String;Z)V",
+                                  "sounds_ogg/pop1.ogg", false);
+    JniCall::callStaticVoidMethod("com/quorvix/global_module/Logger", "logmsgJni",
+                                  "(Ljava/lang/String;Ljava/lang/String;)V", "tag", "say \"hi\"");
+    const auto sounds = substitute->callsTo("plinvaro/zirir/tools/NativeSound", "playSoundEffect");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(sounds[0].arguments[0]), "sounds_ogg/pop1.ogg");
+    std::ifstream in(path);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first,
+              "{\"class\":\"plinvaro/zirir/tools/NativeSound\",\"method\":\"playSoundEffect\",\"signature\":\"("
+              "Ljava/lang/String;Z)V\",\"args\":[\"sounds_ogg/pop1.ogg\",false]}");
+    EXPECT_NE(second.find("\"say \\\"hi\\\"\""), std::string::npos);
+}
+
+TEST_F(SubstituteHostTest, DesktopCallsTheGameBackFromAHostThread) {
+    use(SubstituteHost::Profile::Desktop);
+    std::atomic<int> finished{0};
+    std::thread::id seen;
+    substitute->registerCallback("Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished",
+                                 [&](const std::vector<host::HostValue>&) {
+                                     seen = std::this_thread::get_id();
+                                     ++finished;
+                                 });
+    JniCall::callStaticVoidMethod(kRateUs, "nativeRateUsInit", "(Z)V", false);
+    EXPECT_EQ(finished, 0);  // never inside the call
+    EXPECT_EQ(substitute->deliverCallbacks(), 1u);
+    EXPECT_EQ(finished, 1);
+    EXPECT_NE(seen, std::this_thread::get_id());
+
+    // The neutral profile never calls back.
+    use(SubstituteHost::Profile::Neutral);
+    JniCall::callStaticVoidMethod(kRateUs, "nativeRateUsInit", "(Z)V", false);
+    EXPECT_EQ(substitute->deliverCallbacks(), 0u);
+}
+
+TEST_F(SubstituteHostTest, StartSendsTheNetworkNoticeUnlessOffline) {
+    for (bool offline : {false, true}) {
+        use(SubstituteHost::Profile::Desktop);
+        int up = 0;
+        substitute->registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected",
+                                     [&](const auto&) { ++up; });
+        substitute->registerCallback("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+                                     [](const auto&) {});
+        substitute->registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
+                                     [](const auto&) {});
+        substitute->setOffline(offline);
+        substitute->start();
+        substitute->deliverCallbacks();
+        EXPECT_EQ(up, offline ? 0 : 1) << offline;
+    }
+}
+
+TEST_F(SubstituteHostTest, ScriptFilesSetAnswersAndTheOfflineSwitch) {
+    use(SubstituteHost::Profile::Desktop);
+    const std::string good = tempDir() + "/host.json";
+    std::ofstream(good) << R"({"offline": true, "answers": {
+        "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge.getLoosesBeforeEase": 4,
+        "plinvaro/zirir/main/PlinvaroOriginal.getUserCountry": "IN",
+        "bad entry": 1}})";
+    EXPECT_TRUE(substitute->loadScript(good));
+    EXPECT_TRUE(substitute->isOffline());
+    EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getLoosesBeforeEase", "()I"), 4);
+    EXPECT_EQ(JniCall::callStaticStringMethod(kMain, "getUserCountry", "()Ljava/lang/String;"), "IN");
+
+    const std::string bad = tempDir() + "/bad.json";
+    std::ofstream(bad) << "{not json";
+    EXPECT_FALSE(substitute->loadScript(bad));
+    EXPECT_FALSE(substitute->loadScript(tempDir() + "/missing.json"));
+    EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getLoosesBeforeEase", "()I"), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubstituteHostTest, DesktopPlaysEffectsThroughTheEngineResolvingBareNames) {
+    use(SubstituteHost::Profile::Desktop);
+    std::filesystem::create_directories(tempDir() + "/sounds_ogg");
+    std::ofstream(tempDir() + "/sounds_ogg/disco_rezedo1.ogg") << "OggS placeholder";
+    eng::FileUtils::getInstance()->addSearchPath(tempDir());
+    eng::AudioEngine::getInstance()->useBackend(nullptr);
+    const char* sound = "plinvaro/zirir/tools/NativeSound";
+    JniCall::callStaticVoidMethod(sound, "playSoundEffect", "(Ljava/lang/String;Z)V", "disco_rezedo1", true);
+    auto* silent = dynamic_cast<eng::SilentBackend*>(eng::AudioEngine::getInstance()->getBackend());
+    ASSERT_NE(silent, nullptr);
+    ASSERT_EQ(silent->getVoices().size(), 1u);
+    EXPECT_TRUE(silent->getVoices()[0].loop);
+    JniCall::callStaticVoidMethod(sound, "stopSoundEffect", "(Ljava/lang/String;)V", "disco_rezedo1");
+    EXPECT_TRUE(silent->getVoices().empty());
+    eng::AudioEngine::destroyInstance();
+}
+
+}  // namespace
