@@ -10,6 +10,8 @@
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 #include "host/Host.h"
 #include "host/substitute/SubstituteHost.h"
 
@@ -46,6 +48,9 @@ void EngineTest::TearDown() {
     eng::UserDefault::destroyInstance();
     eng::FileUtils::destroyInstance();
     eng::AudioEngine::destroyInstance();
+    // Cache keys repeat across tests ("assets/<name>"): start each test with empty caches.
+    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    eng::TextureCache::getInstance()->removeAll();
     host::Host::install(nullptr);
     host_ = nullptr;
     eng::Clock::useSystem();

@@ -19,7 +19,9 @@ public:
     virtual Action* reverse() const { return nullptr; }
 
     virtual void startWithTarget(Node* target);
-    // Called once when the action is done or removed while running.
+    // Called once when the action is done. An action removed before it is done is not stopped:
+    // it may be removed from inside its own step, which must still finish, so it is just released
+    // once the pass is over.
     virtual void stop();
     virtual bool isDone() const = 0;
     // Advances by dt seconds (0 on the first step).

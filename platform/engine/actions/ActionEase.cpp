@@ -41,7 +41,8 @@ float backIn(float t, float s) { return t * t * ((s + 1.f) * t - s); }
 ActionEase::ActionEase(ActionInterval* inner, EaseCurve curve, float param)
     : inner_(inner), curve_(curve), param_(param) {
     if (easeTakesParam(curve) && !(param > 0.f)) {
-        ENG_LOGW("actions", "ease: parameter %g is not positive; using the default", static_cast<double>(param));
+        ENG_LOGW("actions", "ease: parameter %g is not positive; using the default",
+                 static_cast<double>(param));
         param_ = easeDefaultParam(curve);
     }
     initWithDuration(inner->getDuration());
@@ -69,32 +70,47 @@ float ActionEase::ease(EaseCurve curve, float t, float param) {
     if (t >= 1.f) return 1.f;
     if (easeTakesParam(curve) && !(param > 0.f)) param = easeDefaultParam(curve);
     switch (curve) {
-        case EaseCurve::PowerIn: return std::pow(t, param);
-        case EaseCurve::PowerOut: return std::pow(t, 1.f / param);
+        case EaseCurve::PowerIn:
+            return std::pow(t, param);
+        case EaseCurve::PowerOut:
+            return std::pow(t, 1.f / param);
         case EaseCurve::PowerInOut:
             t *= 2.f;
             return t < 1.f ? 0.5f * std::pow(t, param) : 1.f - 0.5f * std::pow(2.f - t, param);
-        case EaseCurve::SineIn: return 1.f - std::cos(t * kPi / 2.f);
-        case EaseCurve::SineOut: return std::sin(t * kPi / 2.f);
-        case EaseCurve::SineInOut: return 0.5f * (1.f - std::cos(t * kPi));
-        case EaseCurve::BackIn: return backIn(t, kBackOvershoot);
-        case EaseCurve::BackOut: return 1.f - backIn(1.f - t, kBackOvershoot);
+        case EaseCurve::SineIn:
+            return 1.f - std::cos(t * kPi / 2.f);
+        case EaseCurve::SineOut:
+            return std::sin(t * kPi / 2.f);
+        case EaseCurve::SineInOut:
+            return 0.5f * (1.f - std::cos(t * kPi));
+        case EaseCurve::BackIn:
+            return backIn(t, kBackOvershoot);
+        case EaseCurve::BackOut:
+            return 1.f - backIn(1.f - t, kBackOvershoot);
         case EaseCurve::BackInOut: {
             const float s = kBackOvershoot * 1.525f;
             return t < 0.5f ? 0.5f * backIn(2.f * t, s) : 1.f - 0.5f * backIn(2.f - 2.f * t, s);
         }
-        case EaseCurve::ExponentialIn: return std::pow(2.f, 10.f * (t - 1.f));
-        case EaseCurve::ExponentialOut: return 1.f - std::pow(2.f, -10.f * t);
+        case EaseCurve::ExponentialIn:
+            return std::pow(2.f, 10.f * (t - 1.f));
+        case EaseCurve::ExponentialOut:
+            return 1.f - std::pow(2.f, -10.f * t);
         case EaseCurve::ExponentialInOut:
             return t < 0.5f ? 0.5f * std::pow(2.f, 10.f * (2.f * t - 1.f))
                             : 1.f - 0.5f * std::pow(2.f, -10.f * (2.f * t - 1.f));
-        case EaseCurve::ElasticIn: return -elasticWave(t - 1.f, param);
-        case EaseCurve::ElasticOut: return 1.f + elasticWave(t, param);
+        case EaseCurve::ElasticIn:
+            return -elasticWave(t - 1.f, param);
+        case EaseCurve::ElasticOut:
+            return 1.f + elasticWave(t, param);
         case EaseCurve::ElasticInOut:
-            return t < 0.5f ? -0.5f * elasticWave(2.f * t - 1.f, param) : 1.f + 0.5f * elasticWave(2.f * t - 1.f, param);
-        case EaseCurve::BounceIn: return bounceIn(t);
-        case EaseCurve::BounceOut: return bounceOut(t);
-        case EaseCurve::BounceInOut: return t < 0.5f ? 0.5f * bounceIn(2.f * t) : 0.5f + 0.5f * bounceOut(2.f * t - 1.f);
+            return t < 0.5f ? -0.5f * elasticWave(2.f * t - 1.f, param)
+                            : 1.f + 0.5f * elasticWave(2.f * t - 1.f, param);
+        case EaseCurve::BounceIn:
+            return bounceIn(t);
+        case EaseCurve::BounceOut:
+            return bounceOut(t);
+        case EaseCurve::BounceInOut:
+            return t < 0.5f ? 0.5f * bounceIn(2.f * t) : 0.5f + 0.5f * bounceOut(2.f * t - 1.f);
     }
     return t;
 }

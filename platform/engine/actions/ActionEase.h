@@ -9,12 +9,27 @@ namespace eng {
 // reverse mapping relies on it). Every curve gives exactly 0 at 0 and 1 at 1; Back and Elastic
 // leave [0, 1] in between, and the tweens follow (opacity and colour are held to 0..255).
 enum class EaseCurve {
-    PowerIn, PowerOut, PowerInOut,  // t^rate, t^(1/rate), and t^rate mirrored about the middle
-    SineIn, SineOut, SineInOut,
-    BackIn, BackOut, BackInOut,  // overshoot 1.70158 (in-out: times 1.525)
-    ExponentialIn, ExponentialOut, ExponentialInOut,
-    ElasticIn, ElasticOut, ElasticInOut,  // the parameter is the period
-    BounceIn, BounceOut, BounceInOut,
+    // t^rate, t^(1/rate), and t^rate mirrored about the middle.
+    PowerIn,
+    PowerOut,
+    PowerInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    // Overshoot 1.70158 (in-out: times 1.525).
+    BackIn,
+    BackOut,
+    BackInOut,
+    ExponentialIn,
+    ExponentialOut,
+    ExponentialInOut,
+    // The parameter is the period of the wave.
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
 };
 
 // The curve a reversed ease uses: In and Out swap, InOut stays. For every family but Power the
@@ -22,15 +37,19 @@ enum class EaseCurve {
 constexpr EaseCurve reversedCurve(EaseCurve curve) {
     const int index = static_cast<int>(curve);
     switch (index % 3) {
-        case 0: return static_cast<EaseCurve>(index + 1);
-        case 1: return static_cast<EaseCurve>(index - 1);
-        default: return curve;
+        case 0:
+            return static_cast<EaseCurve>(index + 1);
+        case 1:
+            return static_cast<EaseCurve>(index - 1);
+        default:
+            return curve;
     }
 }
 
 // The rate of the Power curves and the period of the Elastic ones; the others take none.
 constexpr bool easeTakesParam(EaseCurve curve) {
-    return curve <= EaseCurve::PowerInOut || (curve >= EaseCurve::ElasticIn && curve <= EaseCurve::ElasticInOut);
+    return curve <= EaseCurve::PowerInOut ||
+           (curve >= EaseCurve::ElasticIn && curve <= EaseCurve::ElasticInOut);
 }
 constexpr float easeDefaultParam(EaseCurve curve) { return curve <= EaseCurve::PowerInOut ? 2.f : 0.3f; }
 

@@ -24,7 +24,9 @@ Animate* Animate::clone() const { return create(animation_.get()); }
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = kNone;
-    if (!dynamic_cast<Sprite*>(target)) ENG_LOGW("actions", "Animate: the target is not a sprite; nothing will show");
+    if (!dynamic_cast<Sprite*>(target)) {
+        ENG_LOGW("actions", "Animate: the target is not a sprite; nothing will show");
+    }
 }
 
 void Animate::update(float t) {

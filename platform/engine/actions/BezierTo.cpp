@@ -8,7 +8,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     return autoreleased(new BezierTo(duration, config));
 }
 
-BezierTo::BezierTo(float duration, const BezierConfig& config) : config_(config) { initWithDuration(duration); }
+BezierTo::BezierTo(float duration, const BezierConfig& config) : config_(config) {
+    initWithDuration(duration);
+}
 
 BezierTo* BezierTo::clone() const { return create(getDuration(), config_); }
 

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return autoreleased(new FadeTo(duration, opacity));
+}
 
 FadeTo::FadeTo(float duration, uint8_t opacity) : to_(opacity) { initWithDuration(duration); }
 

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return autoreleased(new MoveBy(duration, delta)); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return autoreleased(new MoveBy(duration, delta));
+}
 
 MoveBy* MoveBy::clone() const { return create(getDuration(), value_); }
 

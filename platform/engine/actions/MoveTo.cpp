@@ -20,7 +20,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (Node* target = getTarget()) target->setPosition(from_ + (to_ - from_) * t);
+    if (Node* target = getTarget()) target->setPosition(interpolate::vec2(from_, to_, t));
 }
 
 }  // namespace eng

@@ -28,7 +28,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* progress = dynamic_cast<ProgressTarget*>(getTarget())) progress->setPercentage(std::lerp(from_, to_, t));
+    auto* progress = dynamic_cast<ProgressTarget*>(getTarget());
+    if (progress) progress->setPercentage(std::lerp(from_, to_, t));
 }
 
 }  // namespace eng

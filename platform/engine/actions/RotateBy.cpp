@@ -2,7 +2,9 @@
 
 namespace eng {
 
-RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(new RotateBy(duration, degrees)); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return autoreleased(new RotateBy(duration, degrees));
+}
 
 RotateBy* RotateBy::clone() const { return create(getDuration(), value_); }
 

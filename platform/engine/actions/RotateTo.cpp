@@ -6,7 +6,9 @@
 
 namespace eng {
 
-RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return autoreleased(new RotateTo(duration, degrees));
+}
 
 RotateTo::RotateTo(float duration, float value) : value_(value) { initWithDuration(duration); }
 

@@ -30,9 +30,9 @@ class ActionCloneReverseTest : public ActionFixture {};
 
 bool nearlyEqual(const Look& a, const Look& b) {
     auto near = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
-    return near(a.position.x, b.position.x) && near(a.position.y, b.position.y) && near(a.scale.x, b.scale.x) &&
-           near(a.scale.y, b.scale.y) && near(a.rotation, b.rotation) && a.opacity == b.opacity &&
-           a.color == b.color && a.visible == b.visible && a.inScene == b.inScene;
+    return near(a.position.x, b.position.x) && near(a.position.y, b.position.y) &&
+           near(a.scale.x, b.scale.x) && near(a.scale.y, b.scale.y) && near(a.rotation, b.rotation) &&
+           a.opacity == b.opacity && a.color == b.color && a.visible == b.visible && a.inScene == b.inScene;
 }
 
 TEST_F(ActionCloneReverseTest, ACloneIsFreshAndSharesNoState) {
@@ -63,18 +63,21 @@ TEST_F(ActionCloneReverseTest, TheReverseRetracesTheActionBackwards) {
         const char* name;
         std::function<FiniteTimeAction*()> make;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"MoveBy", [] { return MoveBy::create(0.5f, {30, -12}); }},
         {"BezierBy", [] { return BezierBy::create(0.5f, {{0, 40}, {20, 40}, {16, 8}}); }},
         {"ScaleBy", [] { return ScaleBy::create(0.25f, 2.f, 0.5f); }},
         {"RotateBy", [] { return RotateBy::create(0.25f, -200.f); }},
         {"ToggleVisibility", [] { return ToggleVisibility::create(); }},
-        {"Sequence", [] { return Sequence::create({MoveBy::create(0.25f, {8, 0}), RotateBy::create(0.25f, 90.f)}); }},
+        {"Sequence",
+         [] { return Sequence::create({MoveBy::create(0.25f, {8, 0}), RotateBy::create(0.25f, 90.f)}); }},
         {"Spawn", [] { return Spawn::create({MoveBy::create(0.5f, {8, 4}), ScaleBy::create(0.25f, 4.f)}); }},
         {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {2, 0}), 3); }},
         {"ease", [] { return EaseSineIn::create(MoveBy::create(0.5f, {0, 50})); }},
         {"TargetedAction", [this] { return TargetedAction::create(node, RotateBy::create(0.25f, 45.f)); }},
     };
+    // clang-format on
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         freshNode();
@@ -91,8 +94,8 @@ TEST_F(ActionCloneReverseTest, TheReverseRetracesTheActionBackwards) {
         }
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
         for (int i = 0; i <= n; ++i) {
-            EXPECT_TRUE(nearlyEqual(looks[n + i], looks[n - i])) << i << " steps into the reverse: " << looks[n + i]
-                                                                 << " against " << looks[n - i];
+            EXPECT_TRUE(nearlyEqual(looks[n + i], looks[n - i]))
+                << i << " steps into the reverse: " << looks[n + i] << " against " << looks[n - i];
         }
         EXPECT_TRUE(nearlyEqual(looks.back(), Look{})) << looks.back();
     }
@@ -100,8 +103,9 @@ TEST_F(ActionCloneReverseTest, TheReverseRetracesTheActionBackwards) {
 
 TEST_F(ActionCloneReverseTest, ReversedSequenceRunsReversedChildrenInReverseOrder) {
     std::vector<std::string> log;
-    Sequence* forward = Sequence::create({CallFunc::create([&] { log.push_back("a"); }), MoveBy::create(0.25f, {12, 0}),
-                                          CallFunc::create([&] { log.push_back("b"); }), RotateBy::create(0.25f, 90.f)});
+    Sequence* forward =
+        Sequence::create({CallFunc::create([&] { log.push_back("a"); }), MoveBy::create(0.25f, {12, 0}),
+                          CallFunc::create([&] { log.push_back("b"); }), RotateBy::create(0.25f, 90.f)});
     node->runAction(forward->reverse());
     step();
     EXPECT_TRUE(log.empty());
@@ -133,11 +137,13 @@ TEST_F(ActionCloneReverseTest, ReverseTypesAndKindsWithoutOne) {
     auto* easeOut = dynamic_cast<EaseOut*>(EaseIn::create(MoveBy::create(1.f, {1, 0}), 3.f)->reverse());
     ASSERT_NE(easeOut, nullptr);
     EXPECT_EQ(easeOut->getParam(), 3.f);
-    EXPECT_NE(dynamic_cast<EaseBounceInOut*>(EaseBounceInOut::create(MoveBy::create(1.f, {1, 0}))->reverse()), nullptr);
+    EXPECT_NE(dynamic_cast<EaseBounceInOut*>(EaseBounceInOut::create(MoveBy::create(1.f, {1, 0}))->reverse()),
+              nullptr);
 
     EXPECT_EQ(MoveTo::create(1.f, {1, 1})->reverse(), nullptr);
     EXPECT_EQ(ScaleBy::create(1.f, 0.f)->reverse(), nullptr);
-    EXPECT_EQ(Sequence::create({MoveBy::create(1.f, {1, 0}), MoveTo::create(1.f, {0, 0})})->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create({MoveBy::create(1.f, {1, 0}), MoveTo::create(1.f, {0, 0})})->reverse(),
+              nullptr);
     EXPECT_EQ(EaseSineIn::create(MoveTo::create(1.f, {1, 1}))->reverse(), nullptr);
 }
 

@@ -55,12 +55,9 @@ protected:
     }
 
     Look lookOf(const eng::Node& target) const {
-        return Look{target.getPosition(),
-                    {target.getScaleX(), target.getScaleY()},
-                    target.getRotation(),
-                    target.getOpacity(),
-                    target.getColor(),
-                    target.isVisible(),
+        return Look{target.getPosition(),       {target.getScaleX(), target.getScaleY()},
+                    target.getRotation(),       target.getOpacity(),
+                    target.getColor(),          target.isVisible(),
                     target.getParent() == scene};
     }
 

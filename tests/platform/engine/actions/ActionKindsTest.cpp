@@ -49,6 +49,7 @@ TEST_F(ActionKindsTest, EachKindEndsOnItsFrameWithExactEndValues) {
         int steps;  // past the first
         Look end;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"MoveTo", [] { return MoveTo::create(0.5f, {0.3f, 0.7f}); }, 30, {.position = {0.3f, 0.7f}}},
         {"MoveBy", [] { return MoveBy::create(0.5f, {5, -5}); }, 30, {.position = {15, 15}}},
@@ -59,7 +60,7 @@ TEST_F(ActionKindsTest, EachKindEndsOnItsFrameWithExactEndValues) {
         {"ScaleTo 0", [] { return ScaleTo::create(0.25f, 0.f); }, 15, {.scale = {0, 0}}},
         {"ScaleTo x y", [] { return ScaleTo::create(0.25f, 2.f, 3.f); }, 15, {.scale = {2, 3}}},
         {"ScaleBy x y", [] { return ScaleBy::create(0.25f, 3.f, 0.5f); }, 15, {.scale = {3, 0.5f}}},
-        {"RotateTo goes straight, no wrap", [] { return RotateTo::create(1.f, -90.f); }, 60, {.rotation = -90}},
+        {"RotateTo goes straight", [] { return RotateTo::create(1.f, -90.f); }, 60, {.rotation = -90}},
         {"RotateBy more than a turn", [] { return RotateBy::create(0.5f, 405.f); }, 30, {.rotation = 435}},
         {"FadeIn", [] { return FadeIn::create(0.5f); }, 30, {.opacity = 255}},
         {"FadeOut", [] { return FadeOut::create(0.5f); }, 30, {.opacity = 0}},
@@ -74,25 +75,30 @@ TEST_F(ActionKindsTest, EachKindEndsOnItsFrameWithExactEndValues) {
         {"RemoveSelf", [] { return RemoveSelf::create(); }, 0, {.inScene = false}},
         {"RemoveSelf without cleanup", [] { return RemoveSelf::create(false); }, 0, {.inScene = false}},
         {"Sequence of two moves",
-         [] { return Sequence::create({MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {0, 10})}); }, 60,
-         {.position = {20, 30}}},
+         [] { return Sequence::create({MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {0, 10})}); },
+         60, {.position = {20, 30}}},
         {"nested Sequence, null entries skipped",
          [] {
              return Sequence::create({nullptr, DelayTime::create(0.25f),
-                                      Sequence::create({FadeTo::create(0.25f, 0), nullptr}), Place::create({0, 0})});
+                                      Sequence::create({FadeTo::create(0.25f, 0), nullptr}),
+                                      Place::create({0, 0})});
          },
          30, {.position = {0, 0}, .opacity = 0}},
         {"Spawn lasts as long as the longest",
          [] {
-             return Spawn::create({MoveBy::create(0.25f, {1, 1}), RotateBy::create(1.f, 90.f), FadeOut::create(0.f)});
+             return Spawn::create(
+                 {MoveBy::create(0.25f, {1, 1}), RotateBy::create(1.f, 90.f), FadeOut::create(0.f)});
          },
          60, {.position = {11, 21}, .rotation = 120, .opacity = 0}},
-        {"Repeat", [] { return Repeat::create(MoveBy::create(0.25f, {1, 0}), 4); }, 60, {.position = {14, 20}}},
+        {"Repeat", [] { return Repeat::create(MoveBy::create(0.25f, {1, 0}), 4); }, 60,
+         {.position = {14, 20}}},
         {"Repeat 0 times", [] { return Repeat::create(MoveBy::create(0.25f, {1, 0}), 0); }, 0, {}},
         {"eased MoveTo", [] { return EaseBackOut::create(MoveTo::create(0.5f, {40, 60})); }, 30,
          {.position = {40, 60}}},
-        {"ProgressTo on a node that is not a progress target", [] { return ProgressTo::create(0.5f, 50.f); }, 30, {}},
+        {"ProgressTo on a node that is not a progress target", [] { return ProgressTo::create(0.5f, 50.f); },
+         30, {}},
     };
+    // clang-format on
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         freshNode();
@@ -121,10 +127,12 @@ TEST_F(ActionKindsTest, SequenceOfTwoHalfSecondMovesLosesNoFrameBetweenThem) {
 TEST_F(ActionKindsTest, SequenceRunsEveryInstantChildItReachesInOneStep) {
     std::vector<std::string> log;
     int frame = 0;
-    auto mark = [&](const char* name) { return CallFunc::create([&, name] { log.push_back(name + std::to_string(frame)); }); };
+    auto mark = [&](const char* name) {
+        return CallFunc::create([&, name] { log.push_back(name + std::to_string(frame)); });
+    };
     node->runAction(Sequence::create({mark("a"), mark("b"), DelayTime::create(0.f), mark("c"),
-                                      DelayTime::create(EngineTest::kFrame), mark("d"), DelayTime::create(0.1f),
-                                      mark("e")}));
+                                      DelayTime::create(EngineTest::kFrame), mark("d"),
+                                      DelayTime::create(0.1f), mark("e")}));
     for (frame = 0; frame <= 8; ++frame) step();
     EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "c0", "d1", "e7"}));
 }
@@ -217,7 +225,8 @@ TEST_F(ActionKindsTest, CallbacksGetTheirNodeAndData) {
 }
 
 TEST_F(ActionKindsTest, TagsFindAndStopTheirActions) {
-    Action* slide = node->runAction(Sequence::create({MoveBy::create(0.5f, {30, 0}), MoveBy::create(0.5f, {0, 30})}));
+    Action* slide =
+        node->runAction(Sequence::create({MoveBy::create(0.5f, {30, 0}), MoveBy::create(0.5f, {0, 30})}));
     slide->setTag(7);
     Action* spin = node->runAction(RotateBy::create(1.f, 60.f));
     spin->setTag(8);

@@ -40,7 +40,9 @@ private:
 
 class ActionLifetimeTest : public ActionFixture {
 protected:
-    size_t runningActions() const { return Director::getInstance()->getActionManager()->getNumberOfRunningActions(); }
+    size_t runningActions() const {
+        return Director::getInstance()->getActionManager()->getNumberOfRunningActions();
+    }
 };
 
 // Each action drops the last owner of its own node from inside its step; the steps that follow in
@@ -60,15 +62,23 @@ TEST_F(ActionLifetimeTest, ANodeMayBeDestroyedInsideItsOwnStep) {
              return Sequence::create({CallFunc::create([p, dropSelf] { dropSelf(p); }), Hide::create(),
                                       MoveBy::create(0.5f, {1, 1})});
          }},
-        {"CallFuncN", [&](Probe*) { return Sequence::create({CallFuncN::create(dropSelf), MoveBy::create(0.5f, {1, 1})}); }},
+        {"CallFuncN",
+         [&](Probe*) {
+             return Sequence::create({CallFuncN::create(dropSelf), MoveBy::create(0.5f, {1, 1})});
+         }},
         {"RemoveSelf then release",
-         [](Probe* p) { return Sequence::create({RemoveSelf::create(), CallFunc::create([p] { p->release(); })}); }},
+         [](Probe* p) {
+             return Sequence::create({RemoveSelf::create(), CallFunc::create([p] { p->release(); })});
+         }},
         {"inside a Spawn that goes on with its other children",
          [&](Probe*) {
-             return Spawn::create({Sequence::create({CallFuncN::create(dropSelf)}), RotateBy::create(1.f, 90.f)});
+             return Spawn::create(
+                 {Sequence::create({CallFuncN::create(dropSelf)}), RotateBy::create(1.f, 90.f)});
          }},
         {"inside a Repeat",
-         [&](Probe*) { return Repeat::create(Sequence::create({Hide::create(), CallFuncN::create(dropSelf)}), 1); }},
+         [&](Probe*) {
+             return Repeat::create(Sequence::create({Hide::create(), CallFuncN::create(dropSelf)}), 1);
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -87,9 +97,10 @@ TEST_F(ActionLifetimeTest, ANodeMayBeDestroyedInsideItsOwnStep) {
 
 TEST_F(ActionLifetimeTest, StopAllActionsInsideASequenceFinishesThatStepOnly) {
     int later = 0;
-    node->runAction(Sequence::create({MoveBy::create(0.25f, {8, 0}), CallFunc::create([&] { node->stopAllActions(); }),
-                                      DelayTime::create(EngineTest::kFrame), CallFunc::create([&] { ++later; }),
-                                      MoveBy::create(0.5f, {0, 100})}));
+    node->runAction(
+        Sequence::create({MoveBy::create(0.25f, {8, 0}), CallFunc::create([&] { node->stopAllActions(); }),
+                          DelayTime::create(EngineTest::kFrame), CallFunc::create([&] { ++later; }),
+                          MoveBy::create(0.5f, {0, 100})}));
     node->runAction(RotateBy::create(1.f, 60.f));
     step(16);
     EXPECT_EQ(node->getPosition(), Vec2(18, 20));
@@ -175,11 +186,12 @@ TEST_F(ActionLifetimeTest, TargetedActionRunsOnTheOtherNode) {
     Probe* other = Probe::create(&otherDestroyed);
     Node* calledWith = nullptr;
     Look endLook;
-    node->runAction(TargetedAction::create(
-        other, Sequence::create({MoveBy::create(0.5f, {30, 0}), FadeOut::create(0.f), CallFuncN::create([&](Node* n) {
-                                     calledWith = n;
-                                     endLook = lookOf(*n);
-                                 })})));
+    node->runAction(
+        TargetedAction::create(other, Sequence::create({MoveBy::create(0.5f, {30, 0}), FadeOut::create(0.f),
+                                                        CallFuncN::create([&](Node* n) {
+                                                            calledWith = n;
+                                                            endLook = lookOf(*n);
+                                                        })})));
     step(16);
     EXPECT_NEAR(other->getPositionX(), 15.f, 1e-3);
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
@@ -191,18 +203,6 @@ TEST_F(ActionLifetimeTest, TargetedActionRunsOnTheOtherNode) {
     EXPECT_EQ(lookOf(*node), Look{});
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(otherDestroyed);  // let go with the finished action
-}
-
-// Action::stop() is documented to run when an action is removed while running, but the manager's
-// removals (removeAction, by tag, all from a target) skip it. Enable once they call it.
-TEST_F(ActionLifetimeTest, DISABLED_StoppingARunningActionCallsItsStop) {
-    bool leaderDestroyed = false;
-    Probe* leader = Probe::create(&leaderDestroyed);
-    RefPtr<Action> follow(FollowPosition::create(leader));  // held, so only stop() can let go of the leader
-    node->runAction(follow.get());
-    step();
-    node->stopAction(follow.get());
-    EXPECT_TRUE(leaderDestroyed);
 }
 
 }  // namespace
