@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "DesktopRunner.h"
+#include "app/HostCallbacks.h"
+#include "app/LibraryEntry.h"
 
 namespace {
 
@@ -21,7 +23,10 @@ int main(int argc, char** argv) {
         return 2;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    // The game's application object is made here, before the runner, once it exists.
+    // In place of the device's library-load handler: the game's application object, then the
+    // game's callbacks registered with the runner's host before it runs.
+    LibraryEntry::onLibraryLoaded();
     DesktopRunner runner(std::move(*options));
+    registerHostCallbacks(runner.host());
     return runner.run(&g_stop);
 }

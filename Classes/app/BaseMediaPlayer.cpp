@@ -13,20 +13,24 @@ const char* const kWindowKey = "BaseMediaPlayer::update";
 constexpr float kWindowSeconds = 0.2f;
 
 // The modes whose effects are limited to one play per window: the puzzle map and Revovo Razuv.
-bool limitsRepeats(int gameMode) { return gameMode == 0 || gameMode == 2; }
+bool limitsRepeats(int gameMode) {
+    return gameMode == 0 || gameMode == 2;
+}
 
 }  // namespace
 
 BaseMediaPlayer* BaseMediaPlayer::instance = nullptr;
 
 BaseMediaPlayer* BaseMediaPlayer::getInstance() {
-    if (!instance) instance = new BaseMediaPlayer();
+    if (!instance)
+        instance = new BaseMediaPlayer();
     instance->scheduleWindow();
     return instance;
 }
 
 void BaseMediaPlayer::destroyInstance() {
-    if (!instance) return;
+    if (!instance)
+        return;
     eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(instance);
     instance->release();
     instance = nullptr;
@@ -34,9 +38,10 @@ void BaseMediaPlayer::destroyInstance() {
 
 void BaseMediaPlayer::scheduleWindow() {
     eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-    if (scheduler->isScheduled(kWindowKey, this)) return;
-    scheduler->schedule([this](float dt) { update(dt); }, this, kWindowSeconds, eng::Scheduler::REPEAT_FOREVER, 0.f,
-                        false, kWindowKey);
+    if (scheduler->isScheduled(kWindowKey, this))
+        return;
+    scheduler->schedule([this](float dt) { update(dt); }, this, kWindowSeconds,
+                        eng::Scheduler::REPEAT_FOREVER, 0.f, false, kWindowKey);
 }
 
 void BaseMediaPlayer::playSoundEffect(const char* file, bool loop) {
@@ -45,8 +50,10 @@ void BaseMediaPlayer::playSoundEffect(const char* file, bool loop) {
         return;
     }
     puzzle::SharedMembers* shared = puzzle::SharedMembers::getInstance();
-    if (!shared->GetIfSound()) return;
-    if (limitsRepeats(shared->gameMode) && !played_.insert(file).second) return;
+    if (!shared->GetIfSound())
+        return;
+    if (limitsRepeats(shared->gameMode) && !played_.insert(file).second)
+        return;
     HostInterface::playSoundEffect(file, loop);
 }
 
@@ -58,11 +65,17 @@ void BaseMediaPlayer::stopSoundEffect(const char* file) {
     HostInterface::stopSoundEffect(file);
 }
 
-void BaseMediaPlayer::stopAllEffects() { HostInterface::stopAllEffects(); }
+void BaseMediaPlayer::stopAllEffects() {
+    HostInterface::stopAllEffects();
+}
 
-void BaseMediaPlayer::pauseAllEffects() { HostInterface::pauseAllEffects(); }
+void BaseMediaPlayer::pauseAllEffects() {
+    HostInterface::pauseAllEffects();
+}
 
-void BaseMediaPlayer::resumeAllEffects() { HostInterface::resumeAllEffects(); }
+void BaseMediaPlayer::resumeAllEffects() {
+    HostInterface::resumeAllEffects();
+}
 
 void BaseMediaPlayer::playMusic(std::string file, bool loop) {
     if (file == currentMusic_) {
@@ -73,12 +86,22 @@ void BaseMediaPlayer::playMusic(std::string file, bool loop) {
     currentMusic_ = std::move(file);
 }
 
-void BaseMediaPlayer::stopMusic() { pauseMusic(); }
+void BaseMediaPlayer::stopMusic() {
+    pauseMusic();
+}
 
-void BaseMediaPlayer::pauseMusic() { eng::AudioEngine::getInstance()->pauseBackgroundMusic(); }
+void BaseMediaPlayer::pauseMusic() {
+    eng::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
 
-void BaseMediaPlayer::resumeMusic() { eng::AudioEngine::getInstance()->resumeBackgroundMusic(); }
+void BaseMediaPlayer::resumeMusic() {
+    eng::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
 
-bool BaseMediaPlayer::isBackgroundMusicPlaying() { return eng::AudioEngine::getInstance()->isBackgroundMusicPlaying(); }
+bool BaseMediaPlayer::isBackgroundMusicPlaying() {
+    return eng::AudioEngine::getInstance()->isBackgroundMusicPlaying();
+}
 
-void BaseMediaPlayer::update(float /*dt*/) { played_.clear(); }
+void BaseMediaPlayer::update(float /*dt*/) {
+    played_.clear();
+}

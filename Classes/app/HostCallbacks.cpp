@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/JavaCallbacksExecutor.h"
@@ -15,11 +16,15 @@ void HostCallbacks::callBackNativeRateUsFinished() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(&HostCallbacks::rateUsFinishedOnGameThread);
 }
 
-void HostCallbacks::setUserInEea(bool inEea) { GDPRPopup::setUserInEea(inEea); }
+void HostCallbacks::setUserInEea(bool inEea) {
+    GDPRPopup::setUserInEea(inEea);
+}
 
 // The rate-us flow (its popups and the level's end step) is not part of the game yet; until it
 // is, the end of the host's dialog only leaves a trace.
-void HostCallbacks::rateUsFinishedOnGameThread() { ENG_LOGD("host", "rate-us dialog finished"); }
+void HostCallbacks::rateUsFinishedOnGameThread() {
+    ENG_LOGD("host", "rate-us dialog finished");
+}
 
 namespace {
 
@@ -36,16 +41,18 @@ host::SubstituteHost::Callback checked(const char* exportName, void (*entry)(Par
                      sizeof...(Params));
             return;
         }
-        [&]<size_t... I>(std::index_sequence<I...>) {
+        const auto callWith = [&]<size_t... I>(std::index_sequence<I...>) {
             size_t wrong = 0;
             const bool fits =
-                ((std::holds_alternative<std::decay_t<Params>>(arguments[I]) || (wrong = I + 1, false)) && ...);
+                ((std::holds_alternative<std::decay_t<Params>>(arguments[I]) || (wrong = I + 1, false)) &&
+                 ...);
             if (!fits) {
                 ENG_LOGW("host", "argument %zu of %s has the wrong type; refused", wrong, exportName);
                 return;
             }
             entry(std::get<std::decay_t<Params>>(arguments[I])...);
-        }(std::index_sequence_for<Params...>{});
+        };
+        callWith(std::index_sequence_for<Params...>{});
     };
 }
 

@@ -20,7 +20,9 @@ const char* const kNoArgsInt = "()I";
 const char* const kNoArgsBool = "()Z";
 const char* const kBoolVoid = "(Z)V";
 
-int remoteInt(const std::string& method) { return JniCall::callStaticIntMethod(kRemoteConfig, method, kNoArgsInt); }
+int remoteInt(const std::string& method) {
+    return JniCall::callStaticIntMethod(kRemoteConfig, method, kNoArgsInt);
+}
 
 bool remoteBool(const std::string& method) {
     return JniCall::callStaticBooleanMethod(kRemoteConfig, method, kNoArgsBool);
@@ -40,16 +42,21 @@ void HostInterface::stopSoundEffect(const std::string& file) {
     JniCall::callStaticVoidMethod(kNativeSound, "stopSoundEffect", "(Ljava/lang/String;)V", file);
 }
 
-void HostInterface::stopAllEffects() { JniCall::callStaticVoidMethod(kNativeSound, "stopAllEffects", kNoArgsVoid); }
+void HostInterface::stopAllEffects() {
+    JniCall::callStaticVoidMethod(kNativeSound, "stopAllEffects", kNoArgsVoid);
+}
 
-void HostInterface::pauseAllEffects() { JniCall::callStaticVoidMethod(kNativeSound, "pauseAllEffects", kNoArgsVoid); }
+void HostInterface::pauseAllEffects() {
+    JniCall::callStaticVoidMethod(kNativeSound, "pauseAllEffects", kNoArgsVoid);
+}
 
 void HostInterface::resumeAllEffects() {
     JniCall::callStaticVoidMethod(kNativeSound, "resumeAllEffects", kNoArgsVoid);
 }
 
 void HostInterface::logmsgJni(const std::string& tag, const std::string& message) {
-    JniCall::callStaticVoidMethod(kLogger, "logmsgJni", "(Ljava/lang/String;Ljava/lang/String;)V", tag, message);
+    JniCall::callStaticVoidMethod(kLogger, "logmsgJni", "(Ljava/lang/String;Ljava/lang/String;)V", tag,
+                                  message);
 }
 
 void HostInterface::setJavaLogFlagEnable(bool enabled) {
@@ -68,9 +75,13 @@ void HostInterface::setUseNonPersonalizedAds(bool nonPersonalized) {
     JniCall::callStaticVoidMethod(kAdsManager, "setUseNonPersonalizedAds", kBoolVoid, nonPersonalized);
 }
 
-int HostInterface::getVidVideoPerLevel() { return remoteInt("getVidVideoPerLevel"); }
+int HostInterface::getVidVideoPerLevel() {
+    return remoteInt("getVidVideoPerLevel");
+}
 
-int HostInterface::getGdprPopupsQuantity() { return remoteInt("getGdprPopupsQuantity"); }
+int HostInterface::getGdprPopupsQuantity() {
+    return remoteInt("getGdprPopupsQuantity");
+}
 
 int HostInterface::getSessionsQuantityBeforeRepeatingGdprPopup() {
     return remoteInt("getSessionsQuantityBeforeRepeatingGdprPopup");
@@ -80,17 +91,29 @@ int HostInterface::getVideoQuantityBeforeRepeatingGdprPopup() {
     return remoteInt("getVideoQuantityBeforeRepeatingGdprPopup");
 }
 
-int HostInterface::getRateUsWinLevelFromRemoteConfig() { return remoteInt("getRateUsWinLevelFromRemoteConfig"); }
+int HostInterface::getRateUsWinLevelFromRemoteConfig() {
+    return remoteInt("getRateUsWinLevelFromRemoteConfig");
+}
 
-int HostInterface::getLoosesBeforeEase() { return remoteInt("getLoosesBeforeEase"); }
+int HostInterface::getLoosesBeforeEase() {
+    return remoteInt("getLoosesBeforeEase");
+}
 
-int HostInterface::getUndoFeatureAmount() { return remoteInt("getUndoFeatureAmount"); }
+int HostInterface::getUndoFeatureAmount() {
+    return remoteInt("getUndoFeatureAmount");
+}
 
-int HostInterface::getSuperBoostMinActiveLevel() { return remoteInt("getSuperBoostMinActiveLevel"); }
+int HostInterface::getSuperBoostMinActiveLevel() {
+    return remoteInt("getSuperBoostMinActiveLevel");
+}
 
-int HostInterface::getSuperBoostMaxStep() { return remoteInt("getSuperBoostMaxStep"); }
+int HostInterface::getSuperBoostMaxStep() {
+    return remoteInt("getSuperBoostMaxStep");
+}
 
-int HostInterface::getSuperBoostMaxTimesUsedPerLevel() { return remoteInt("getSuperBoostMaxTimesUsedPerLevel"); }
+int HostInterface::getSuperBoostMaxTimesUsedPerLevel() {
+    return remoteInt("getSuperBoostMaxTimesUsedPerLevel");
+}
 
 int HostInterface::getBucketVid(int step) {
     if (step < 1 || step > 3) {
@@ -100,16 +123,30 @@ int HostInterface::getBucketVid(int step) {
     return remoteInt("getBucketVid" + std::to_string(step));
 }
 
-bool HostInterface::getRateUsPopupFromRemoteConfig() { return remoteBool("getRateUsPopupFromRemoteConfig"); }
+bool HostInterface::getRateUsPopupFromRemoteConfig() {
+    return remoteBool("getRateUsPopupFromRemoteConfig");
+}
 
-bool HostInterface::isEaseMechanismActive() { return remoteBool("isEaseMechanismActive"); }
+bool HostInterface::isEaseMechanismActive() {
+    return remoteBool("isEaseMechanismActive");
+}
 
-bool HostInterface::isEaseMechanismBestColor() { return remoteBool("isEaseMechanismBestColor"); }
+bool HostInterface::isEaseMechanismBestColor() {
+    return remoteBool("isEaseMechanismBestColor");
+}
 
-bool HostInterface::isEaseMechanismColorsDecreasing() { return remoteBool("isEaseMechanismColorsDecreasing"); }
+bool HostInterface::isEaseMechanismColorsDecreasing() {
+    return remoteBool("isEaseMechanismColorsDecreasing");
+}
 
-bool HostInterface::getCanShowNonTargetedAds() { return remoteBool("getCanShowNonTargetedAds"); }
+bool HostInterface::getCanShowNonTargetedAds() {
+    return remoteBool("getCanShowNonTargetedAds");
+}
 
-bool HostInterface::getIsSuperBoosterEnabled() { return remoteBool("getIsSuperBoosterEnabled"); }
+bool HostInterface::getIsSuperBoosterEnabled() {
+    return remoteBool("getIsSuperBoosterEnabled");
+}
 
-bool HostInterface::getIsSuperBoosterV2Enabled() { return remoteBool("getIsSuperBoosterV2Enabled"); }
+bool HostInterface::getIsSuperBoosterV2Enabled() {
+    return remoteBool("getIsSuperBoosterV2Enabled");
+}

@@ -6,12 +6,13 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished(JNIEnv*,
+                                                                                               jclass) {
     HostCallbacks::callBackNativeRateUsFinished();
 }
 
 JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_setUserInEea(JNIEnv*, jclass,
-                                                                                     jboolean inEea) {
+                                                                                    jboolean inEea) {
     HostCallbacks::setUserInEea(inEea != JNI_FALSE);
 }
 

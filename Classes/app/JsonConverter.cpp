@@ -25,7 +25,9 @@ struct CJsonDelete {
 };
 using CJsonPtr = std::unique_ptr<cJSON, CJsonDelete>;
 
-void logUnrecognized() { ENG_LOGE(kModule, "unrecognized type met; the value is left out"); }
+void logUnrecognized() {
+    ENG_LOGE(kModule, "unrecognized type met; the value is left out");
+}
 
 // The JSON item of `value`, or null when it is left out.
 cJSON* toJson(const eng::Ref* value, int depth);
@@ -33,7 +35,8 @@ cJSON* toJson(const eng::Ref* value, int depth);
 cJSON* objectToJson(const eng::Dictionary& dictionary, int depth) {
     cJSON* object = cJSON_CreateObject();
     for (const auto& [key, value] : dictionary) {
-        if (cJSON* member = toJson(value, depth + 1)) cJSON_AddItemToObject(object, key.c_str(), member);
+        if (cJSON* member = toJson(value, depth + 1))
+            cJSON_AddItemToObject(object, key.c_str(), member);
     }
     return object;
 }
@@ -41,7 +44,8 @@ cJSON* objectToJson(const eng::Dictionary& dictionary, int depth) {
 cJSON* arrayToJson(const eng::Array& array, int depth) {
     cJSON* items = cJSON_CreateArray();
     for (const eng::Ref* element : array) {
-        if (cJSON* item = toJson(element, depth + 1)) cJSON_AddItemToArray(items, item);
+        if (cJSON* item = toJson(element, depth + 1))
+            cJSON_AddItemToArray(items, item);
     }
     return items;
 }
@@ -51,12 +55,18 @@ cJSON* toJson(const eng::Ref* value, int depth) {
         ENG_LOGE(kModule, "values nested deeper than %d; the value is left out", kMaxDepth);
         return nullptr;
     }
-    if (const auto* dictionary = dynamic_cast<const eng::Dictionary*>(value)) return objectToJson(*dictionary, depth);
-    if (const auto* array = dynamic_cast<const eng::Array*>(value)) return arrayToJson(*array, depth);
-    if (const auto* text = dynamic_cast<const eng::String*>(value)) return cJSON_CreateString(text->getCString());
-    if (const auto* number = dynamic_cast<const JsonNumber*>(value)) return cJSON_CreateNumber(number->doubleValue());
-    if (const auto* flag = dynamic_cast<const eng::Bool*>(value)) return cJSON_CreateBool(flag->getValue());
-    if (dynamic_cast<const JsonNull*>(value)) return cJSON_CreateNull();
+    if (const auto* dictionary = dynamic_cast<const eng::Dictionary*>(value))
+        return objectToJson(*dictionary, depth);
+    if (const auto* array = dynamic_cast<const eng::Array*>(value))
+        return arrayToJson(*array, depth);
+    if (const auto* text = dynamic_cast<const eng::String*>(value))
+        return cJSON_CreateString(text->getCString());
+    if (const auto* number = dynamic_cast<const JsonNumber*>(value))
+        return cJSON_CreateNumber(number->doubleValue());
+    if (const auto* flag = dynamic_cast<const eng::Bool*>(value))
+        return cJSON_CreateBool(flag->getValue());
+    if (dynamic_cast<const JsonNull*>(value))
+        return cJSON_CreateNull();
     logUnrecognized();
     return nullptr;
 }
@@ -67,7 +77,8 @@ eng::Dictionary* dictionaryFromObject(const cJSON* object) {
     eng::Dictionary* dictionary = eng::Dictionary::create();
     const cJSON* member = nullptr;
     cJSON_ArrayForEach(member, object) {
-        if (eng::Ref* value = fromJson(member)) dictionary->setObject(value, member->string);
+        if (eng::Ref* value = fromJson(member))
+            dictionary->setObject(value, member->string);
     }
     return dictionary;
 }
@@ -76,19 +87,26 @@ eng::Array* arrayFromJson(const cJSON* items) {
     eng::Array* array = eng::Array::create();
     const cJSON* item = nullptr;
     cJSON_ArrayForEach(item, items) {
-        if (eng::Ref* value = fromJson(item)) array->addObject(value);
+        if (eng::Ref* value = fromJson(item))
+            array->addObject(value);
     }
     return array;
 }
 
 // A new autoreleased engine value, or null when the item's type is not known.
 eng::Ref* fromJson(const cJSON* item) {
-    if (cJSON_IsBool(item)) return eng::Bool::create(cJSON_IsTrue(item) != 0);
-    if (cJSON_IsNull(item)) return JsonNull::create();
-    if (cJSON_IsNumber(item)) return JsonNumber::create(item->valuedouble);
-    if (cJSON_IsString(item)) return eng::String::create(item->valuestring);
-    if (cJSON_IsArray(item)) return arrayFromJson(item);
-    if (cJSON_IsObject(item)) return dictionaryFromObject(item);
+    if (cJSON_IsBool(item))
+        return eng::Bool::create(cJSON_IsTrue(item) != 0);
+    if (cJSON_IsNull(item))
+        return JsonNull::create();
+    if (cJSON_IsNumber(item))
+        return JsonNumber::create(item->valuedouble);
+    if (cJSON_IsString(item))
+        return eng::String::create(item->valuestring);
+    if (cJSON_IsArray(item))
+        return arrayFromJson(item);
+    if (cJSON_IsObject(item))
+        return dictionaryFromObject(item);
     logUnrecognized();
     return nullptr;
 }
@@ -96,7 +114,8 @@ eng::Ref* fromJson(const cJSON* item) {
 }  // namespace
 
 std::optional<std::string> JsonConverter::strFrom(const eng::Dictionary* dictionary) {
-    if (!dictionary) return std::nullopt;
+    if (!dictionary)
+        return std::nullopt;
     CJsonPtr object(objectToJson(*dictionary, 0));
     char* printed = cJSON_Print(object.get());
     if (!printed) {
@@ -121,7 +140,8 @@ eng::Dictionary* JsonConverter::dictionaryFrom(const std::string& text) {
     const char* end = nullptr;
     CJsonPtr root(cJSON_ParseWithOpts(text.c_str(), &end, true));
     if (!root) {
-        ENG_LOGW(kModule, "text is not JSON (stops at byte %td of %zu)", end ? end - text.c_str() : 0, text.size());
+        ENG_LOGW(kModule, "text is not JSON (stops at byte %td of %zu)", end ? end - text.c_str() : 0,
+                 text.size());
         return nullptr;
     }
     if (!cJSON_IsObject(root.get())) {

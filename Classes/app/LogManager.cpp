@@ -31,5 +31,6 @@ void LogManager::SetLogActive(bool active) {
 }
 
 void LogManager::LogMessage(const std::string& tag, const std::string& message, bool force) {
-    if (force || getInstance()->GetLogActive()) HostInterface::logmsgJni(tag, message);
+    if (force || getInstance()->GetLogActive())
+        HostInterface::logmsgJni(tag, message);
 }

@@ -9,11 +9,14 @@ namespace {
 const char* const kPuzzleModeAim = "puzzleModeAim";
 const char* const kColorBlind = "ColorBlind";
 
-bool isAimingMethod(int method) { return method >= EAIM_CROSSHAIR && method <= EAIM_NONE; }
+bool isAimingMethod(int method) {
+    return method >= EAIM_CROSSHAIR && method <= EAIM_NONE;
+}
 
 EAIM_METHOD readAim(const char* key) {
     const int stored = eng::UserDefault::getInstance()->getIntegerForKey(key, EAIM_LASER_DOTS);
-    if (isAimingMethod(stored)) return static_cast<EAIM_METHOD>(stored);
+    if (isAimingMethod(stored))
+        return static_cast<EAIM_METHOD>(stored);
     ENG_LOGW("settings", "stored %s %d is no aiming method; using laser dots", key, stored);
     return EAIM_LASER_DOTS;
 }
@@ -23,7 +26,8 @@ EAIM_METHOD readAim(const char* key) {
 Settings* Settings::shared = nullptr;
 
 Settings* Settings::getInstance() {
-    if (!shared) shared = new Settings();
+    if (!shared)
+        shared = new Settings();
     return shared;
 }
 
@@ -41,13 +45,15 @@ void Settings::SetPuzzleAimingMethod(int method) {
         ENG_LOGW("settings", "aiming method %d refused", method);
         return;
     }
-    if (method == puzzleAim_) return;
+    if (method == puzzleAim_)
+        return;
     puzzleAim_ = static_cast<EAIM_METHOD>(method);
     eng::UserDefault::getInstance()->setIntegerForKey(kPuzzleModeAim, method);
 }
 
 void Settings::SetColorblind(bool on) {
-    if (on == colorblind_) return;
+    if (on == colorblind_)
+        return;
     colorblind_ = on;
     eng::UserDefault::getInstance()->setBoolForKey(kColorBlind, on);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/AssetReader.h"
 #include "engine/files/FileUtils.h"
+#include "engine/ui/Button.h"
 
 namespace myutils {
 namespace {
@@ -20,6 +21,22 @@ struct StateDeleter {
 };
 
 }  // namespace
+
+void EnableAllWidgets(eng::Node* node, bool on) {
+    if (!node)
+        return;
+    if (auto* button = dynamic_cast<eng::ui::Button*>(node))
+        button->setTouchEnabled(on);
+    for (eng::Node* child : node->getChildren()) EnableAllWidgets(child, on);
+}
+
+void ResetButtonPressedState(eng::Node* node) {
+    auto* button = dynamic_cast<eng::ui::Button*>(node);
+    if (!button)
+        return;
+    button->loadTexturePressed("");
+    button->resetPressedRender();
+}
 
 unsigned int calcHashxx32(const std::string& path, unsigned int seed) {
     eng::FileUtils* files = eng::FileUtils::getInstance();

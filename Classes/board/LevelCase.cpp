@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/SharedMethods.h"
 #include "app/myutils.h"
 #include "board/LevelSetReader.h"
 #include "board/SharedMembers.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "host/JniCall.h"
 
 namespace {
 
@@ -16,11 +16,6 @@ constexpr const char* kModule = "levels";
 constexpr const char* kOverrideFile = "test.bin";
 
 LevelCase* g_instance = nullptr;
-
-std::string dataDirPath() {
-    return host::JniCall::callStaticStringMethod("plinvaro/zirir/main/PlinvaroOriginal", "getDataDirPath",
-                                                 "()Ljava/lang/String;");
-}
 
 }  // namespace
 
@@ -42,7 +37,7 @@ void LevelCase::initLevels() {
 
 void LevelCase::initLevels(bool& loaded, std::vector<level_class>& levels, const std::string& fileName) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    const std::string dataDir = dataDirPath();
+    const std::string dataDir = SharedMethods::getDataDirPath();
     if (!dataDir.empty())
         files->addSearchPath(dataDir + "/files");
     if (levels.empty()) {

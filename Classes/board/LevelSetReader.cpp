@@ -1,5 +1,6 @@
 #include "board/LevelSetReader.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -45,8 +46,9 @@ std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const
     level_class decoded;
     decoded.header = schema_level::fromBytes(data + offset);
     const size_t count = decoded.header.cellCount;
-    decoded.cells.reserve(count);
     size_t p = static_cast<size_t>(offset) + schema_level::kSize;
+    // Every cell takes at least a byte, so a count the file cannot hold reserves no more than it could.
+    decoded.cells.reserve(std::min(count, size - p));
     for (size_t i = 0; i < count; ++i) {
         if (p >= size)
             return format("cell %zu of %zu at offset %zu is past the end of the file", i, count, p);

@@ -1,6 +1,6 @@
 #include "board/SharedMembers.h"
 
-#include <cJSON.h>
+#include <cjson/cJSON.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,10 @@
 #include <cstdlib>
 
 #include "app/BaseMediaPlayer.h"
+#include "app/LogManager.h"
+#include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
+#include "board/LevelResultsText.h"
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
 #include "engine/base/Clock.h"
@@ -308,6 +311,34 @@ void SharedMembers::SetLevelsStars(int level, int stars) { keepBest(levelsStars,
 void SharedMembers::SetLevelsScores(int level) { SetLevelsScores(level, olderLevelValue("score_level_%d", level)); }
 void SharedMembers::SetLevelsStars(int level) { SetLevelsStars(level, olderLevelValue("stars_level_%d", level)); }
 
+void SharedMembers::setDataForLevel(int level, int stars, int score, bool refresh) {
+    FBUserDefault* results = FBUserDefault::getInstance();
+    const std::string entry = LevelResultsText::formatEntry(level, stars, score);
+    const std::string stored = results->getFirstLoadLevelStarsAndScores();
+    if (stored != entry) results->setFirstLoadLevelStarsAndScores(stored + entry);
+    if (refresh) refreshFirstLoadData();
+}
+
+void SharedMembers::refreshFirstLoadData() {
+    if (gameMode != 0) return;
+    for (const LevelResultsText::Entry& entry :
+         LevelResultsText::parse(FBUserDefault::getInstance()->getFirstLoadLevelStarsAndScores())) {
+        if (entry.level < 0) continue;
+        SetLevelsStars(entry.level, entry.stars);
+        SetLevelsScores(entry.level, entry.score);
+    }
+}
+
+int SharedMembers::getScoreForLevel(int /*level*/, const std::string& entry) {
+    const auto entries = LevelResultsText::parse(entry);
+    return entries.empty() ? -1 : entries.front().score;
+}
+
+int SharedMembers::getStarsForLevel(int /*level*/, const std::string& entry) {
+    const auto entries = LevelResultsText::parse(entry);
+    return entries.empty() ? -1 : entries.front().stars;
+}
+
 void SharedMembers::CheckForUserGreatestLevelUpdate(int level, int score) {
     if (gameMode == 1) return;
     int greatest = isEventMode(gameMode) && questControllerVal > 0 ? 0 : userGreatestLevel;
@@ -388,7 +419,7 @@ bool SharedMembers::NeedToShowRate() const {
     if (RoiOrOrg::getInstance()->getUserCountry() != _CODE_OF_STATE[0]) return true;
     bool remote = host::JniCall::callStaticBooleanMethod(
         "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge", "getRateUsPopupFromRemoteConfig", "()Z");
-    ENG_LOGD("rate_us_config", "rate_us_config : %s", remote ? "TRUE" : "FALSE");
+    LogManager::LogMessage("rate_us_config", std::string("rate_us_config : ") + (remote ? "TRUE" : "FALSE"));
     return remote;
 }
 

@@ -21,7 +21,7 @@ inline constexpr const char* _CODE_OF_STATE[] = {
     "OM", "PL", "PT", "QA", "SA", "SG", "ES", "SE", "CH", "AE", "UK", "US", "UM", "VG", "VI"};
 inline constexpr int CODE_OF_STATE_COUNT = static_cast<int>(std::size(_CODE_OF_STATE));
 
-// What every part of the puzzle mode shares: the player's persisted state (read from the
+// What the whole puzzle mode shares: the player's persisted state (read from the
 // key-value settings store once, when the singleton is created, and written back by each setter,
 // which also flushes the store), and run-time members that the scenes, the rules and the popups
 // hand each other (plain public fields, never persisted).
@@ -139,6 +139,14 @@ public:
     // The same with the value of the older per-level keys "score_level_%d" / "stars_level_%d".
     void SetLevelsScores(int level);
     void SetLevelsStars(int level);
+    // Appends the entry "level_<level>_<stars>_<score>/" to the results string unless the string is
+    // exactly that entry; with `refresh`, then replays the string into the best values.
+    void setDataForLevel(int level, int stars, int score, bool refresh);
+    // On the puzzle map, keeps the better stars and score of every entry of the results string.
+    void refreshFirstLoadData();
+    // The score (fourth field) or stars (third field) of one results entry, -1 when absent.
+    static int getScoreForLevel(int level, const std::string& entry);
+    static int getStarsForLevel(int level, const std::string& entry);
     // A positive score on level index `level` >= the greatest level (and below the level file's
     // count) makes the greatest level level + 1. Nothing in the arcade mode.
     void CheckForUserGreatestLevelUpdate(int level, int score);

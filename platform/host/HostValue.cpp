@@ -32,18 +32,32 @@ std::string toJson(const HostValue& value) {
         }
         std::string operator()(const std::string& s) const { return quoted(s); }
         std::string operator()(const std::vector<uint8_t>& bytes) const {
-            return "{\"bytes\":" + std::to_string(bytes.size()) + "}";
+            std::string out = "{\"bytes\":";
+            out += std::to_string(bytes.size());
+            out += '}';
+            return out;
         }
         std::string operator()(const std::vector<std::string>& list) const {
             std::string out = "[";
-            for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + quoted(list[i]);
-            return out + "]";
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i) out += ',';
+                out += quoted(list[i]);
+            }
+            out += ']';
+            return out;
         }
         std::string operator()(const std::shared_ptr<HostObject>& object) const {
             if (!object) return "null";
-            std::string out = "{\"class\":" + quoted(object->className);
-            for (const auto& [name, field] : object->fields) out += "," + quoted(name) + ":" + toJson(field);
-            return out + "}";
+            std::string out = "{\"class\":";
+            out += quoted(object->className);
+            for (const auto& [name, field] : object->fields) {
+                out += ',';
+                out += quoted(name);
+                out += ':';
+                out += toJson(field);
+            }
+            out += '}';
+            return out;
         }
     };
     return std::visit(Printer{}, value);

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/actions/ScaleTo.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/textures/SpriteFrame.h"
@@ -124,16 +125,62 @@ void Button::showOnly(Sprite* shown) {
     }
 }
 
+void Button::setPressedActionEnabled(bool enabled, bool second) {
+    pressedActionEnabled_ = enabled;
+    pressedActionSecond_ = second;
+}
+
+void Button::setAnimationEnabled(bool enabled) {
+    animationEnabled_ = enabled;
+    applyStateLook();
+}
+
+bool Button::getIsCloseButton() const {
+    if (closeButton_ == CloseMark::ByName)
+        return getName() == "x_btn";
+    return closeButton_ == CloseMark::Yes;
+}
+
+void Button::scaleRenderer(Node* node, float scale, bool animated) {
+    if (!node)
+        return;
+    node->stopAllActions();
+    if (animated) {
+        node->runAction(ScaleTo::create(PRESS_ZOOM_SECONDS, scale));
+    } else {
+        node->setScale(scale);
+    }
+}
+
+void Button::restScales() {
+    scaleRenderer(normalRenderer_, 1.f, false);
+    scaleRenderer(pressedRenderer_, 1.f, false);
+    scaleRenderer(titleRenderer_, 1.f, false);
+}
+
 void Button::onPressStateChangedToNormal() {
     showOnly(normalRenderer_);
+    restScales();
 }
 
 void Button::onPressStateChangedToPressed() {
-    showOnly(isPressedTextureLoaded() ? pressedRenderer_ : normalRenderer_);
+    const float pressed = 1.f + zoom_;
+    if (isPressedTextureLoaded()) {
+        showOnly(pressedRenderer_);
+        if (pressedActionEnabled_) {
+            scaleRenderer(pressedRenderer_, pressed, true);
+            scaleRenderer(titleRenderer_, pressed, true);
+        }
+    } else {
+        showOnly(normalRenderer_);
+        scaleRenderer(normalRenderer_, pressed, false);
+        scaleRenderer(titleRenderer_, pressed, false);
+    }
 }
 
 void Button::onPressStateChangedToDisabled() {
     showOnly(isDisabledTextureLoaded() ? disabledRenderer_ : normalRenderer_);
+    restScales();
 }
 
 void Button::onSizeChanged() {
@@ -167,6 +214,11 @@ void Button::copySpecialProperties(const Widget* model) {
         titleColor_ = button->titleColor_;
         setTitleText(button->titleText_);
     }
+    setPressedActionEnabled(button->pressedActionEnabled_, button->pressedActionSecond_);
+    zoom_ = button->zoom_;
+    clickAnimationEnabled_ = button->clickAnimationEnabled_;
+    closeButton_ = button->closeButton_;
+    setAnimationEnabled(button->animationEnabled_);
 }
 
 }  // namespace eng::ui

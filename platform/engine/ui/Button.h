@@ -15,9 +15,10 @@ namespace ui {
 //
 // The normal image gives the button its content size. The pressed look shows the pressed image
 // when one is loaded, else the normal one; the disabled look likewise with the disabled image.
-// Images and title sit at the centre at scale 1; their renderers are reachable so subclasses and
-// effects (press zooms) can move and scale them, and the look hooks (onPressStateChangedTo...),
-// the press hooks (onPressed, onReleased, ...) and the clone hooks are virtual.
+// Images and title sit at the centre at scale 1 except while the pressed look zooms them (see
+// Press zoom); their renderers are reachable so subclasses and effects can move and scale them,
+// and the look hooks (onPressStateChangedTo...), the press hooks (onPressed, onReleased, ...) and
+// the clone hooks are virtual.
 class Button : public Widget {
 public:
     static Button* create();
@@ -61,6 +62,32 @@ public:
     // current state shown again.
     void resetPressedRender();
 
+    // --- Press zoom ------------------------------------------------------------------------------
+    // Pressing with a pressed image shows it and, while the press action is on, zooms it and the
+    // title to 1 + zoom over PRESS_ZOOM_SECONDS. Pressing without one scales the normal image and
+    // the title to 1 + zoom at once. Leaving the pressed look stops those zooms and puts the
+    // images and the title back at scale 1 at once.
+    static constexpr float PRESS_ZOOM_SECONDS = 0.05f;
+    static constexpr float DEFAULT_ZOOM = 0.1f;
+    // `second` is a flag kept with the switch for the game's press effects; clones copy both.
+    void setPressedActionEnabled(bool enabled, bool second = false);
+    bool isPressedActionEnabled() const { return pressedActionEnabled_; }
+    bool getPressedActionSecond() const { return pressedActionSecond_; }
+    // The scale added to 1 while pressed.
+    void setZoomScale(float zoom) { zoom_ = zoom; }
+    float getZoomScale() const { return zoom_; }
+
+    // --- The game's switches (kept, and copied by clones) ----------------------------------------
+    // Records the switch and shows the look of the current state again.
+    void setAnimationEnabled(bool enabled);
+    bool isAnimationEnabled() const { return animationEnabled_; }
+    void setClickAnimationEnabled(bool enabled) { clickAnimationEnabled_ = enabled; }
+    bool isClickAnimationEnabled() const { return clickAnimationEnabled_; }
+    // A close button closes the popup it is on. Until told otherwise, a button is one exactly
+    // when its name is "x_btn" (the popups' close button).
+    void setIsCloseButton(bool isClose) { closeButton_ = isClose ? CloseMark::Yes : CloseMark::No; }
+    bool getIsCloseButton() const;
+
 protected:
     Button() = default;
     bool init() override;
@@ -75,6 +102,10 @@ private:
     // Loads `name` into `renderer`; returns the name kept ("" when cleared or missing).
     static std::string loadImage(Sprite* renderer, const std::string& name);
     void showOnly(Sprite* shown);
+    // Stops the press zooms and puts the images and the title at scale 1.
+    void restScales();
+    // Stops `node`'s actions and scales it to `scale` at once, or over PRESS_ZOOM_SECONDS.
+    static void scaleRenderer(Node* node, float scale, bool animated);
     void ensureTitle();
     void centreRenderers();
 
@@ -87,6 +118,14 @@ private:
     std::string titleFontName_;
     float titleFontSize_ = 20.f;
     Color3B titleColor_;
+
+    enum class CloseMark { ByName, Yes, No };
+    bool pressedActionEnabled_ = false;
+    bool pressedActionSecond_ = false;
+    float zoom_ = DEFAULT_ZOOM;
+    bool animationEnabled_ = false;
+    bool clickAnimationEnabled_ = false;
+    CloseMark closeButton_ = CloseMark::ByName;
 };
 
 }  // namespace ui

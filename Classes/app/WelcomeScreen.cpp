@@ -1,0 +1,44 @@
+#include "app/WelcomeScreen.h"
+
+#include <algorithm>
+
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace classic {
+
+namespace {
+
+const char* const kBackground = "bg.jpg";
+
+}  // namespace
+
+eng::Scene* WelcomeScreen::createScene(bool firstStart) {
+    WelcomeScreen* layer = create(firstStart);
+    if (!layer) return nullptr;
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+WelcomeScreen* WelcomeScreen::create(bool firstStart) { return createWith(new WelcomeScreen(firstStart)); }
+
+bool WelcomeScreen::init() {
+    if (!Layer::init()) return false;
+    // The background is optional: without it the screen stays empty.
+    if (!eng::FileUtils::getInstance()->isFileExist(kBackground)) return true;
+    eng::Sprite* background = eng::Sprite::create(kBackground);
+    if (!background) return true;
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    const eng::Size size = background->getContentSize();
+    if (size.width > 0 && size.height > 0)
+        background->setScale(std::max(window.width / size.width, window.height / size.height));
+    background->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    background->setPosition(window.width / 2, window.height / 2);
+    addChild(background, 0);
+    return true;
+}
+
+}  // namespace classic

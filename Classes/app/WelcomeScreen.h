@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace classic {
+
+// The loading screen's layer: the scene the splash fades into, and the one the game builds again
+// (without showing it) when it comes back to the map.
+//
+// Interim body: shows the loading screen's background ("bg.jpg", when the asset is there) and
+// nothing else; the loading steps, the progress bar and the play button are added to this same
+// class.
+//
+// Ownership: an engine object owned by its scene. Game thread only.
+class WelcomeScreen : public eng::Layer {
+public:
+    // A new scene holding create(firstStart); null when the layer cannot be set up.
+    static eng::Scene* createScene(bool firstStart);
+    // `firstStart` is true for the start-up's loading screen, false for the one built again on
+    // coming back to the map.
+    static WelcomeScreen* create(bool firstStart);
+
+    bool isFirstStart() const { return firstStart_; }
+
+protected:
+    explicit WelcomeScreen(bool firstStart) : firstStart_(firstStart) {}
+    bool init() override;
+
+private:
+    bool firstStart_;
+};
+
+}  // namespace classic

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "classic/EAchievementType.h"
+
+namespace classic {
+
+// One step of an achievement group: reached once its threshold is reached (`times` times in a
+// row for a counted step). Plain record; the group owns it. Game thread only.
+class Achievement {
+public:
+    Achievement(std::string name, int threshold, int times, int index, EAchievementType type);
+
+    std::string name;
+    bool achieved = false;
+    int threshold;
+    int times;      // 0 for a step that is not counted
+    int count = 0;  // times reached so far
+    int index;      // position in its group
+    std::string shareUrl;
+    bool posted = false;  // posted to the social network
+    EAchievementType type;
+};
+
+}  // namespace classic

@@ -1,0 +1,10 @@
+#include "classic/SharedAchievements.h"
+
+namespace classic {
+
+SharedAchievements* SharedAchievements::getInstance() {
+    static SharedAchievements* instance = new SharedAchievements();
+    return instance;
+}
+
+}  // namespace classic

@@ -1,0 +1,61 @@
+#include "economy/RoiOrOrg.h"
+
+#include "board/SharedMembers.h"
+#include "engine/store/UserDefault.h"
+#include "host/JniCall.h"
+
+namespace {
+RoiOrOrg* sInstance = nullptr;
+}  // namespace
+
+RoiOrOrg* RoiOrOrg::getInstance() {
+    if (!sInstance) sInstance = new RoiOrOrg();
+    return sInstance;
+}
+
+void RoiOrOrg::destroyInstance() {
+    delete sInstance;
+    sInstance = nullptr;
+}
+
+void RoiOrOrg::loadIfNeeded() {
+    if (segment_ == -1) segment_ = eng::UserDefault::getInstance()->getIntegerForKey("seg_type_of_user", NO_STATE);
+}
+
+void RoiOrOrg::Start() { loadIfNeeded(); }
+
+int RoiOrOrg::GetTypeOfUser() {
+    loadIfNeeded();
+    return segment_;
+}
+
+void RoiOrOrg::ChangeUserType(UserStateType type) {
+    loadIfNeeded();
+    if (segment_ == type) return;
+    segment_ = type;
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setIntegerForKey("seg_type_of_user", type);
+    store->flush();
+    host::JniCall::callStaticVoidMethod("plinvaro/zirir/analytics/FireBaseAnalytics", "setSegmentationType",
+                                        "(Ljava/lang/String;)V", GetStateOfUser(type));
+    puzzle::SharedMembers::getInstance()->SetBinLevelsType(type == ORG_LT || type == CPI ? 1 : 2);
+}
+
+const char* RoiOrOrg::GetStateOfUser(int type) {
+    switch (type) {
+        case NO_STATE: return "NO_STATE";
+        case ORG_LT: return "ORG_LT";
+        case ORG_HT: return "ORG_HT";
+        case ROI: return "ROI";
+        case CPI: return "CPI";
+        case HYB: return "HYB";
+        default: return "BUG";
+    }
+}
+
+std::string RoiOrOrg::getUserCountry() const {
+    const std::string& stored = puzzle::SharedMembers::getInstance()->GetUserCountryFromUserDefault();
+    if (stored != "NONE") return stored;
+    return host::JniCall::callStaticStringMethod("plinvaro/zirir/main/PlinvaroOriginal", "getUserCountry",
+                                                 "()Ljava/lang/String;");
+}

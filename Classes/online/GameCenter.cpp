@@ -1,0 +1,39 @@
+#include "online/GameCenter.h"
+
+#include "host/JniCall.h"
+
+namespace puzzle {
+namespace {
+const char* const kMain = "plinvaro/zirir/main/PlinvaroOriginal";
+}  // namespace
+
+bool GameCenter::getIfNewUser() { return host::JniCall::callStaticBooleanMethod(kMain, "getIfNewUser", "()Z"); }
+
+int GameCenter::getCurrentAppVersionCode() {
+    return host::JniCall::callStaticIntMethod(kMain, "getCurrentAppVersionCode", "()I");
+}
+
+std::string GameCenter::getCurrentAppVersionName() {
+    return host::JniCall::callStaticStringMethod(kMain, "getCurrentAppVersionName", "()Ljava/lang/String;");
+}
+
+bool GameCenter::getIfFromNotificationOnce() {
+    return host::JniCall::callStaticBooleanMethod("plinvaro/zirir/outsource/notifications/Notifications",
+                                                  "getIfFromNotificationOnce", "()Z");
+}
+
+double GameCenter::getPriceMultiplier() {
+    return host::JniCall::callStaticDoubleMethod(kMain, "getPriceMultiplier", "()D");
+}
+
+bool GameCenter::isGooglePlayGamesInstalled() {
+    return host::JniCall::callStaticBooleanMethod("plinvaro/zirir/outsource/gamecenter/GameCenter",
+                                                  "isGooglePlayGamesInstalled", "()Z");
+}
+
+void GameCenter::setMobileAdsMute(bool mute) {
+    host::JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "setMobileAdsMute", "(Z)V",
+                                        mute);
+}
+
+}  // namespace puzzle

@@ -1,0 +1,236 @@
+#pragma once
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/RezedosAlgorithm.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+class LevelInitializer;
+
+namespace eng {
+class FiniteTimeAction;
+class Node;
+class SpriteFrame;
+}
+
+namespace puzzle {
+
+class Ball;
+class BaseRezedosModeProtocol;
+
+// The shared rules of the puzzle game mode, for one level while it is played: aiming, the release
+// of a shot, its flight along the shot path as a chain of engine moves, the landing, the match
+// search, the pop of the matched group and of blasts, the drop of whatever no longer hangs from
+// the top row, the scores, the turn and the cannon refill.
+//
+// Grid cells are (row, column) pairs; row 0 is the top row, odd rows sit half a bubble to the
+// right of even rows, so the six neighbours of a cell depend on the parity of its row.
+//
+// Ownership: reference counted; the level scene creates one per level start (as the arcade mode)
+// and keeps it as long as it lives. The protocol (the level scene), the level and every bubble are
+// borrowed; the match and special lists point to board bubbles without owning them. Every wait is
+// an engine action on a bubble's or the cannon's sprite, so those nodes must be in a running scene
+// for a shot to go on. Game thread only.
+class BaseRezedosMode : public eng::Ref {
+public:
+    // Blast and search callbacks get the bubble concerned.
+    using BallCallback = std::function<void(Ball*)>;
+
+    // One queued cell of the match search.
+    struct SRemoveCalc {
+        int row = 0;
+        int col = 0;
+        bool acceptAny = false;
+        bool parentAcceptAny = false;
+    };
+
+    // `popAllAtOnce`: every bubble of a matched group starts its pop in the same frame; otherwise
+    // each starts when the previous one's pop reaches its first callback.
+    BaseRezedosMode(BaseRezedosModeProtocol* protocol, LevelInitializer* level, bool popAllAtOnce);
+    ~BaseRezedosMode() override;
+
+    // --- Grid helpers (pure; any thread) -------------------------------------------------------
+    // The cells around (row, col) up to ring `radius` (radius 1: the six neighbours; 0 or less:
+    // none), as (row, column) pairs. Each ring k starts k cells to the left of the centre and is
+    // walked k steps in each direction in turn: up-right, right, down-right, down-left, left,
+    // up-left; a cell is listed when the step reaches it, so ring 1 comes out as the up-left,
+    // up-right, right, down-right, down-left and left neighbours. Cells with a negative row or
+    // column are left out; cells beyond the last column or the last row are listed (they hold no
+    // bubble). Writes one debug line per listed cell, named by the step that reached it.
+    static std::vector<std::pair<int, int>> GetCloseRezedosIndices(int row, int col, int radius);
+    // The six neighbours in the order the match search and the drop visit them: (r-1, c),
+    // (r-1, c+d), (r+1, c), (r+1, c+d), (r, c-1), (r, c+1), d = +1 on odd rows, -1 on even rows.
+    // Negative cells are included (they hold no bubble).
+    static std::vector<std::pair<int, int>> GetNeighbourIndices(int row, int col);
+    // The cannon rotation for a touch at `touch` with the cannon at `cannon`: degrees clockwise
+    // from straight up; a touch below the cannon folds to the nearer side; within -87..87.
+    static float RotationForTouch(const eng::Vec2& touch, const eng::Vec2& cannon);
+
+    // --- Turn state ------------------------------------------------------------------------------
+    // Set from the acceptance of a shot (or a swap) until the turn is handed back.
+    virtual bool GetIfTouched() const { return touched_; }
+    virtual void SetIfTouched(bool touched) { touched_ = touched; }
+    bool GetIsGameEnded() const { return gameEnded_; }
+    bool GetTurnOpen() const { return turnOpen_; }
+    int GetScore() const { return score_; }
+    int GetFallingCount() const { return fallingCount_; }
+    const std::vector<Ball*>& GetMatchList() const { return matchList_; }
+    const std::vector<Ball*>& GetArmorHitList() const { return armorHitList_; }
+    LevelInitializer* GetLevel() const { return level_; }
+    BaseRezedosModeProtocol* GetProtocol() const { return protocol_; }
+    RezedosAlgorithm& GetAlgorithm() { return algorithm_; }
+
+    // --- Aiming and release ----------------------------------------------------------------------
+    // Aim at the shared touch point: the aiming target moves there (when the scene has one), on a
+    // move it shows while no shot is under way, and the cannon turns (SetCannonRotation).
+    virtual void OnFingerDown();
+    virtual void OnFingerMove();
+    void SetCannonRotationPrivate(float x, float y);
+    // The release: fires `ball` from its own position with the plain shot rules.
+    virtual bool OnFingerUp(Ball* ball, int n);
+    // Fires `ball` when the cannon is within 65 degrees, no shot is under way, the game goes on
+    // and neither the cannon nor the bubble is busy; else only hides the target and answers false.
+    // (x, y), when both >= 0, is the start point in world space instead of the bubble's position.
+    // `onLand` runs with the landed bubble at the end of the flight; `onBlast` with it before that
+    // for the bucket bomb. `useMode` lets turrets stop the shot and the trail follow it.
+    virtual bool OnFingerUpInner(Ball* ball, float x, float y, BallCallback onLand, BallCallback onBlast,
+                                 bool useMode, int n);
+
+    // --- Landing and the turn --------------------------------------------------------------------
+    // The flight ended in the landing cell: pop, or stick and recoil.
+    virtual void OnBallPathAnimationFinished(Ball* ball, int n);
+    // The end of a turn without a pop.
+    virtual void OnBallPathAnimationFinishedDelayed(Ball* ball, int n);
+    // The next turn: new-turn steps of special bubbles, the cannon refill, the new-turn flag.
+    virtual void NewTurn(bool force, int n);
+    virtual void MoveRowDown(int rows, int n);
+    virtual void OnMoveDownEnded(eng::Node* node, int n);
+    // The end-of-turn check; `report` false only answers whether the level has ended.
+    virtual bool CheckGameEnd(bool report, int n);
+    // How many of the colours 1-6 the board still shows.
+    virtual int RemainingColors();
+    // (low, high): the number (from 1) of the last row, among those hanging together from the top
+    // (and, while clouds remain uncounted, below them), that holds a bubble of colour 1-6, and of
+    // the last such row that holds any colour; 0 when none.
+    virtual std::pair<int, int> CheckIfLowInitRows();
+    virtual void LastScoreUpdate(int /*score*/) {}
+    virtual void CheckLanterns() {}
+    virtual int GetActiveGravityCount() const { return activeGravityCount_; }
+    // The number of rows holding a coloured bubble, minus 1 (-1 for an empty board).
+    virtual int GetMaxRow() { return GetNumbersOfRows(); }
+    int GetNumbersOfRows();
+
+    // --- Matching, popping and dropping ----------------------------------------------------------
+    // The breadth-first match search from a cell; fills the match list. Always true.
+    virtual bool RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark, bool single,
+                            int n);
+    // Tests one cell of the search; true when the search goes on through it.
+    bool RemoveCalcPrivate(int row, int col, int colour, bool acceptAny, bool stopAtSlime, bool mark, int n);
+    // The bubbles a blast of `radius` around the cell reaches (the centre first); armoured ones go
+    // to the armour-hit list instead when `withArmour`.
+    std::vector<Ball*> InnerRemoveCalc(int row, int col, int radius, bool withArmour, int n);
+    // Starts the pop of the match list.
+    virtual void RemoveBalls(bool fromBoost, int n);
+    // Pops the bubble at the pop index; returns the sound it asks for ("" for none). The first two
+    // flags are the caller's and change nothing here.
+    virtual std::string RemoveBalls(bool a, bool b, bool noMove, int n);
+    // Removes or weakens one bubble; returns the removal kind (0 popped or nothing, 1 water off,
+    // 2 ice 2 to 1, 3 ice 1 to 0, 4 snow off, 5 and 6 shield hit, 7 a cloud beside it).
+    virtual int RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
+                           std::function<void()> callbackA, std::function<void()> callbackB, bool noNeighbourEffects,
+                           int n);
+    // Pops a blast's bubbles; returns the score added.
+    virtual int RemoveCombos(const std::vector<Ball*>& list, int n);
+    // The drop of everything that no longer hangs; true when that ended the game.
+    virtual bool RemoveAdditional(int n);
+    bool RemoveAdditionalCalc(int row, int col);
+    // The free falling bubble `falling` takes over the fall of board bubble `ball`.
+    virtual void AnimateFallingBall(Ball* falling, Ball* ball);
+    virtual void HandleAvatarFalling(Ball* ball);
+    virtual void OnExplode1BallRemoved();
+    void OnExplodeLastBallRemovedEnd(Ball* ball, bool noMove, int n);
+    virtual eng::FiniteTimeAction* GetFirstExplodeAnim(int colour, Ball* ball);
+    virtual eng::FiniteTimeAction* GetSecondExplodeAnim();
+    virtual int PopScore() { return 10; }
+    virtual int FallScore() { return 100; }
+
+    // --- Cannon refill ---------------------------------------------------------------------------
+    virtual void SetCurrentBall(bool force);
+    virtual void SetCurrentBallMagicShoot();
+    virtual void SetNextBall();
+    virtual void SetNextBallMagicShoots();
+    // The end of the refill animation: the cannon bubble is shown and the turn handed back.
+    virtual void OnCurrentBallEnds();
+    // The colours that already form a pair in the lowest row that has one, ascending.
+    std::vector<int> getBestColors();
+
+    // --- Special bubbles -------------------------------------------------------------------------
+    // After every turn (b: the turn had no pop). Interim: nothing yet.
+    virtual void handleElementsAfterExplodeBalls(bool b, int n);
+    // The slime bomb goes and every bubble of colour 1-6 within its radius becomes slime.
+    virtual void detonateSlimeBomb(Ball* bomb);
+    // Water spreads after a miss. Interim: nothing yet.
+    virtual void SpreadSeeds();
+    // New-turn steps of countdown bubbles, binary stones and disco bubbles. Interim: nothing yet.
+    virtual void TurnRezedoStep();
+    virtual void BinaryStoneStep();
+    virtual void DiscoStep();
+    // A rescued doll falls away from `position` (world space); the goal display is refreshed.
+    void AnimateBabyFall(const eng::Vec2& position, Ball* ball, const std::string& frame, int n);
+    // Every colouring bomb shows `colour`.
+    void UpdateAllColorBombs(int colour);
+
+protected:
+    // The flight along `path` (board-node points) of the shot into the landing cell.
+    void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast, bool useMode,
+                        const std::vector<eng::Vec2>& path, bool flag, int n);
+    // The laser turret's beam toward the last path point, then the landing.
+    void runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime, int n);
+    // The bubble's sprite position in world space.
+    static eng::Vec2 worldPositionOf(const Ball* ball);
+    // Seconds per point of flight (0.0012 / (D / 24)).
+    static float secondsPerPoint();
+    // t = 0.2 / (D / 24): the refill and swap move time.
+    static float refillMoveTime();
+    // Adds `gain` to the score, capped; reports it when it rose.
+    void addCappedScore(int gain);
+    // Lowers the armour of every bubble of the armour-hit list by one and empties it.
+    void hitArmorList();
+    // The pop effect at a bubble (frames "pt_00.png", ... built once per mode).
+    void runPopEffect(Ball* ball);
+    // Every neighbour of a popped bubble with a colour recoils; randomisers next to them are noted.
+    // Returns true when one of them is a cloud.
+    bool recoilNeighbours(Ball* ball);
+
+    bool winFound_ = false;
+    int score_ = 0;
+    bool touched_ = false;
+    bool turnOpen_ = false;
+    bool gameEnded_ = false;
+    bool dropsPending_ = true;
+    BaseRezedosModeProtocol* protocol_;
+    int scoreCap_ = INT_MAX;
+    int autoWinStars_ = 0;
+    bool winStarted_ = false;
+    LevelInitializer* level_;
+    bool popAllAtOnce_;
+    int fallingCount_ = 0;
+    int popIndex_ = 0;
+    std::vector<Ball*> matchList_;
+    std::vector<Ball*> hitShieldList_;
+    std::vector<Ball*> colorRandomizerList_;
+    std::vector<Ball*> armorHitList_;
+    RezedosAlgorithm algorithm_;
+    bool blackHoleLanding_ = false;
+    bool slimeTouched_ = false;
+    int activeGravityCount_ = 0;
+    std::vector<eng::SpriteFrame*> popFrames_;  // cached by the frame cache
+    bool popFramesBuilt_ = false;
+};
+
+}  // namespace puzzle

@@ -1,0 +1,76 @@
+#include "rules/DollsRezedoManager.h"
+
+#include "app/BaseMediaPlayer.h"
+#include "board/Ball.h"
+#include "board/SharedFiles.h"
+#include "board/TrackableSprite.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+
+namespace puzzle {
+
+DollsRezedoManager::DollsRezedoManager(eng::Node* dollsNode, BoardProtocol* board, eng::Node* node)
+    : dollsNode_(dollsNode), board_(board), node_(node) {}
+
+DollsRezedoManager::~DollsRezedoManager() {
+    clear();
+}
+
+void DollsRezedoManager::addDollbuble(Ball* ball, int /*index*/) {
+    if (!ball || dolls_.count(ball->GetUID()))
+        return;
+    SBallToFont doll;
+    doll.frameName = ANY_RESCUE_KEY;
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(doll.frameName);
+    if (sprite && dollsNode_) {
+        TrackableSprite* bubble = ball->GetSprite();
+        const float width = bubble->getContentSize().width * bubble->getScaleX();
+        if (sprite->getContentSize().width > 0.f)
+            sprite->setScale(0.8f * width / sprite->getContentSize().width);
+        eng::Node* parent = bubble->getParent();
+        const eng::Vec2 world =
+            parent ? parent->convertToWorldSpace(bubble->getPosition()) : bubble->getPosition();
+        sprite->setPosition(dollsNode_->convertToNodeSpace(world));
+        dollsNode_->addChild(sprite);
+        doll.sprite.reset(sprite);
+    }
+    dolls_[ball->GetUID()] = doll;
+    ++dollsLeft_;
+}
+
+void DollsRezedoManager::BallRemoved(const Ball* ball) {
+    if (!ball)
+        return;
+    auto found = dolls_.find(ball->GetUID());
+    if (found == dolls_.end())
+        return;
+    dolls_.erase(found);
+    --dollsLeft_;
+    ENG_LOGI("board", "dolls current %d", dollsLeft_);
+    BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetRescueSound(), false);
+}
+
+eng::Sprite* DollsRezedoManager::GetBaby(const Ball* ball) const {
+    if (!ball)
+        return nullptr;
+    auto found = dolls_.find(ball->GetUID());
+    return found == dolls_.end() ? nullptr : found->second.sprite.get();
+}
+
+std::string DollsRezedoManager::getTeddyFrameName(const Ball* ball) const {
+    if (!ball)
+        return "";
+    auto found = dolls_.find(ball->GetUID());
+    return found == dolls_.end() ? "" : found->second.frameName;
+}
+
+void DollsRezedoManager::clear() {
+    for (auto& [uid, doll] : dolls_) {
+        if (doll.sprite)
+            doll.sprite->removeFromParent();
+    }
+    dolls_.clear();
+    dollsLeft_ = 0;
+}
+
+}  // namespace puzzle

@@ -1,0 +1,28 @@
+// Start-up's read of the two 3070-level main sets from the build's asset directory: file reads,
+// decoding and the hash of each file for the set id.
+
+#include <benchmark/benchmark.h>
+
+#include "board/LevelCase.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+
+void BM_ReadBothMainLevelSets(benchmark::State& state) {
+    eng::FileUtils::getInstance()->setAssetRoot(BUBBLES_ASSET_DIR);
+    for (auto _ : state) {
+        LevelCase::destroyInstance();
+        LevelCase* levels = LevelCase::getInstance();
+        levels->initLevels();
+        benchmark::DoNotOptimize(levels->getLevelSetId());
+    }
+    // The level count of the set read last, from its file head.
+    const auto& head = LevelCase::getInstance()->getFileHead();
+    const int count = head[6] | head[7] << 8;
+    if (count != MAX_AVAILABLE_LEVEL_INT)
+        state.SkipWithError("the generated level sets are missing or short; build the assets target");
+    LevelCase::destroyInstance();
+}
+BENCHMARK(BM_ReadBothMainLevelSets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
