@@ -18,9 +18,8 @@ public:
     bool IsBucketActive() const;
     // Whether the bucket takes part in this level; the level set-up decides it.
     void SetIsActive(bool active) { isActive_ = active; }
-    // The counter step divisor (15 / step per popping shot); a value of 0 or less reads as 5.
+    // The counter step divisor (15 / step per popping shot).
     int GetBucketMaxStep() const { return maxStep_; }
-    void SetBucketMaxStep(int step) { maxStep_ = step > 0 ? step : 5; }
     // Draws the counter (only while active); `redraw` first disables a full bucket's menu.
     void DrawBucketSequence(int count, bool redraw);
     int GetFill() const { return fill_; }

@@ -29,6 +29,7 @@
 #include "online/FireBase.h"
 #include "online/ZintrelClient.h"
 #include "rules/ArcadeRezedosModeProtocol.h"
+#include "rules/ArmorRezedoManager.h"
 #include "rules/BaseRezedosModeProtocol.h"
 #include "rules/DollsRezedoManager.h"
 
@@ -41,11 +42,6 @@ constexpr float kMaxShotAngle = 65.f;
 void playSound(const char* file) { BaseMediaPlayer::getInstance()->playSoundEffect(file, false); }
 
 double diameter() { return SharedMembers::getInstance()->ballSize; }
-
-float sizeFactor() {
-    const double d = diameter();
-    return d > 0.0 ? static_cast<float>(d / 24.0) : 1.f;
-}
 
 bool isOrdinary(int colour) { return colour >= 1 && colour <= 8; }
 

@@ -15,8 +15,10 @@ namespace puzzle {
 class Ball;
 class BallRope;
 
-// The ropes of a level: creates them while the level is built and lists each under both of its
-// bubbles' uids. What a rope does when one of its bubbles pops or drops is the rope rules' part.
+// The ropes of a level: creates them while the level is built, lists each under both of its
+// bubbles' uids, and loosens a rope's end when its bubble pops or loses its hold, so that the drop
+// knows whether the bubble hangs. Hanging a falling copy on the rope and taking freed ropes away
+// are the rope rules' part.
 //
 // Owned by the level scene; it owns its ropes (their bodies and joints go with it, so it must go
 // before the world). The world and the two sprite parents are borrowed. Game thread only.

@@ -23,6 +23,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/actions/FollowPosition.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RotateBy.h"
@@ -163,24 +164,19 @@ float BaseRezedosMode::refillMoveTime() { return 0.2f / sizeFactor(); }
 
 // --- Aiming and release ------------------------------------------------------------------------------
 
-void BaseRezedosMode::OnFingerDown() {
+void BaseRezedosMode::aimAtTouch(bool showTarget) {
     const SharedMembers* m = SharedMembers::getInstance();
     if (eng::Node* target = protocol_->GetTarget()) {
         const eng::Vec2 touch(m->touchX, m->touchY);
         target->setPosition(target->getParent() ? target->getParent()->convertToNodeSpace(touch) : touch);
     }
+    if (showTarget && !touched_) protocol_->SetTargetVisibility(true);
     SetCannonRotationPrivate(m->touchX, m->touchY);
 }
 
-void BaseRezedosMode::OnFingerMove() {
-    const SharedMembers* m = SharedMembers::getInstance();
-    if (eng::Node* target = protocol_->GetTarget()) {
-        const eng::Vec2 touch(m->touchX, m->touchY);
-        target->setPosition(target->getParent() ? target->getParent()->convertToNodeSpace(touch) : touch);
-    }
-    if (!touched_) protocol_->SetTargetVisibility(true);
-    SetCannonRotationPrivate(m->touchX, m->touchY);
-}
+void BaseRezedosMode::OnFingerDown() { aimAtTouch(false); }
+
+void BaseRezedosMode::OnFingerMove() { aimAtTouch(true); }
 
 void BaseRezedosMode::SetCannonRotationPrivate(float x, float y) {
     const float rotation = RotationForTouch(eng::Vec2(x, y), protocol_->GetCannonPosition());
@@ -259,6 +255,7 @@ void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCal
         if (eng::MotionStreak* streak = protocol_->GetMotionStreak()) {
             streak->stopAllActions();
             streak->reset();
+            streak->runAction(eng::FollowPosition::create(landed->GetSprite()));
         }
     }
 

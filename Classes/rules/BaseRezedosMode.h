@@ -186,6 +186,9 @@ public:
     void UpdateAllColorBombs(int colour);
 
 protected:
+    // Moves the aiming target to the shared touch point, shows it when asked and no shot is under
+    // way, and turns the cannon toward the touch.
+    void aimAtTouch(bool showTarget);
     // The flight along `path` (board-node points) of the shot into the landing cell.
     void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast, bool useMode,
                         const std::vector<eng::Vec2>& path, bool flag, int n);
@@ -215,7 +218,6 @@ protected:
     bool dropsPending_ = true;
     BaseRezedosModeProtocol* protocol_;
     int scoreCap_ = INT_MAX;
-    int autoWinStars_ = 0;
     bool winStarted_ = false;
     LevelInitializer* level_;
     bool popAllAtOnce_;

@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/JsonDocument.h"
+
 namespace eng {
 namespace {
 
-using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 // Typed reads of one JSON object's fields. Absent fields keep the value passed in; a field of
 // the wrong kind records the first error, naming its place ("armatures[0].bones[2].x").
@@ -177,18 +178,12 @@ bool readContents(const Fields& root, ArmatureFileContents& contents, std::strin
 
 std::optional<ArmatureFileContents> ArmatureFileReader::parse(const std::string& text, std::string& error) {
     error.clear();
-    const JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()), &cJSON_Delete);
-    if (!root) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!cJSON_IsObject(root.get())) {
-        error = "the top level must be an object";
-        return std::nullopt;
-    }
+    const JsonDocument root = parseJsonObject(text, error);
+    if (!root) return std::nullopt;
     ArmatureFileContents contents;
     if (!readContents(Fields(root.get(), "", error), contents, error)) return std::nullopt;
     return contents;
 }
 
-}  // namespace eng
+}  // namespace eng#include "engine/base/JsonDocument.h"
+

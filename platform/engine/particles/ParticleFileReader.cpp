@@ -5,10 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/JsonDocument.h"
+
 namespace eng {
 namespace {
 
-using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 struct FloatField {
     const char* key;
@@ -164,18 +165,12 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
 }  // namespace
 
 std::optional<ParticleConfig> ParticleFileReader::parse(const std::string& text, std::string& error) {
-    const JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()), &cJSON_Delete);
-    if (!root) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!cJSON_IsObject(root.get())) {
-        error = "the top level must be an object";
-        return std::nullopt;
-    }
+    const JsonDocument root = parseJsonObject(text, error);
+    if (!root) return std::nullopt;
     ParticleConfig config;
     if (!readFields(root.get(), config, error)) return std::nullopt;
     return config;
 }
 
-}  // namespace eng
+}  // namespace eng#include "engine/base/JsonDocument.h"
+

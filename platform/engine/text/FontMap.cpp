@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -93,8 +94,7 @@ void FontMap::destroyInstance() {
 
 bool FontMap::loadFromString(const std::string& json, const std::string& source) {
     entries_.clear();
-    std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_ParseWithLength(json.data(), json.size()),
-                                                         &cJSON_Delete);
+    const JsonDocument root = parseJson(json);
     const cJSON* fonts = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "fonts") : nullptr;
     if (!cJSON_IsObject(fonts)) {
         ENG_LOGE("text", "%s is not a font map (no \"fonts\" object)", source.c_str());

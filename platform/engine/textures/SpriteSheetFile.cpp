@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -31,8 +32,7 @@ std::string defaultImageFor(const std::string& sheetName) {
 }  // namespace
 
 std::optional<SpriteSheetFile> SpriteSheetFile::parse(const std::string& text, const std::string& sheetName) {
-    const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_ParseWithLength(text.data(), text.size()),
-                                                               cJSON_Delete);
+    const JsonDocument root = parseJson(text);
     const cJSON* frames = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "frames") : nullptr;
     if (!cJSON_IsObject(root.get()) || !cJSON_IsArray(frames)) {
         ENG_LOGE("sheet", "\"%s\" is not a sheet (a JSON object with a \"frames\" array)", sheetName.c_str());

@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/ui/Button.h"
@@ -23,7 +24,6 @@
 namespace eng::ui {
 namespace {
 
-using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 // Reads one layout's objects, logging every field it has to ignore under the layout's name.
 class Builder {
@@ -354,7 +354,7 @@ Widget* LayoutReader::load(const std::string& name) {
 }
 
 Widget* LayoutReader::loadFromString(const std::string& json, const std::string& source) {
-    JsonPtr root(cJSON_ParseWithLength(json.data(), json.size()), &cJSON_Delete);
+    const JsonDocument root = parseJson(json);
     if (!root) {
         ENG_LOGW("layout", "%s: not valid JSON", source.c_str());
         return nullptr;
