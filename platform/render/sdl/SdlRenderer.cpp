@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -109,6 +110,57 @@ void SdlRenderer::drawFrame(Scene* scene) {
     dropUnusedTextures();
 }
 
+void SdlRenderer::splitLargeTriangles() {
+    // SDL's software renderer maps textures wrongly across large triangles (rows shear and repeat
+    // past some size), so textured triangles are cut until every edge is short; the pieces show
+    // the same picture.
+    constexpr float kMaxEdge = 128.f;
+    auto length2 = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        const float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+        return dx * dx + dy * dy;
+    };
+    auto midpoint = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        auto mix = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+        return SDL_Vertex{SDL_FPoint{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+                          SDL_Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                                    mix(a.color.a, b.color.a)},
+                          SDL_FPoint{(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+    };
+    std::vector<int> triangles;
+    triangles.swap(indices_);
+    // Triangles keep their order (later ones draw over earlier ones); the pieces of one triangle
+    // do not overlap, so their order does not matter.
+    std::vector<int> pieces;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        pieces.assign(triangles.begin() + static_cast<std::ptrdiff_t>(t),
+                      triangles.begin() + static_cast<std::ptrdiff_t>(t + 3));
+        while (!pieces.empty()) {
+            const int c = pieces.back();
+            pieces.pop_back();
+            const int b = pieces.back();
+            pieces.pop_back();
+            const int a = pieces.back();
+            pieces.pop_back();
+            const float longest =
+                std::max({length2(vertices_[a], vertices_[b]), length2(vertices_[b], vertices_[c]),
+                          length2(vertices_[c], vertices_[a])});
+            if (longest <= kMaxEdge * kMaxEdge) {
+                indices_.insert(indices_.end(), {a, b, c});
+                continue;
+            }
+            // Four triangles of the same shape through the edges' midpoints: a sprite's quad ends
+            // up as a regular grid (thin slivers of other cuts draw badly too).
+            const int ab = static_cast<int>(vertices_.size());
+            vertices_.push_back(midpoint(vertices_[a], vertices_[b]));
+            const int bc = ab + 1;
+            vertices_.push_back(midpoint(vertices_[b], vertices_[c]));
+            const int ca = ab + 2;
+            vertices_.push_back(midpoint(vertices_[c], vertices_[a]));
+            pieces.insert(pieces.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+        }
+    }
+}
+
 void SdlRenderer::drawBatch(size_t begin, size_t end) {
     const DrawCommand& first = commands_[begin];
     SDL_Texture* texture = nullptr;
@@ -134,6 +186,8 @@ void SdlRenderer::drawBatch(size_t begin, size_t end) {
     }
     if (indices_.empty())
         return;
+    if (texture)
+        splitLargeTriangles();
     const SDL_BlendMode mode = blendModeFor(first.blend);
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);

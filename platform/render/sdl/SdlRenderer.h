@@ -68,6 +68,8 @@ private:
     SDL_Texture* textureFor(Texture2D* texture, bool straightened);
     SDL_Texture* upload(const Texture2D& texture, bool straightened) const;
     // Draws commands [begin, end), which share a texture and blend function, as one batch.
+    // Cuts the batch's textured triangles until no edge is long (see the .cpp).
+    void splitLargeTriangles();
     void drawBatch(size_t begin, size_t end);
     void keepFrame();
     void dropUnusedTextures();

@@ -157,3 +157,43 @@ TEST_F(SdlRendererTest, WritesNoPngBeforeTheFirstFrameOrToABadPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full-window picture the size of the game's backgrounds: SDL's software renderer alone shears
+// and repeats textures across triangles this large.
+class SdlRendererLargeTextureTest : public EngineTest {};
+
+TEST_F(SdlRendererLargeTextureTest, AWindowSizedPictureShowsEachPixelWhereItBelongs) {
+    constexpr int kW = 720, kH = 1280;
+    auto renderer = eng::SdlRenderer::createOffscreen(eng::Size(kW, kH));
+    ASSERT_TRUE(renderer);
+    renderer->setKeepLastFrame(true);
+    eng::Director::getInstance()->setRenderer(renderer.get());
+    // Red grows to the right and blue downwards, so a pixel shown in the wrong place shows.
+    auto colorAt = [](int x, int y) {
+        return Color4B{uint8_t(x * 255 / (kW - 1)), 0, uint8_t(y * 255 / (kH - 1)), 255};
+    };
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const Color4B c = colorAt(x, y);
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(square(eng::Texture2D::create(kW, kH, std::move(pixels), "checker"), 0.f, 0.f));
+    runScene(scene);
+
+    ASSERT_TRUE(renderer->writePng(tempDir() + "/frame.png"));
+    SurfacePtr loaded(IMG_Load((tempDir() + "/frame.png").c_str()));
+    ASSERT_TRUE(loaded);
+    SurfacePtr image(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // Image rows count from the top, as the texture's do.
+    for (int y = 50; y < kH; y += 100) {
+        for (int x = 50; x < kW; x += 100) expectColor(image.get(), x, y, colorAt(x, y));
+    }
+    eng::Director::getInstance()->setRenderer(nullptr);
+}
+
+}  // namespace
