@@ -10,6 +10,7 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "engine/base/Log.h"
 #include "host/substitute/SubstituteHost.h"
+#include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 
 void HostCallbacks::callBackNativeRateUsFinished() {
@@ -18,6 +19,15 @@ void HostCallbacks::callBackNativeRateUsFinished() {
 
 void HostCallbacks::setUserInEea(bool inEea) {
     GDPRPopup::setUserInEea(inEea);
+}
+
+void HostCallbacks::notifyNetWorkConnected() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread([] { ZintrelClient::SetHasInternetConnection(true); });
+}
+
+void HostCallbacks::notifyNetWorkDisConnected() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::SetHasInternetConnection(false); });
 }
 
 // The rate-us flow (its popups and the level's end step) is not part of the game yet; until it
@@ -65,4 +75,7 @@ void registerHostCallbacks(host::SubstituteHost& host) {
     add("Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished",
         &HostCallbacks::callBackNativeRateUsFinished);
     add("Java_com_quorvix_monetization_ads_AdsCppManager_setUserInEea", &HostCallbacks::setUserInEea);
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected", &HostCallbacks::notifyNetWorkConnected);
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
+        &HostCallbacks::notifyNetWorkDisConnected);
 }

@@ -18,6 +18,10 @@ public:
     // the European economic area. Sets the consent popup's EEA flag and, while its zone state is
     // still unknown, the zone state; written directly, nothing is queued.
     static void setUserInEea(bool inEea);
+    // Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected / ...DisConnected: the
+    // device's network came up or went down; the online client's flag changes on the game thread.
+    static void notifyNetWorkConnected();
+    static void notifyNetWorkDisConnected();
 
 private:
     // The rate-us flow's end step, on the game thread.

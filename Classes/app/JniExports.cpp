@@ -16,4 +16,12 @@ JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_setUserIn
     HostCallbacks::setUserInEea(inEea != JNI_FALSE);
 }
 
+JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected(JNIEnv*, jclass) {
+    HostCallbacks::notifyNetWorkConnected();
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected(JNIEnv*, jclass) {
+    HostCallbacks::notifyNetWorkDisConnected();
+}
+
 }  // extern "C"

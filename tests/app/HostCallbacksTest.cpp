@@ -9,6 +9,7 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "engine/base/Log.h"
 #include "host/substitute/SubstituteHost.h"
+#include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "support/EngineTest.h"
 
@@ -112,6 +113,19 @@ TEST_F(HostCallbacksTest, RateUsFinishedIsQueuedForTheGameThreadNotRunOnTheHostT
         JavaCallbacksExecutor::getInstance()->pullCallbacks();
     ASSERT_EQ(queued.size(), 1u);
     queued[0]();
+}
+
+TEST_F(HostCallbacksTest, NetworkNoticesSetTheOnlineFlagOnTheGameThread) {
+    JavaCallbacksExecutor::getInstance()->scheduleUpdates();
+    ZintrelClient::SetHasInternetConnection(false);
+    host().sendCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected", {});
+    host().deliverCallbacks();
+    EXPECT_FALSE(ZintrelClient::ziHasInternetConnection());  // not before the game thread runs it
+    step();
+    EXPECT_TRUE(ZintrelClient::ziHasInternetConnection());
+    host().sendCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected", {});
+    deliverHostCallbacks();
+    EXPECT_FALSE(ZintrelClient::ziHasInternetConnection());
 }
 
 TEST_F(HostCallbacksTest, ArgumentsOfTheWrongNumberOrTypeAreRefused) {
