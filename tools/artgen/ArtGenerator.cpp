@@ -36,7 +36,7 @@ bool save(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
-std::string sheetText(const SheetSpec& sheet, const SheetPacker::Layout& layout) {
+std::string sheetText(const SheetEntry& sheet, const SheetPacker::Layout& layout) {
     const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_CreateObject(), cJSON_Delete);
     cJSON_AddStringToObject(root.get(), "image", sheet.image.c_str());
     cJSON* frames = cJSON_AddArrayToObject(root.get(), "frames");
@@ -55,7 +55,7 @@ std::string sheetText(const SheetSpec& sheet, const SheetPacker::Layout& layout)
 
 }  // namespace
 
-bool ArtGenerator::writeImage(const ArtSpec& spec, const std::string& path) {
+bool ArtGenerator::writeImage(const ArtEntry& spec, const std::string& path) {
     SDL_Surface* surface = ArtPainter(font_).paint(spec);
     if (!surface) {
         ARTGEN_LOGE("cannot make a %dx%d picture for %s: %s", spec.width, spec.height, spec.name.c_str(),
@@ -68,9 +68,9 @@ bool ArtGenerator::writeImage(const ArtSpec& spec, const std::string& path) {
     return saved;
 }
 
-bool ArtGenerator::writeSheet(const SheetSpec& sheet, const std::string& outDir) {
+bool ArtGenerator::writeSheet(const SheetEntry& sheet, const std::string& outDir) {
     std::vector<SheetPacker::Size> sizes;
-    for (const ArtSpec& frame : sheet.frames) sizes.push_back({frame.width, frame.height});
+    for (const ArtEntry& frame : sheet.frames) sizes.push_back({frame.width, frame.height});
     const SheetPacker::Layout layout = SheetPacker::pack(sizes);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
@@ -103,9 +103,9 @@ bool ArtGenerator::generate(const ArtManifest& manifest, const std::string& outD
         return !keepDir.empty() && std::filesystem::exists(std::filesystem::path(keepDir) / name, error);
     };
     bool ok = true;
-    for (const ArtSpec& spec : manifest.images)
+    for (const ArtEntry& spec : manifest.images)
         if (!kept(spec.name)) ok = writeImage(spec, (std::filesystem::path(outDir) / spec.name).string()) && ok;
-    for (const SheetSpec& sheet : manifest.sheets)
+    for (const SheetEntry& sheet : manifest.sheets)
         if (!kept(sheet.name)) ok = writeSheet(sheet, outDir) && ok;
     return ok;
 }

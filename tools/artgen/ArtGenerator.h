@@ -23,8 +23,8 @@ public:
     int writtenFiles() const { return written_; }
 
 private:
-    bool writeImage(const ArtSpec& spec, const std::string& path);
-    bool writeSheet(const SheetSpec& sheet, const std::string& outDir);
+    bool writeImage(const ArtEntry& spec, const std::string& path);
+    bool writeSheet(const SheetEntry& sheet, const std::string& outDir);
 
     LabelFont font_;
     int written_ = 0;

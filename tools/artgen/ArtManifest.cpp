@@ -102,9 +102,9 @@ std::string substitute(std::string text, const std::string& name, const std::str
     return text;
 }
 
-ArtSpec readSpec(const Scopes& scopes, const std::string& name, const std::string& number) {
+ArtEntry readSpec(const Scopes& scopes, const std::string& name, const std::string& number) {
     const std::string& where = name;
-    ArtSpec spec;
+    ArtEntry spec;
     spec.name = name;
     const cJSON* size = lookup(scopes, "size");
     if (!cJSON_IsArray(size) || cJSON_GetArraySize(size) != 2) fail(where, "size must be [width, height]");
@@ -141,7 +141,7 @@ ArtSpec readSpec(const Scopes& scopes, const std::string& name, const std::strin
 }
 
 // Reads `list` (entries or groups of them) into `out`. A group is {"defaults": {...}, "<listKey>": [...]}.
-void readEntries(const cJSON* list, Scopes scopes, const char* listKey, std::vector<ArtSpec>& out) {
+void readEntries(const cJSON* list, Scopes scopes, const char* listKey, std::vector<ArtEntry>& out) {
     const cJSON* entry = nullptr;
     cJSON_ArrayForEach(entry, list) {
         if (!cJSON_IsObject(entry)) fail(listKey, "entries must be objects");
@@ -173,9 +173,9 @@ void readEntries(const cJSON* list, Scopes scopes, const char* listKey, std::vec
     }
 }
 
-void requireUniqueNames(const std::vector<ArtSpec>& specs, const std::string& where) {
+void requireUniqueNames(const std::vector<ArtEntry>& specs, const std::string& where) {
     std::set<std::string> seen;
-    for (const ArtSpec& spec : specs)
+    for (const ArtEntry& spec : specs)
         if (!seen.insert(spec.name).second) fail(where, "\"" + spec.name + "\" is listed twice");
 }
 
@@ -207,7 +207,7 @@ std::optional<ArtManifest> ArtManifest::parse(const std::string& json, std::stri
         cJSON_ArrayForEach(entry, sheets) {
             const cJSON* name = cJSON_GetObjectItemCaseSensitive(entry, "name");
             if (!cJSON_IsString(name) || name->valuestring[0] == '\0') fail("sheets", "a sheet has no name");
-            SheetSpec sheet;
+            SheetEntry sheet;
             sheet.name = name->valuestring;
             const cJSON* image = cJSON_GetObjectItemCaseSensitive(entry, "image");
             if (image && (!cJSON_IsString(image) || std::string(image->valuestring).find('/') != std::string::npos))

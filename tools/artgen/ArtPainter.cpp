@@ -132,7 +132,7 @@ Mixed lerp(const Mixed& a, const Mixed& b, float t) {
 
 }  // namespace
 
-SDL_Surface* ArtPainter::paint(const ArtSpec& spec) const {
+SDL_Surface* ArtPainter::paint(const ArtEntry& spec) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, 0);
@@ -140,12 +140,12 @@ SDL_Surface* ArtPainter::paint(const ArtSpec& spec) const {
     return surface;
 }
 
-void ArtPainter::paint(SDL_Surface* target, int x, int y, const ArtSpec& spec) const {
+void ArtPainter::paint(SDL_Surface* target, int x, int y, const ArtEntry& spec) const {
     paintShape(target, x, y, spec);
     paintText(target, x, y, spec);
 }
 
-void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtSpec& spec) const {
+void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtEntry& spec) const {
     if (spec.shape == Shape::Glyphs) return;
     const ShapeField field(spec.shape, static_cast<float>(spec.width), static_cast<float>(spec.height));
     const int small = std::min(spec.width, spec.height);
@@ -177,7 +177,7 @@ void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtSpec& 
     SDL_UnlockSurface(target);
 }
 
-void ArtPainter::paintText(SDL_Surface* target, int x, int y, const ArtSpec& spec) const {
+void ArtPainter::paintText(SDL_Surface* target, int x, int y, const ArtEntry& spec) const {
     if (spec.text.empty()) return;
     if (spec.shape != Shape::Glyphs) {
         // Round and pointed shapes are narrower than their box away from the middle line.

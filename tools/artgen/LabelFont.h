@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "artgen/ArtSpec.h"
+#include "artgen/ArtEntry.h"
 
 struct SDL_Surface;
 struct SDL_Rect;

@@ -126,7 +126,7 @@ TEST_F(ArtGeneratorTest, LabelsAreDrawnWithTheFont) {
     artgen::LabelFont font(artgen::ArtGenerator::kDefaultFont);
     ASSERT_TRUE(font.usable());
     artgen::ArtPainter painter(font);
-    artgen::ArtSpec spec;
+    artgen::ArtEntry spec;
     spec.width = 120;
     spec.height = 50;
     spec.shape = artgen::Shape::Rounded;

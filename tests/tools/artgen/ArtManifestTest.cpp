@@ -22,7 +22,7 @@ TEST(ArtManifestTest, ExpandsRangesGroupsAndDefaults) {
                                              error);
     ASSERT_TRUE(manifest) << error;
     ASSERT_EQ(manifest->images.size(), 4u);
-    const artgen::ArtSpec& button = manifest->images[0];
+    const artgen::ArtEntry& button = manifest->images[0];
     EXPECT_EQ(button.name, "ui/ok_btn.png");
     EXPECT_EQ(button.shape, artgen::Shape::Circle);
     EXPECT_EQ(button.text, "ok_btn");
@@ -32,7 +32,7 @@ TEST(ArtManifestTest, ExpandsRangesGroupsAndDefaults) {
     EXPECT_EQ(manifest->images[3].text, "n3");
 
     ASSERT_EQ(manifest->sheets.size(), 1u);
-    const artgen::SheetSpec& sheet = manifest->sheets[0];
+    const artgen::SheetEntry& sheet = manifest->sheets[0];
     EXPECT_EQ(sheet.image, "coin.png");
     ASSERT_EQ(sheet.frames.size(), 3u);
     EXPECT_EQ(sheet.frames[0].name, "coin_09.png");

@@ -14,7 +14,7 @@ enum class Shape { Rect, Rounded, Circle, Ring, Bubble, Star, Diamond, Arrow, Gl
 enum class Pattern { None, Stripes, Dots, Checker };
 
 // One placeholder picture: a file of its own or a frame of a sheet. Sizes are pixels.
-struct ArtSpec {
+struct ArtEntry {
     std::string name;  // file or frame name, folders kept ("new/bucket.png")
     int width = 0;
     int height = 0;
