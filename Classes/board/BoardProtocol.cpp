@@ -290,17 +290,14 @@ void BoardProtocol::dropFollowers(Ball* ball, bool removeFromParent(const SFollo
 }
 
 void BoardProtocol::explodeRezedo(Ball* ball) {
-    if (!ball)
-        return;
-    if (TurnRezedoManager* turns = GetTurnRezedoManager())
-        turns->RemoveCounterLabel(ball);
-    if (DollsRezedoManager* dolls = GetDollsRezedoManager())
-        dolls->BallRemoved(ball);
-    uidMap_.erase(ball->GetUID());
-    dropFollowers(ball, [](const SFollower& follower) { return follower.removeOnExplode; });
+    forgetRemovedBall(ball, [](const SFollower& follower) { return follower.removeOnExplode; });
 }
 
 void BoardProtocol::fallRezedo(Ball* ball) {
+    forgetRemovedBall(ball, [](const SFollower& follower) { return follower.removeOnFall; });
+}
+
+void BoardProtocol::forgetRemovedBall(Ball* ball, bool (*dropsFollower)(const SFollower&)) {
     if (!ball)
         return;
     if (TurnRezedoManager* turns = GetTurnRezedoManager())
@@ -308,7 +305,7 @@ void BoardProtocol::fallRezedo(Ball* ball) {
     if (DollsRezedoManager* dolls = GetDollsRezedoManager())
         dolls->BallRemoved(ball);
     uidMap_.erase(ball->GetUID());
-    dropFollowers(ball, [](const SFollower& follower) { return follower.removeOnFall; });
+    dropFollowers(ball, dropsFollower);
 }
 
 void BoardProtocol::stopFollower(int uid, eng::Node* node) {

@@ -167,6 +167,9 @@ private:
     // The followers of the bubble's uid leave its sprite; those whose flag says so leave their
     // parent too; the uid's followers are erased.
     void dropFollowers(Ball* ball, bool removeFromParent(const SFollower&));
+    // What an exploding or falling bubble leaves behind: its counter label, its doll, its uid and
+    // its followers (those `dropsFollower` picks also leave their parent).
+    void forgetRemovedBall(Ball* ball, bool (*dropsFollower)(const SFollower&));
 
     std::vector<Ball*> ice_;
     std::vector<Ball*> bombs_;

@@ -6,25 +6,15 @@
 #include "board/LevelCase.h"
 #include "board/SharedMembers.h"
 #include "engine/files/FileUtils.h"
-#include "support/EngineTest.h"
+#include "board/LevelSetFixture.h"
 
 namespace {
 
-class BuiltLevelSetsTest : public EngineTest {
+class BuiltLevelSetsTest : public LevelSetFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetSingletons();
+        LevelSetFixture::SetUp();
         eng::FileUtils::getInstance()->setAssetRoot(BUBBLES_ASSET_DIR);
-    }
-    void TearDown() override {
-        resetSingletons();
-        EngineTest::TearDown();
-    }
-    static void resetSingletons() {
-        LevelCase::destroyInstance();
-        ChallengeLevelCase::destroyInstance();
-        puzzle::SharedMembers::destroyInstance();
     }
 };
 

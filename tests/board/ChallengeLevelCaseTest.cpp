@@ -11,44 +11,24 @@
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "map/RandomMechanism.h"
-#include "support/EngineTest.h"
+#include "board/LevelSetFixture.h"
 
 namespace {
 
-class ChallengeLevelCaseTest : public EngineTest {
+class ChallengeLevelCaseTest : public LevelSetFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetSingletons();
-        assets_ = tempDir() + "/assets";
-        std::filesystem::create_directories(assets_);
-        eng::FileUtils::getInstance()->setAssetRoot(assets_);
-    }
-    void TearDown() override {
-        resetSingletons();
-        EngineTest::TearDown();
-    }
-    static void resetSingletons() {
-        ChallengeLevelCase::destroyInstance();
-        LevelCase::destroyInstance();
-        puzzle::SharedMembers::destroyInstance();
-    }
     // Event set `set` with `count` levels whose moves are set x 10 + their place in the file.
     void writeEventSet(int set, int count) {
         std::vector<std::vector<uint8_t>> records;
         for (int i = 0; i < count; ++i)
             records.push_back(levelbytes::record(levelbytes::header(1, static_cast<uint8_t>(set * 10 + i)), {0, 1, 0, 0, 0}));
         const std::vector<uint8_t> bytes = levelbytes::file("EV", records);
-        const std::string path = assets_ + "/bubbles_challenge_levels_set_" + std::to_string(set) + ".bin";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        writeAsset("bubbles_challenge_levels_set_" + std::to_string(set) + ".bin", bytes);
     }
     void writeAllEventSets() {
         for (int set = 1; set <= 10; ++set) writeEventSet(set, 2);
     }
     static int movesOf(const level_class* level) { return level ? level->header.moves : -1; }
-
-    std::string assets_;
 };
 
 // The generator's series: the ANSI C example step, then seed % 10 + 1.

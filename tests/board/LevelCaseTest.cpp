@@ -14,7 +14,7 @@
 #include "board/SharedMembers.h"
 #include "engine/files/FileUtils.h"
 #include "host/substitute/SubstituteHost.h"
-#include "support/EngineTest.h"
+#include "board/LevelSetFixture.h"
 
 namespace {
 
@@ -41,36 +41,12 @@ std::string hex(uint32_t value) {
     return text;
 }
 
-class LevelCaseTest : public EngineTest {
+class LevelCaseTest : public LevelSetFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetSingletons();
-        assets_ = tempDir() + "/assets";
-        std::filesystem::create_directories(assets_);
-        eng::FileUtils::getInstance()->setAssetRoot(assets_);
-    }
-    void TearDown() override {
-        resetSingletons();
-        EngineTest::TearDown();
-    }
-    static void resetSingletons() {
-        LevelCase::destroyInstance();
-        ChallengeLevelCase::destroyInstance();
-        puzzle::SharedMembers::destroyInstance();
-    }
-    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-    }
-    void writeAsset(const std::string& name, const std::vector<uint8_t>& bytes) { write(assets_ + "/" + name, bytes); }
     void writeMainSets(int first, int second) {
         writeAsset(CPI_USERS_LEVELS_BIN, numberedSet("CPI1", first));
         writeAsset(ROI_USERS_LEVELS_BIN, numberedSet("ROI2", second));
     }
-
-    std::string assets_;
 };
 
 TEST_F(LevelCaseTest, SetIdHashesThePackagedFileOfTheSetReadLast) {

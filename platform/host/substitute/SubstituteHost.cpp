@@ -120,10 +120,8 @@ HostValue SubstituteHost::answer(const HostCall& call) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         calls_.push_back(call);
-        if (!callLogPath_.empty()) {
-            std::ofstream log(callLogPath_, std::ios::app);
-            log << call.toJson() << '\n';
-        }
+        // Flushed at every line, so a tester reading the log while the game runs sees each call.
+        if (callLog_.is_open()) callLog_ << call.toJson() << std::endl;
         method = find(call);
         if (!method) return neutral;
         auto scripted = scripts_.find({call.className, call.method});
@@ -247,14 +245,14 @@ void SubstituteHost::clearCalls() {
 
 bool SubstituteHost::setCallLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    callLogPath_.clear();
+    callLog_.close();
     if (path.empty()) return true;
-    std::ofstream log(path, std::ios::trunc);
-    if (!log) {
+    callLog_.open(path, std::ios::trunc);
+    if (!callLog_) {
         ENG_LOGE("host", "cannot write the host call log %s", path.c_str());
+        callLog_.close();
         return false;
     }
-    callLogPath_ = path;
     return true;
 }
 

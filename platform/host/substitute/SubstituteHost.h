@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -93,7 +94,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, HostValue> scripts_;
     std::vector<HostCall> calls_;
-    std::string callLogPath_;
+    std::ofstream callLog_;
     bool strict_ = false;
     std::vector<std::string> errors_;
     std::set<std::string> reported_;
