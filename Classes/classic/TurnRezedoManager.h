@@ -3,11 +3,10 @@
 #include <map>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 
 namespace eng {
-class Label;
-class Node;
-class Sprite;
 class SpriteBatchNode;
 }  // namespace eng
 
