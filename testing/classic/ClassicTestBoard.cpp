@@ -78,6 +78,8 @@ bool ClassicTestBoard::init() {
     addChild(bubbles_);
     falling_ = eng::Node::create();
     addChild(falling_);
+    explosions_ = eng::Node::create();
+    addChild(explosions_);
     ropeNode_ = eng::Node::create();
     addChild(ropeNode_);
     target_ = eng::Node::create();

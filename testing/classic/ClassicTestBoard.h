@@ -114,6 +114,7 @@ public:
     const Record& Records() const { return record_; }
     b2World* World() const { return world_.get(); }
     eng::Node* Bubbles() const { return bubbles_; }
+    eng::Node* Explosions() const { return explosions_; }
 
     // --- BoardProtocol ---------------------------------------------------------------------------
     Grid& GetRezedos() override { return grid_; }
@@ -132,7 +133,7 @@ public:
     void OnGameOverAnimEnd() override { ++record_.gameOverAnimEnds; }
     float GetCannonRotation() override { return rotation_; }
     void SetCannonRotation(float degrees) override;
-    eng::Node* GetExplosionsNode() override { return bubbles_; }
+    eng::Node* GetExplosionsNode() override { return explosions_; }
     classic::Ball* GetMyBall() override { return my_.get(); }
     classic::Ball* GetNextBall() override { return next_.get(); }
     void OnSetCurrentBall() override { ++record_.currentBallSet; }
@@ -168,6 +169,7 @@ private:
     std::vector<eng::RefPtr<classic::Ball>> spares_;
     eng::Node* bubbles_ = nullptr;  // children of this layer
     eng::Node* falling_ = nullptr;
+    eng::Node* explosions_ = nullptr;
     eng::Node* ropeNode_ = nullptr;
     eng::Node* target_ = nullptr;
     eng::MotionStreak* streak_ = nullptr;

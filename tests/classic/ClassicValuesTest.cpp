@@ -82,10 +82,13 @@ TEST_F(ClassicValuesTest, RatiosAndSpeedsFollowTheDiameterAndSwitches) {
     classic::ABTests::getInstance()->SetForTesting(2, 1, 1);
     EXPECT_FLOAT_EQ(constants->GetBallPathSpeed(), 0.00165f / 2.f);
     EXPECT_FLOAT_EQ(constants->GetBallExplodeSpeed(), 0.005f);
-    const std::pair<int, const char*> sounds[] = {
-        {0, "sounds_ogg/pop1.ogg"}, {1, "sounds_ogg/pop1.ogg"}, {5, "sounds_ogg/pop5.ogg"},
-        {6, "sounds_ogg/pop6.ogg"}, {-1, "sounds_ogg/pop6.ogg"}};
-    for (const auto& [n, sound] : sounds) EXPECT_STREQ(classic::SharedFiles::getInstance()->GetExplodeSound(n), sound) << n;
+    const std::pair<int, const char*> sounds[] = {{0, "sounds_ogg/pop1.ogg"},
+                                                  {1, "sounds_ogg/pop1.ogg"},
+                                                  {5, "sounds_ogg/pop5.ogg"},
+                                                  {6, "sounds_ogg/pop6.ogg"},
+                                                  {-1, "sounds_ogg/pop6.ogg"}};
+    for (const auto& [n, sound] : sounds)
+        EXPECT_STREQ(classic::SharedFiles::getInstance()->GetExplodeSound(n), sound) << n;
 }
 
 TEST_F(ClassicValuesTest, ScreenSizeTypeFromTheScreenDensity) {
