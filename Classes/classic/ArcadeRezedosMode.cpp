@@ -298,21 +298,8 @@ void ArcadeRezedosMode::pophalf() {
 // --- New rows ------------------------------------------------------------------------------------
 
 void ArcadeRezedosMode::SetNewRows(int n) {
+    fillNewRows(n, true);
     const int columns = SharedMembers::getInstance()->columnsCount;
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            Ball* ball = host_->GetRezedoAtIndex(r, c);
-            if (!ball)
-                continue;
-            ball->SetColor(host_->GetNewColor());
-            ball->SetSecondaryColor(0);
-            if (eng::SpriteFrame* empty = Ball::GetAnimationAtlas(0, "")) {
-                ball->GetSprite()->setSpriteFrame(empty);
-                ball->GetHalfOverlay()->setSpriteFrame(empty);
-            }
-            ball->SetUID(Ball::m_gnCounter++);
-        }
-    }
     if (n > 0 && RemainingColors() > 1) {
         const float wanted =
             static_cast<float>(columns * n) * static_cast<float>(builder_->twoColorPercent) / 100.f;

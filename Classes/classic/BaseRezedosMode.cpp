@@ -20,6 +20,7 @@
 #include "engine/actions/Place.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 #include "engine/sprites/MotionStreak.h"
 #include "engine/store/UserDefault.h"
 #include "rules/BaseRezedosMode.h"
@@ -308,9 +309,9 @@ bool BaseRezedosMode::CheckWin(bool report) {
 
 // --- New rows and the board moving down ----------------------------------------------------------
 
-void BaseRezedosMode::SetNewRows(int n) {
-    BoardProtocol::Grid& grid = host_->GetRezedos();
+void BaseRezedosMode::fillNewRows(int n, bool emptyHalf) {
     const int columns = SharedMembers::getInstance()->columnsCount;
+    eng::SpriteFrame* empty = Ball::GetAnimationAtlas(0, "");
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < columns; ++c) {
             Ball* ball = host_->GetRezedoAtIndex(r, c);
@@ -318,11 +319,20 @@ void BaseRezedosMode::SetNewRows(int n) {
                 continue;
             ball->SetColor(host_->GetNewColor());
             ball->SetSecondaryColor(0);
-            if (eng::SpriteFrame* empty = Ball::GetAnimationAtlas(0, ""))
+            if (empty) {
                 ball->GetSprite()->setSpriteFrame(empty);
+                if (emptyHalf)
+                    ball->GetHalfOverlay()->setSpriteFrame(empty);
+            }
             ball->SetUID(Ball::m_gnCounter++);
         }
     }
+}
+
+void BaseRezedosMode::SetNewRows(int n) {
+    fillNewRows(n, false);
+    BoardProtocol::Grid& grid = host_->GetRezedos();
+    const int columns = SharedMembers::getInstance()->columnsCount;
     if (SharedMembers::getInstance()->GetCurrGameType() != 3)
         return;
     SharedMembers* m = SharedMembers::getInstance();

@@ -145,6 +145,9 @@ protected:
     // The fall move: to just below the screen, in |y x 1.5| x path speed x 2 x (0.7 .. 1.4) s.
     static eng::FiniteTimeAction* fallMove(Ball* ball);
     void turnEnd();
+    // Rows 0..n-1 take new colours (no second colour), fresh ids and the empty look until they
+    // show up (the half overlay too with `emptyHalf`).
+    void fillNewRows(int n, bool emptyHalf);
 
     bool busy_ = false;
     bool gameEnded_ = false;
