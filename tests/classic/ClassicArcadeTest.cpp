@@ -148,4 +148,33 @@ TEST_F(ClassicArcadeTest, WinBonusBlastsEachBombOnce) {
     EXPECT_EQ(b.Records().gameEnds, (Ends{{true, 0}, {true, 0}})) << "the bonus ends: no moves were left";
 }
 
+// Rows dropped by the mode fall with points when asked, free their ropes, and call back once the
+// last fall has ended.
+TEST_F(ClassicArcadeTest, PopRowsDropsWithOptionalPointsAndCallsBackAtTheEnd) {
+    ClassicTestBoard& b = board();
+    b.EnableWorld();
+    b.BuildBoard({"1 2", "3", "4 4 4"});
+    b.Level().SetScorePerFall(100);
+    classic::ArcadeRezedosMode* mode = b.CreateMode(5);
+    b.AddRope(0, 0, 2, 2);
+    int done = 0;
+    mode->popRows(
+        2, [&done]() { ++done; }, true);
+    EXPECT_EQ(b.Records().scores.size(), 3u);
+    EXPECT_EQ(mode->GetScore(), 300);
+    EXPECT_EQ(b.ColourAt(0, 0), 0);
+    EXPECT_EQ(b.ColourAt(2, 0), 4) << "rows below stay";
+    EXPECT_EQ(b.GetRopeManager()->GetRopesForBall(b.BallAt(2, 2)),
+              (std::vector<classic::BallRope*>{nullptr}));
+    settle(9.f);
+    EXPECT_EQ(done, 0);
+    settle(5.f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(b.Records().released.size(), 3u);
+    int nothing = 0;
+    mode->popRows(
+        0, [&nothing]() { ++nothing; }, true);
+    EXPECT_EQ(nothing, 1) << "nothing to drop: at once";
+}
+
 }  // namespace

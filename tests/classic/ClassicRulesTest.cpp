@@ -264,4 +264,26 @@ TEST_F(ClassicRulesTest, AClearedBoardEndsOnce) {
     EXPECT_EQ(board().Records().gameEnds.size(), 1u);
 }
 
+// The line pop drops a row without points; the game-over shake ends once, 1.8 s after it shook.
+TEST_F(ClassicRulesTest, LinePopAndGameOverShake) {
+    Rows rows(11, "");
+    rows.front() = "2 2 2 2";
+    rows.push_back("1 3 . 9");
+    classic::ArcadeRezedosMode* mode = start(rows, 1);
+    mode->popLines(0);
+    settle(1.f);
+    EXPECT_EQ(board().ColourAt(11, 0), 0);
+    EXPECT_EQ(board().ColourAt(11, 1), 0);
+    EXPECT_EQ(mode->GetMatchList().size(), 2u) << "colours above 7 do not pop (it falls after)";
+    EXPECT_EQ(points(), (std::vector<int>{0, 0})) << "line pops earn nothing";
+
+    mode->GameIsOver();
+    EXPECT_TRUE(mode->IsBusy());
+    EXPECT_FALSE(mode->IsGameEnded());
+    settle(2.3f);
+    EXPECT_EQ(board().Records().gameOverAnimEnds, 0);
+    settle(0.3f);
+    EXPECT_EQ(board().Records().gameOverAnimEnds, 1);
+}
+
 }  // namespace

@@ -122,6 +122,19 @@ TEST_F(ClassicValuesTest, RowsInPlayAndPersistedValues) {
     EXPECT_EQ(shared()->GetCurrentOpenLevel(), 2);
 }
 
+TEST_F(ClassicValuesTest, AssetNamesAndScreenValues) {
+    const classic::SharedFiles* files = classic::SharedFiles::getInstance();
+    EXPECT_STREQ(files->GetRezedosImage(), "rezedo_animations_l320_480.png");
+    EXPECT_STREQ(files->GetSnowRezedosImage(), "rezedo_iceswampplanet.png");
+    EXPECT_STREQ(files->GetPaperSound(), "sounds_ogg/Paper.ogg");
+    EXPECT_STREQ(files->GetShootingSound(), "sounds_ogg/start.ogg");
+    EXPECT_STREQ(files->GetWaterSplashParticle(), "water_splash.plist");
+    const classic::SharedConstants* constants = classic::SharedConstants::getInstance();
+    EXPECT_EQ(constants->GetMinMovigPixels(),
+              static_cast<int>(eng::Director::getInstance()->getWinSize().width * 0.01));
+    EXPECT_EQ(constants->GetModifiedWinSize().width, eng::Director::getInstance()->getWinSize().width);
+}
+
 // The cell centre and the shot step are shared with the puzzle board.
 TEST_F(ClassicValuesTest, CellCentreAndShotStep) {
     EXPECT_EQ(CellCentre(1, 0, 80.0, 40.0, 900.0), eng::Vec2(80.f, 832.f));
