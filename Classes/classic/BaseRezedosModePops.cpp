@@ -49,6 +49,15 @@ eng::FiniteTimeAction* nothing() {
     return eng::CallFunc::create([]() {});
 }
 
+// The end of a pop's second animation: the ball redraws, unless it had ice when it was hit.
+eng::FiniteTimeAction* secondAnimationFinished(Ball* ball) {
+    Ball* redraw = ball->GetIceLevel() >= 1 ? nullptr : ball;
+    return eng::CallFunc::create([redraw]() {
+        if (redraw)
+            redraw->updateSprite();
+    });
+}
+
 // (r, c + 1), (r, c - 1), (r + 1, c), (r - 1, c): right, left, down, up.
 constexpr int kSpreadSteps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
@@ -159,21 +168,17 @@ void BaseRezedosMode::RemoveBalls(bool silent, bool /*flag*/) {
         score_ = host_->ScoreAdded(points, score_);
     }
     eng::RefPtr<BaseRezedosMode> self(this);
-    Ball* redraw = ball->GetIceLevel() >= 1 ? nullptr : ball;
     int result = 0;
     if (!last) {
         result = RemoveBall(ball, GetFirstExplodeAnim(), GetSecondExplodeAnim(),
                             eng::CallFunc::create([self]() { self->OnExplode1BallRemoved(); }),
-                            eng::CallFunc::create([redraw]() {
-                                if (redraw)
-                                    redraw->updateSprite();
+                            secondAnimationFinished(ball), true);
+    } else {
+        result = RemoveBall(ball, GetFirstExplodeAnim(), GetSecondExplodeAnim(), nothing(),
+                            eng::CallFunc::create([self, ball]() {
+                                self->OnExplodeLastBallRemovedEnd(ball->GetIceLevel() == 0 ? ball : nullptr);
                             }),
                             true);
-    } else {
-        Ball* iceFree = ball->GetIceLevel() == 0 ? ball : nullptr;
-        result = RemoveBall(
-            ball, GetFirstExplodeAnim(), GetSecondExplodeAnim(), nothing(),
-            eng::CallFunc::create([self, iceFree]() { self->OnExplodeLastBallRemovedEnd(iceFree); }), true);
     }
     if (!silent) {
         const SharedFiles* files = SharedFiles::getInstance();
@@ -272,13 +277,8 @@ int BaseRezedosMode::RemoveCombos(const std::vector<Ball*>& balls, bool silent) 
     const int points = (PopScore() + PopScore() * popIndex_) * static_cast<int>(balls.size());
     score_ = host_->ScoreAdded(points, score_);
     for (Ball* ball : balls) {
-        Ball* redraw = ball->GetIceLevel() >= 1 ? nullptr : ball;
         RemoveBall(ball, GetBurningExplodeAnimation(), eng::DelayTime::create(3.5f * explodeSpeed()),
-                   nothing(), eng::CallFunc::create([redraw]() {
-                       if (redraw)
-                           redraw->updateSprite();
-                   }),
-                   false);
+                   nothing(), secondAnimationFinished(ball), false);
     }
     return points;
 }
