@@ -264,6 +264,18 @@ TEST_F(ClassicRulesTest, AClearedBoardEndsOnce) {
     EXPECT_EQ(board().Records().gameEnds.size(), 1u);
 }
 
+// A gift ball that falls is found; avatar and gift balls fall for 60 s before their spares return.
+TEST_F(ClassicRulesTest, AvatarAndGiftFalls) {
+    classic::ArcadeRezedosMode* mode = start({"2", "", "10 11 3"}, 1);
+    board().BallAt(2, 0)->SetAvatarFrameName("bear");
+    mode->RemoveAdditional();
+    EXPECT_EQ(board().Records().gifts, 1);
+    settle(15.f);
+    EXPECT_EQ(board().Records().released.size(), 1u) << "the plain ball";
+    settle(50.f);
+    EXPECT_EQ(board().Records().released.size(), 3u);
+}
+
 // The line pop drops a row without points; the game-over shake ends once, 1.8 s after it shook.
 TEST_F(ClassicRulesTest, LinePopAndGameOverShake) {
     Rows rows(11, "");
