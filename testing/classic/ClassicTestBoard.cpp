@@ -285,6 +285,10 @@ void ClassicTestBoard::SetCannonColours(int my, int next) {
 // --- Play ----------------------------------------------------------------------------------------
 
 void ClassicTestBoard::Touch(float x, float y) {
+    if (!mode_) {
+        ENG_LOGW("classic", "a touch before the mode is made is ignored");
+        return;
+    }
     classic::SharedMembers* m = classic::SharedMembers::getInstance();
     m->touchX = x;
     m->touchY = y;
