@@ -164,6 +164,9 @@ bool DesktopRunner::openWindow() {
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
+    float dpi = 0.f;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.f)
+        eng::PlatformView::setScreenDpi(dpi);
     SDL_ShowWindow(window_);
     return true;
 }

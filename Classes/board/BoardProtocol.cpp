@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "board/Ball.h"
+#include "board/CellGeometry.h"
 #include "board/ColorPool.h"
 #include "board/RandomLevelInitializer.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
+#include "board/UniqueList.h"
 #include "rules/DollsRezedoManager.h"
 #include "rules/TurnRezedoManager.h"
 #include "rules/UndoManager.h"
@@ -21,11 +23,7 @@ bool isPlayable(int colour) {
 }
 
 // The colour of the entry at rand() % size, in ascending colour order.
-int drawFrom(const std::map<int, int>& counts) {
-    auto entry = counts.begin();
-    std::advance(entry, std::rand() % static_cast<int>(counts.size()));
-    return entry->first;
-}
+int drawFrom(const std::map<int, int>& counts) { return PickUniformKey(counts); }
 
 const std::vector<int> kNoEntries;
 
@@ -36,20 +34,9 @@ int BoardProtocol::lastRandomColorRepeats_ = 0;
 
 // --- Special-bubble lists ------------------------------------------------------------------------
 
-bool BoardProtocol::addTo(std::vector<Ball*>& list, Ball* ball) {
-    if (std::find(list.begin(), list.end(), ball) != list.end())
-        return false;
-    list.push_back(ball);
-    return true;
-}
+bool BoardProtocol::addTo(std::vector<Ball*>& list, Ball* ball) { return AddUnique(list, ball); }
 
-bool BoardProtocol::deleteFrom(std::vector<Ball*>& list, Ball* ball) {
-    auto found = std::find(list.begin(), list.end(), ball);
-    if (found == list.end())
-        return false;
-    list.erase(found);
-    return true;
-}
+bool BoardProtocol::deleteFrom(std::vector<Ball*>& list, Ball* ball) { return RemoveFirst(list, ball); }
 
 bool BoardProtocol::AddIce(Ball* ball) {
     return addTo(ice_, ball);
@@ -217,12 +204,7 @@ void BoardProtocol::initVisibleColors() {
 
 eng::Vec2 BoardProtocol::GetBallPosAt(int row, int col) const {
     const SharedMembers* shared = SharedMembers::getInstance();
-    const double size = shared->ballSize;
-    double x = shared->boardLeftX + col * size;
-    if (row % 2 != 0)
-        x += size / 2.0;
-    const double y = shared->boardTopY - row * static_cast<double>(0.85f) * size;
-    return eng::Vec2(static_cast<float>(x), static_cast<float>(y));
+    return CellCentre(row, col, shared->ballSize, shared->boardLeftX, shared->boardTopY);
 }
 
 Ball* BoardProtocol::GetRezedoAtIndex(int row, int col, bool create, bool flag, bool fromUndo) {

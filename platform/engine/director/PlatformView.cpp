@@ -4,6 +4,7 @@ namespace eng {
 namespace {
 
 Size g_defaultFrameSize(720.f, 1280.f);
+float g_screenDpi = 160.f;
 
 }  // namespace
 
@@ -20,5 +21,9 @@ PlatformView* PlatformView::createWithSize(const std::string& name, const Size& 
 void PlatformView::setDefaultFrameSize(const Size& size) { g_defaultFrameSize = size; }
 
 Size PlatformView::getDefaultFrameSize() { return g_defaultFrameSize; }
+
+void PlatformView::setScreenDpi(float dpi) { g_screenDpi = dpi; }
+
+float PlatformView::getScreenDpi() { return g_screenDpi; }
 
 }  // namespace eng

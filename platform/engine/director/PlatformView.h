@@ -17,6 +17,10 @@ public:
     static PlatformView* createWithSize(const std::string& name, const Size& frameSize);
     static void setDefaultFrameSize(const Size& size);
     static Size getDefaultFrameSize();
+    // Dots per inch of the screen the game shows on (160, a medium-density phone, until the
+    // runner reads the display's); a value of 0 or less means unknown. Process-wide.
+    static void setScreenDpi(float dpi);
+    static float getScreenDpi();
 
     const std::string& getName() const { return name_; }
     const Size& getFrameSize() const { return frameSize_; }
