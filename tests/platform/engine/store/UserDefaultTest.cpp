@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,9 +279,13 @@ TEST_F(UserDefaultTest, SwitchStoreRefusesBadNames) {
 }
 
 TEST_F(UserDefaultTest, DamagedFileIsSetAsideForAFreshStore) {
+    std::mt19937 random(7);
+    std::string noise(12288, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random() & 0xff);
     const std::vector<std::string> damaged = {
         std::string(4096, 'x'),
         std::string("SQLite format 3\0", 16) + std::string(8192, '\x7f'),
+        noise,
     };
     for (const std::string& bytes : damaged) {
         eng::UserDefault::destroyInstance();
