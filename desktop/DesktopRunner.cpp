@@ -1,9 +1,16 @@
 #include "DesktopRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -34,7 +41,66 @@ bool hasDisplay() {
     return false;
 }
 
+// The exit status of a run refused for an option whose value cannot be used.
+constexpr int kUnusableOption = 2;
+
+volatile std::sig_atomic_t g_stop = 0;
+
+// The first signal asks the game to end; the default action comes back for the next, so a second
+// signal ends a run that does not end by itself. (signal() is async-signal-safe.)
+void onStopSignal(int) {
+    g_stop = 1;
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+// Whether `path` is there as a `wanted` file (a folder, a regular file); logs the one line that
+// says what is wrong with `option` otherwise.
+bool hasPathOfType(const char* option, const std::string& path, std::filesystem::file_type wanted) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type == wanted)
+        return true;
+    const char* what = wanted == std::filesystem::file_type::directory ? "folder" : "regular file";
+    if (type == std::filesystem::file_type::not_found) {
+        ENG_LOGE("runner", "%s %s: no such %s", option, path.c_str(), what);
+    } else {
+        ENG_LOGE("runner", "%s %s is not a %s", option, path.c_str(), what);
+    }
+    return false;
+}
+
+// Whether the data folder can be made and written, tried with a file made and removed there; one
+// logged line otherwise, so a session is never played only to lose its settings at exit.
+bool isWritableFolder(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        ENG_LOGE("runner", "cannot create the data folder %s (--data-dir): %s", dir.c_str(),
+                 error.message().c_str());
+        return false;
+    }
+    if (!hasPathOfType("--data-dir", dir, std::filesystem::file_type::directory))
+        return false;
+    const std::string probe = dir + "/.bubbles-write-check";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ENG_LOGE("runner", "cannot write in the data folder %s (--data-dir): %s", dir.c_str(),
+                 std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 }  // namespace
+
+const volatile std::sig_atomic_t* DesktopRunner::installStopSignals() {
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    return &g_stop;
+}
 
 DesktopRunner::DesktopRunner(RunnerOptions options) : options_(std::move(options)) {
     auto substitute = std::make_unique<host::SubstituteHost>(host::SubstituteHost::Profile::Desktop);
@@ -63,8 +129,8 @@ SDL_Point DesktopRunner::fitWindow(const eng::Size& frame, const SDL_Point& avai
 }
 
 int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
-    setUpFiles();
-    setUpHost();
+    if (!setUpFiles() || !setUpHost())
+        return kUnusableOption;
     if (!options_.headless && !openWindow()) {
         ENG_LOGI("runner", "no display could be opened: running headless instead");
         options_.headless = true;
@@ -113,26 +179,35 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
     return status;
 }
 
-void DesktopRunner::setUpFiles() const {
+bool DesktopRunner::setUpFiles() const {
+    if (!options_.assetsDir.empty() &&
+        !hasPathOfType("--assets", options_.assetsDir, std::filesystem::file_type::directory))
+        return false;
     const std::string dataDir =
         options_.dataDir.empty()
             ? RunnerOptions::defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
             : options_.dataDir;
+    if (!isWritableFolder(dataDir))
+        return false;
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    // Creates the directory when missing.
     files->setWritablePath(dataDir);
     files->setDataDirectory(dataDir);
     if (!options_.assetsDir.empty())
         files->setAssetRoot(options_.assetsDir);
+    return true;
 }
 
-void DesktopRunner::setUpHost() {
-    if (!options_.hostScript.empty())
-        host_->loadScript(options_.hostScript);
-    if (!options_.hostLog.empty())
-        host_->setCallLogFile(options_.hostLog);
+bool DesktopRunner::setUpHost() {
+    // Only a regular file is opened: a FIFO or a device could block the run before its first frame.
+    if (!options_.hostScript.empty() &&
+        (!hasPathOfType("--host", options_.hostScript, std::filesystem::file_type::regular) ||
+         !host_->loadScript(options_.hostScript)))
+        return false;
+    if (!options_.hostLog.empty() && !host_->setCallLogFile(options_.hostLog))
+        return false;
     if (options_.offline)
         host_->setOffline(true);
+    return true;
 }
 
 bool DesktopRunner::openWindow() {

@@ -40,18 +40,27 @@ public:
     DesktopRunner& operator=(const DesktopRunner&) = delete;
 
     // Runs until the frame count is reached, the window closes, the director ends or `*stop`
-    // turns non-zero (set from a signal handler). Returns the process exit code: 0, or 1 when the
-    // application fails to launch or the screenshot cannot be written.
+    // turns non-zero (set from a signal handler). Returns the process exit code: 0; 1 when the
+    // application fails to launch or the screenshot cannot be written; 2, before any frame and
+    // with one logged line saying what is wrong, when an option's value cannot be used (--assets
+    // no folder, --host no regular file or no script of the documented form, --host-log not
+    // writable, the data folder not creatable or writable).
     int run(const volatile std::sig_atomic_t* stop);
+
+    // Handles SIGINT and SIGTERM for the process: the flag returned turns non-zero at the first
+    // (pass it to run()); a second ends the process at once. Call once, from main().
+    static const volatile std::sig_atomic_t* installStopSignals();
 
     // The window size that shows all of `frame` within `available` (pixels), scaled down keeping
     // the aspect, never up; at least 1x1.
     static SDL_Point fitWindow(const eng::Size& frame, const SDL_Point& available);
 
 private:
-    void setUpFiles() const;
-    // Scripted answers, the call log and the offline switch from the command line.
-    void setUpHost();
+    // The asset root and the data folder; false (logged) when either cannot be used.
+    bool setUpFiles() const;
+    // Scripted answers, the call log and the offline switch from the command line; false (logged)
+    // when the script or the log cannot be used.
+    bool setUpHost();
     // False (logged) when no display is there or the window cannot be made.
     bool openWindow();
     bool launch();

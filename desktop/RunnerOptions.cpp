@@ -1,14 +1,16 @@
 #include "RunnerOptions.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
+// Digits only; a number beyond an unsigned long long is refused, not saturated.
 bool parseCount(const std::string& text, unsigned long long& out) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::strtoull(text.c_str(), nullptr, 10);
-    return true;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
 }
 
 bool parseSize(const std::string& text, eng::Size& out) {

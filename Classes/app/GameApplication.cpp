@@ -145,7 +145,9 @@ void GameApplication::handleShareStatus() {
         return;
     }
     const int coins = MonetizingRemoteConfig::getInstance()->getNumberOfCoinsToRewardShareRC();
-    monetizing->addCoinsForVideo(map, button, coins, "shareButton", 0.f, true);
+    // Nothing paid leaves the share due, as when the map was not showing.
+    if (!monetizing->addCoinsForVideo(map, button, coins, "shareButton", 0.f, true))
+        return;
     monetizing->setShareCompletedStatus(false);
     store()->setIntegerForKey("num_share_clicks", store()->getIntegerForKey("num_share_clicks", 0) + 1);
     store()->flush();

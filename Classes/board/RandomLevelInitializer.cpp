@@ -164,7 +164,10 @@ void RandomLevelInitializer::SetLevel(puzzle::BoardProtocol* board) {
     }
 
     // 6. Explicit colours; the flags only for bubbles found.
-    for (const auto& [colour, cells] : colorMap_) {
+    for (const auto& entry : colorMap_) {
+        // Named, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+        const int colour = entry.first;
+        const auto& cells = entry.second;
         if (colour <= 0) continue;
         const int element = colour == 7 ? ELEMENT_STONE : colour == 12 ? ELEMENT_BLACK_HOLE : colour == 9 ? ELEMENT_DIAMOND : kNoFlag;
         applyList(board, cells, kNoFlag, [&](Ball* ball, const Cell&) {

@@ -1,5 +1,6 @@
 #include "economy/Monetizing.h"
 
+#include "economy/Wallet.h"
 #include "engine/base/Log.h"
 
 Monetizing* Monetizing::getInstance() {
@@ -7,7 +8,13 @@ Monetizing* Monetizing::getInstance() {
     return instance;
 }
 
-void Monetizing::addCoinsForVideo(eng::Node* /*parent*/, eng::Ref* /*button*/, int amount, const char* reason,
+bool Monetizing::addCoinsForVideo(eng::Node* /*parent*/, eng::Ref* /*button*/, int amount, const char* reason,
                                   float /*delay*/, bool /*withParticles*/) {
-    ENG_LOGW("monetizing", "no wallet yet: %d coins for \"%s\" not paid", amount, reason ? reason : "");
+    const char* source = reason ? reason : "";
+    if (amount < 1) {
+        ENG_LOGW("monetizing", "%d coins for \"%s\" is nothing to pay", amount, source);
+        return false;
+    }
+    Wallet::getInstance()->FoundCoins(amount, source);
+    return true;
 }

@@ -6,7 +6,8 @@
 
 namespace puzzle {
 
-ArmorRezedoManager::ArmorRezedoManager(eng::Node* node, BoardProtocol* board) : node_(node), board_(board) {}
+// The armour node and the board come into use with the shield overlays.
+ArmorRezedoManager::ArmorRezedoManager(eng::Node* /*node*/, BoardProtocol* /*board*/) {}
 
 void ArmorRezedoManager::addArmorRezedo(Ball* ball, int level) {
     if (!ball || level < 1)

@@ -12,10 +12,10 @@ class Ball;
 class BoardProtocol;
 
 // The armour of armoured bubbles: the level by bubble uid. Today it keeps the levels only; the
-// shield overlays that show them belong to the special-bubble rules.
+// shield overlays that show them belong to the special-bubble rules, which will draw them on the
+// armour node the level scene passes here.
 //
-// Owned by the level scene, which creates it with the board; `node` and `board` are borrowed.
-// Game thread only.
+// Owned by the level scene, which creates it with the board. Game thread only.
 class ArmorRezedoManager {
 public:
     ArmorRezedoManager(eng::Node* node, BoardProtocol* board);
@@ -28,8 +28,6 @@ public:
     void ReduceArmorTo(Ball* ball, int level);
 
 private:
-    eng::Node* node_;
-    BoardProtocol* board_;
     std::map<int, int> levels_;  // uid -> armour level
 };
 

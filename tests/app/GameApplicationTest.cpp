@@ -235,12 +235,36 @@ TEST_F(GameApplicationTest, AShareReportedDuringALevelIsPaidOnTheMap) {
     eng::Sprite* button = eng::Sprite::create();
     map->addChild(button);
     map->setShareButton(button);
+    const int coins = Wallet::getInstance()->GetCoinsCount();
     app->applicationWillEnterForeground();
     EXPECT_FALSE(Monetizing::getInstance()->getShareCompletedStatus());
     EXPECT_EQ(store()->getIntegerForKey("num_share_clicks", 0), 1);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins + 7);
 
     app->applicationWillEnterForeground();  // paid once
     EXPECT_EQ(store()->getIntegerForKey("num_share_clicks", 0), 1);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins + 7);
+}
+
+// A reward that pays nothing (the remote count is not a positive number) is not a share paid: the
+// share stays due and no click is counted.
+TEST_F(GameApplicationTest, AShareRewardThatPaysNothingStaysDue) {
+    host().script(kRemote, "isShareButtonActiveRC", true);
+    Monetizing::getInstance()->setShareCompletedStatus(true);
+    auto* map = puzzle::LevelsMapLayer::create();
+    eng::Sprite* button = eng::Sprite::create();
+    map->addChild(button);
+    map->setShareButton(button);
+    show(map);
+    const int coins = Wallet::getInstance()->GetCoinsCount();
+    for (const int reward : {0, -5}) {
+        host().script(kRemote, "getNumberOfCoinsToRewardShareRC", reward);
+        MonetizingRemoteConfig::destroyInstance();  // asks the host afresh
+        app->applicationWillEnterForeground();
+        EXPECT_TRUE(Monetizing::getInstance()->getShareCompletedStatus()) << reward;
+        EXPECT_EQ(store()->getIntegerForKey("num_share_clicks", 0), 0) << reward;
+        EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins) << reward;
+    }
 }
 
 TEST_F(GameApplicationTest, TheCarouselIsAskedForOnlyAfterTheFirstForegroundOnTheMap) {

@@ -1,8 +1,10 @@
 #include "levelset/LevelSetTool.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <xxhash.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -182,6 +184,30 @@ TEST_F(LevelSetToolTest, BadFilesAreReportedWithAnExitStatus) {
     }
     EXPECT_EQ(run({"dump", path("missing.bin")}), 1);
     EXPECT_NE(err_.str().find("cannot read"), std::string::npos);
+}
+
+// A folder (or anything but a regular file) is reported, never read: reading one throws.
+TEST_F(LevelSetToolTest, FoldersAreReportedNotRead) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", tempDir()},
+        {"build", tempDir(), "-o", path("out.bin")},
+    };
+    for (const auto& args : commands) {
+        EXPECT_EQ(run(args), 1) << args[0];
+        EXPECT_NE(err_.str().find("not a regular file"), std::string::npos) << err_.str();
+    }
+}
+
+// The program itself: whatever goes wrong ends in a message and status 1, never an abort.
+TEST_F(LevelSetToolTest, TheProgramReportsAFolderWithStatusOne) {
+    const std::string command =
+        std::string(LEVELSET_PROGRAM) + " dump " + tempDir() + " 2>" + path("err.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream err(path("err.txt"));
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(message, "levelset: " + tempDir() + " is not a regular file\n");
 }
 
 TEST_F(LevelSetToolTest, BadSpecsAndArgumentsAreReported) {

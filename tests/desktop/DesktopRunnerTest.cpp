@@ -2,10 +2,18 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/director/PlatformView.h"
 #include "engine/files/FileUtils.h"
 #include "support/EngineTest.h"
@@ -59,6 +67,67 @@ TEST_F(DesktopRunnerTest, StopsWhenAsked) {
     volatile std::sig_atomic_t stop = 1;
     DesktopRunner runner(options);
     EXPECT_EQ(runner.run(&stop), 0);
+}
+
+// An option whose value cannot be used ends the run with status 2 and one line saying what is
+// wrong, before any frame: nothing of a session is played only to be lost.
+TEST_F(DesktopRunnerTest, RefusesOptionValuesThatCannotBeUsed) {
+    const std::string file = tempDir() + "/a-file";
+    std::ofstream(file) << "x";
+    const std::string fifo = tempDir() + "/a-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string broken = tempDir() + "/broken.json";
+    std::ofstream(broken) << R"({"offline": "no"})";
+
+    struct Case {
+        const char* what;
+        std::function<void(RunnerOptions&)> change;
+    };
+    const Case cases[] = {
+        {"--assets missing", [&](RunnerOptions& o) { o.assetsDir = tempDir() + "/nonexistent"; }},
+        {"--assets a file", [&](RunnerOptions& o) { o.assetsDir = file; }},
+        {"--host missing", [&](RunnerOptions& o) { o.hostScript = tempDir() + "/none.json"; }},
+        {"--host a folder", [&](RunnerOptions& o) { o.hostScript = tempDir(); }},
+        {"--host a FIFO", [&](RunnerOptions& o) { o.hostScript = fifo; }},
+        {"--host not of the form", [&](RunnerOptions& o) { o.hostScript = broken; }},
+        {"--host-log in no folder", [&](RunnerOptions& o) { o.hostLog = tempDir() + "/no/calls.jsonl"; }},
+        {"--data-dir under a file", [&](RunnerOptions& o) { o.dataDir = file + "/data"; }},
+        {"--data-dir a file", [&](RunnerOptions& o) { o.dataDir = file; }},
+        {"--data-dir taking no files", [&](RunnerOptions& o) { o.dataDir = "/proc"; }},
+    };
+    const std::string shot = tempDir() + "/shot.png";
+    for (const Case& c : cases) {
+        RunnerOptions options = headless(shot);
+        c.change(options);
+        std::vector<std::string> lines;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string& line) {
+            if (level >= eng::LogLevel::Warning)
+                lines.push_back(module + ": " + line);
+        });
+        DesktopRunner runner(options);
+        EXPECT_EQ(runner.run(nullptr), 2) << c.what;
+        eng::Log::setSink({});
+        EXPECT_EQ(lines.size(), 1u) << c.what << ::testing::PrintToString(lines);
+        EXPECT_FALSE(std::filesystem::exists(shot)) << c.what;
+    }
+}
+
+// The first SIGINT or SIGTERM asks the game to end; a second ends the process at once.
+TEST(DesktopRunnerSignalTest, ASecondStopSignalEndsTheProcess) {
+    const std::pair<int, int> cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}};
+    for (const auto& [first, second] : cases) {
+        EXPECT_EXIT(
+            {
+                const volatile std::sig_atomic_t* stop = DesktopRunner::installStopSignals();
+                std::raise(first);
+                if (!*stop)
+                    _exit(3);
+                std::raise(second);
+                _exit(4);
+            },
+            ::testing::KilledBySignal(second), "")
+            << first << " then " << second;
+    }
 }
 
 TEST(DesktopRunnerFitTest, ScalesTheWindowDownToTheScreenKeepingTheAspect) {

@@ -35,16 +35,35 @@ TEST(RunnerOptionsTest, DefaultsToAPortraitWindowRunningUntilClosed) {
 
 TEST(RunnerOptionsTest, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--size", "0x100"},    {"--size", "100x"},   {"--size", "x100"},
-        {"--size", "100X100"},  {"--size", "-5x100"}, {"--size", "20000x100"},
-        {"--size", "10x10x10"}, {"--size"},           {"--frames", "-1"},
-        {"--frames", "ten"},    {"--frames"},         {"--screenshot"},
-        {"--fullscreen"},       {"headless"},         {"--host"},
+        {"--size", "0x100"},
+        {"--size", "100x"},
+        {"--size", "x100"},
+        {"--size", "100X100"},
+        {"--size", "-5x100"},
+        {"--size", "20000x100"},
+        {"--size", "10x10x10"},
+        {"--size"},
+        {"--frames", "-1"},
+        {"--frames", "ten"},
+        {"--frames"},
+        {"--screenshot"},
+        {"--fullscreen"},
+        {"headless"},
+        {"--host"},
+        {"--frames", "18446744073709551616"},
+        {"--size", "18446744073709551617x100"},
+        {"--size", "100x99999999999999999999999"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         EXPECT_FALSE(RunnerOptions::parse(args));
     }
+}
+
+TEST(RunnerOptionsTest, TakesTheLargestFrameCount) {
+    const auto options = RunnerOptions::parse({"--frames", "18446744073709551615"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->frames, 18446744073709551615ull);
 }
 
 TEST(RunnerOptionsTest, DefaultDataDirFollowsTheXdgRules) {

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 
 #include "board/LevelSetReader.h"
 #include "levelset/LevelGenerator.h"
@@ -21,12 +23,24 @@ constexpr const char* kUsage =
     "       levelset build SPEC.json -o FILE\n"
     "       levelset generate --levels N --seed S --tag TAG -o FILE\n";
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+// The whole of the regular file `path`; nothing, with a message on `err`, otherwise. Anything but a
+// regular file is refused unopened: reading a folder throws, and opening a FIFO may wait for ever.
+std::optional<std::string> readInput(const std::string& path, std::ostream& err) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        err << "levelset: " << path << " is not a regular file\n";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string bytes;
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        err << "levelset: cannot read " << path << '\n';
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -104,11 +118,10 @@ int LevelSetTool::run(const std::vector<std::string>& args, std::ostream& out, s
 }
 
 int LevelSetTool::dump(const std::string& file, std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    if (!readWholeFile(file, bytes)) {
-        err << "levelset: cannot read " << file << '\n';
+    const std::optional<std::string> input = readInput(file, err);
+    if (!input)
         return 1;
-    }
+    const std::string& bytes = *input;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const LevelSetReader::Result set = LevelSetReader::read(data, bytes.size());
     if (!set.problems.empty()) {
@@ -121,13 +134,11 @@ int LevelSetTool::dump(const std::string& file, std::ostream& out, std::ostream&
 }
 
 int LevelSetTool::build(const std::string& spec, const std::string& output, std::ostream& err) {
-    std::string text;
-    if (!readWholeFile(spec, text)) {
-        err << "levelset: cannot read " << spec << '\n';
+    const std::optional<std::string> text = readInput(spec, err);
+    if (!text)
         return 1;
-    }
     std::string error;
-    const std::optional<LevelSetJson::Set> set = LevelSetJson::parse(text, error);
+    const std::optional<LevelSetJson::Set> set = LevelSetJson::parse(*text, error);
     if (!set) {
         err << "levelset: " << spec << ": " << error << '\n';
         return 1;

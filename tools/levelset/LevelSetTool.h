@@ -10,8 +10,8 @@ namespace levelset {
 //   levelset dump FILE                                        the set as JSON on `out`
 //   levelset build SPEC.json -o FILE                          a set from that JSON
 //   levelset generate --levels N --seed S --tag TAG -o FILE   N generated levels
-// Messages go to `err`. Returns the exit status: 0 done, 1 a bad or unreadable input or an
-// unwritable output, 2 a usage error. Any thread.
+// Messages go to `err`. Returns the exit status: 0 done, 1 a bad or unreadable input (anything but
+// a regular file is refused unread) or an unwritable output, 2 a usage error. Any thread.
 class LevelSetTool {
 public:
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

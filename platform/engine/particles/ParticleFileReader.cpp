@@ -3,9 +3,11 @@
 #include <cjson/cJSON.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/base/JsonDocument.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 namespace {
@@ -68,12 +70,29 @@ constexpr ColorField kColorFields[] = {
     {"endColorVar", &ParticleConfig::endColorVar},
 };
 
-// Reads `count` finite numbers from an array of exactly that length.
-bool readNumbers(const cJSON* array, float* out, int count) {
+// Whether a float holds `value` as a finite number (JSON allows any magnitude).
+bool fitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+// A number too large for a float is no reason to drop the whole effect: the field keeps its default.
+void keepDefault(const char* key) {
+    ENG_LOGW("particles", "\"%s\" holds a number beyond a float; its default is kept", key);
+}
+
+// Reads `count` numbers from an array of exactly that length: false when it is not such an array;
+// true with `fits` false when a number is beyond a float (`out` is then partly written).
+bool readNumbers(const cJSON* array, float* out, int count, bool& fits) {
     if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != count) return false;
+    fits = true;
     for (int i = 0; i < count; ++i) {
         const cJSON* item = cJSON_GetArrayItem(array, i);
-        if (!cJSON_IsNumber(item) || !std::isfinite(item->valuedouble)) return false;
+        if (!cJSON_IsNumber(item))
+            return false;
+        if (!fitsFloat(item->valuedouble)) {
+            fits = false;
+            return true;
+        }
         out[i] = static_cast<float>(item->valuedouble);
     }
     return true;
@@ -108,22 +127,39 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
     for (const FloatField& field : kFloatFields) {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, field.key);
         if (!item) continue;
-        if (!cJSON_IsNumber(item) || !std::isfinite(item->valuedouble)) return fail(error, field.key, "a number");
+        if (!cJSON_IsNumber(item))
+            return fail(error, field.key, "a number");
+        if (!fitsFloat(item->valuedouble)) {
+            keepDefault(field.key);
+            continue;
+        }
         config.*field.member = static_cast<float>(item->valuedouble);
     }
     for (const VecField& field : kVecFields) {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, field.key);
         if (!item) continue;
         float xy[2];
-        if (!readNumbers(item, xy, 2)) return fail(error, field.key, "[x, y]");
-        config.*field.member = Vec2(xy[0], xy[1]);
+        bool fits = true;
+        if (!readNumbers(item, xy, 2, fits))
+            return fail(error, field.key, "[x, y]");
+        if (fits) {
+            config.*field.member = Vec2(xy[0], xy[1]);
+        } else {
+            keepDefault(field.key);
+        }
     }
     for (const ColorField& field : kColorFields) {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, field.key);
         if (!item) continue;
         float rgba[4];
-        if (!readNumbers(item, rgba, 4)) return fail(error, field.key, "[r, g, b, a]");
-        config.*field.member = Color4F{rgba[0], rgba[1], rgba[2], rgba[3]};
+        bool fits = true;
+        if (!readNumbers(item, rgba, 4, fits))
+            return fail(error, field.key, "[r, g, b, a]");
+        if (fits) {
+            config.*field.member = Color4F{rgba[0], rgba[1], rgba[2], rgba[3]};
+        } else {
+            keepDefault(field.key);
+        }
     }
 
     if (const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, "emitterMode")) {

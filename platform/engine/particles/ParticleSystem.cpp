@@ -121,7 +121,10 @@ void ParticleSystem::update(float dt) {
             emitCounter_ += dt * config_.emissionRate;
             const float due = std::floor(emitCounter_ + kCountTolerance);
             emitCounter_ = std::max(0.f, emitCounter_ - due);
-            const size_t count = std::min(room, static_cast<size_t>(due));
+            // Clamped to the room while still a float (NaN counts as none): a huge rate is due more
+            // particles than a size_t holds.
+            const size_t count =
+                static_cast<size_t>(std::fmin(std::fmax(due, 0.f), static_cast<float>(room)));
             for (size_t i = 0; i < count; ++i) emitParticle();
         }
         elapsed_ += dt;

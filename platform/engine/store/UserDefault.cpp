@@ -183,26 +183,34 @@ void UserDefault::deleteValueForKey(const std::string& key) {
     stage(key, std::nullopt);
 }
 
-void UserDefault::flush() {
+bool UserDefault::flush() {
     if (pending_.empty())
-        return;
-    if (!backend_->begin()) {
-        ENG_LOGE("store", "flush: cannot start a transaction");
-        return;
+        return true;
+    if (!commitPending()) {
+        if (!flushFailing_)
+            ENG_LOGE("store", "flush failed: %zu settings not saved yet (kept for the next flush)",
+                     pending_.size());
+        flushFailing_ = true;
+        return false;
     }
+    flushFailing_ = false;
+    pending_.clear();
+    return true;
+}
+
+bool UserDefault::commitPending() {
+    if (!backend_->begin())
+        return false;
     for (const auto& [key, value] : pending_) {
         if (!(value ? backend_->put(key, *value) : backend_->remove(key))) {
-            ENG_LOGE("store", "flush: write failed, nothing saved");
             backend_->rollback();
-            return;
+            return false;
         }
     }
-    if (!backend_->commit()) {
-        ENG_LOGE("store", "flush: commit failed, nothing saved");
-        backend_->rollback();
-        return;
-    }
-    pending_.clear();
+    if (backend_->commit())
+        return true;
+    backend_->rollback();
+    return false;
 }
 
 bool UserDefault::switchStore(const std::string& name) {

@@ -19,7 +19,8 @@ namespace eng {
 // Values are stored as text ("true"/"false", decimal numbers in the shortest form that reads back
 // exactly, strings byte for byte). A getter whose key is missing, or whose stored text does not
 // parse as the asked type, returns the caller's default. When the file cannot be used the store
-// lives in memory for this run (logged); a damaged file is moved aside and replaced by a fresh one.
+// lives in memory for this run (logged); a damaged or foreign file is set aside and replaced by a
+// fresh one that keeps every value the damaged file still yields (see SqliteBackend).
 // const char* keys convert to std::string. Singleton, game thread.
 class UserDefault {
 public:
@@ -50,9 +51,10 @@ public:
     bool hasKey(const std::string& key) const;
     void deleteValueForKey(const std::string& key);
 
-    // Commits every write and delete since the last flush in one transaction. On failure (logged)
-    // nothing is committed and the writes stay pending for the next flush.
-    void flush();
+    // Commits every write and delete since the last flush in one transaction; true when the commit
+    // held (or there was nothing to commit). On failure nothing is committed and the writes stay
+    // pending for the next flush; a run of failing flushes is logged once, at its first.
+    bool flush();
 
     // "" makes the default store active again; otherwise the store of user `name`, which may hold
     // only letters, digits, '_' and '-'. Pending writes of the active store are flushed first.
@@ -70,11 +72,14 @@ private:
     // The value as it reads now: pending first, then the backend.
     std::optional<std::string> lookup(const std::string& key) const;
     void stage(const std::string& key, std::optional<std::string> value);
+    // Writes every pending change in one transaction; false (rolled back) when it did not hold.
+    bool commitPending();
 
     std::string storeName_;
     std::unique_ptr<KeyValueBackend> backend_;
     // Writes since the last flush; an empty optional is a delete.
     std::map<std::string, std::optional<std::string>> pending_;
+    bool flushFailing_ = false;  // the last flush failed (and was logged)
 };
 
 }  // namespace eng

@@ -15,10 +15,14 @@ namespace eng {
 // on the game thread.
 class Image : public Ref {
 public:
+    // The most pixels a picture may have on either side; larger ones are refused from their header.
+    static constexpr int MAX_SIDE = 8192;
+
     Image() = default;
 
-    // Decodes `length` bytes of a PNG or JPEG (NUL bytes are ordinary data). False, with a logged
-    // line, when the bytes are no picture; the image is then left empty.
+    // Decodes `length` bytes of a PNG or JPEG (NUL bytes are ordinary data); the type is told by
+    // the bytes' signature and no other type is decoded. False, with a logged line, when the bytes
+    // are no PNG or JPEG, or one larger than MAX_SIDE on a side; the image is then left empty.
     bool initWithImageData(const uint8_t* data, size_t length);
     // Reads `path` through FileUtils (a name is resolved first) and decodes it. Game thread.
     bool initWithImageFile(const std::string& path);

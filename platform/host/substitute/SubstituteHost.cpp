@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
@@ -45,26 +49,58 @@ std::string soundFile(const std::string& name) {
     return "sounds_ogg/" + name + ".ogg";
 }
 
+// `value` as a number, when it is a boolean or a number.
+std::optional<double> asNumber(const HostValue& value) {
+    if (const auto* b = std::get_if<bool>(&value))
+        return *b ? 1.0 : 0.0;
+    if (const auto* i = std::get_if<int32_t>(&value))
+        return *i;
+    if (const auto* l = std::get_if<int64_t>(&value))
+        return static_cast<double>(*l);
+    if (const auto* d = std::get_if<double>(&value))
+        return *d;
+    return std::nullopt;
+}
+
+// `value` as a T when it is a boolean or a whole number that T holds; null otherwise (a fraction,
+// a number out of T's range, one that is not finite), so no cast ever leaves T's range.
+template <class T>
+std::optional<HostValue> asWhole(const HostValue& value) {
+    if (const auto* b = std::get_if<bool>(&value))
+        return HostValue(T{*b ? 1 : 0});
+    if (const auto* i = std::get_if<int32_t>(&value))
+        return HostValue(static_cast<T>(*i));
+    if (const auto* l = std::get_if<int64_t>(&value)) {
+        if (!std::in_range<T>(*l))
+            return std::nullopt;
+        return HostValue(static_cast<T>(*l));
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        // T's range as doubles is [-2^(bits-1), 2^(bits-1)), both ends exact.
+        const double low = static_cast<double>(std::numeric_limits<T>::min());
+        if (!(std::trunc(*d) == *d) || *d < low || *d >= -low)
+            return std::nullopt;
+        return HostValue(static_cast<T>(*d));
+    }
+    return std::nullopt;
+}
+
 // `value` as `type`, converting between booleans and numbers; null when it cannot be.
 std::optional<HostValue> coerce(const HostValue& value, JniType type) {
-    if (JniSignature::fits(type, value)) return value;
-    double number = 0.0;
-    if (const auto* b = std::get_if<bool>(&value)) {
-        number = *b ? 1.0 : 0.0;
-    } else if (const auto* i = std::get_if<int32_t>(&value)) {
-        number = *i;
-    } else if (const auto* l = std::get_if<int64_t>(&value)) {
-        number = static_cast<double>(*l);
-    } else if (const auto* d = std::get_if<double>(&value)) {
-        number = *d;
-    } else {
-        return std::nullopt;
-    }
+    if (JniSignature::fits(type, value))
+        return value;
     switch (type) {
-        case JniType::Boolean: return HostValue(number != 0.0);
-        case JniType::Int: return HostValue(static_cast<int32_t>(std::trunc(number)));
-        case JniType::Long: return HostValue(static_cast<int64_t>(std::trunc(number)));
-        case JniType::Double: return HostValue(number);
+        case JniType::Int:
+            return asWhole<int32_t>(value);
+        case JniType::Long:
+            return asWhole<int64_t>(value);
+        case JniType::Boolean:
+        case JniType::Double: {
+            const std::optional<double> number = asNumber(value);
+            if (!number)
+                return std::nullopt;
+            return type == JniType::Boolean ? HostValue(*number != 0.0) : HostValue(*number);
+        }
         default: return std::nullopt;
     }
 }
@@ -79,6 +115,69 @@ std::optional<HostValue> fromJson(const cJSON* item) {
     if (cJSON_IsString(item)) return HostValue(std::string(item->valuestring));
     if (cJSON_IsNull(item)) return HostValue();
     return std::nullopt;
+}
+
+struct ScriptedAnswer {
+    std::string className;
+    std::string method;
+    HostValue value;
+};
+
+// A tester's host script, read whole before any of it is used.
+struct ScriptFile {
+    std::optional<bool> offline;
+    std::vector<ScriptedAnswer> answers;
+};
+
+bool readAnswers(const cJSON* answers, const std::set<std::string>& knownMethods,
+                 std::vector<ScriptedAnswer>& out, std::string& problem) {
+    const cJSON* entry = nullptr;
+    cJSON_ArrayForEach(entry, answers) {
+        const std::string name = entry->string ? entry->string : "";
+        const size_t dot = name.rfind('.');
+        std::optional<HostValue> value = fromJson(entry);
+        if (dot == std::string::npos || !value) {
+            problem = "answer \"" + name + "\" needs a \"<class>.<method>\" name and a plain value";
+            return false;
+        }
+        ScriptedAnswer answer{name.substr(0, dot), name.substr(dot + 1), std::move(*value)};
+        if (!knownMethods.count(key(answer.className, answer.method))) {
+            problem = "answer \"" + name + "\" names no host method";
+            return false;
+        }
+        out.push_back(std::move(answer));
+    }
+    return true;
+}
+
+// {"offline": bool, "answers": {"<class>.<method>": value, ...}}, both keys optional; null with
+// `problem` set when `text` is not of that form.
+std::optional<ScriptFile> readScript(const std::string& text, const std::set<std::string>& knownMethods,
+                                     std::string& problem) {
+    const eng::JsonDocument root = eng::parseJsonObject(text, problem);
+    if (!root)
+        return std::nullopt;
+    ScriptFile file;
+    const cJSON* item = nullptr;
+    cJSON_ArrayForEach(item, root.get()) {
+        const std::string name = item->string ? item->string : "";
+        if (name == "offline" && cJSON_IsBool(item)) {
+            file.offline = cJSON_IsTrue(item) != 0;
+        } else if (name == "offline") {
+            problem = "\"offline\" must be true or false";
+            return std::nullopt;
+        } else if (name == "answers" && cJSON_IsObject(item)) {
+            if (!readAnswers(item, knownMethods, file.answers, problem))
+                return std::nullopt;
+        } else if (name == "answers") {
+            problem = "\"answers\" must be an object of \"<class>.<method>\": value";
+            return std::nullopt;
+        } else {
+            problem = "unknown key \"" + name + "\" (a script has \"offline\" and \"answers\")";
+            return std::nullopt;
+        }
+    }
+    return file;
 }
 
 }  // namespace
@@ -197,30 +296,16 @@ void SubstituteHost::clearScripts() {
 }
 
 bool SubstituteHost::loadScript(const std::string& path) {
-    const std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
-    cJSON* root = cJSON_Parse(text.c_str());
-    if (!root || !cJSON_IsObject(root)) {
-        ENG_LOGE("host", "host script %s is not a JSON object; ignored", path.c_str());
-        cJSON_Delete(root);
+    std::string problem;
+    const std::optional<ScriptFile> file =
+        readScript(eng::FileUtils::getInstance()->getStringFromFile(path), knownMethods_, problem);
+    if (!file) {
+        ENG_LOGE("host", "host script %s: %s; nothing of it is used", path.c_str(), problem.c_str());
         return false;
     }
-    const cJSON* offline = cJSON_GetObjectItemCaseSensitive(root, "offline");
-    if (offline && !cJSON_IsBool(offline)) ENG_LOGW("host", "host script: \"offline\" must be true or false");
-    if (cJSON_IsBool(offline)) setOffline(cJSON_IsTrue(offline));
-    const cJSON* answers = cJSON_GetObjectItemCaseSensitive(root, "answers");
-    if (!cJSON_IsObject(answers)) answers = nullptr;
-    const cJSON* entry = nullptr;
-    cJSON_ArrayForEach(entry, answers) {
-        const std::string name = entry->string ? entry->string : "";
-        const size_t dot = name.rfind('.');
-        auto value = fromJson(entry);
-        if (dot == std::string::npos || !value) {
-            ENG_LOGW("host", "host script: entry \"%s\" needs \"<class>.<method>\" and a plain value", name.c_str());
-            continue;
-        }
-        script(name.substr(0, dot), name.substr(dot + 1), *value);
-    }
-    cJSON_Delete(root);
+    if (file->offline)
+        setOffline(*file->offline);
+    for (const ScriptedAnswer& answer : file->answers) script(answer.className, answer.method, answer.value);
     return true;
 }
 

@@ -39,11 +39,15 @@ public:
     HostValue answer(const HostCall& call) override;
 
     // Scripted answers win over the profile's, for every signature of the method. Numbers and
-    // booleans are converted to the method's result type.
+    // booleans are converted to the method's result type; a number an integer result cannot hold
+    // whole (out of range, a fraction) is refused at the call with a line naming the method, and
+    // the call answers the neutral value.
     void script(const std::string& className, const std::string& method, HostValue value);
     void clearScripts();
-    // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...}}.
-    // A bad file is logged and changes nothing.
+    // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...}},
+    // both keys optional, values plain (boolean, number, string or null). A file not of that form
+    // (not JSON, another key, an answer naming no host method) is refused whole: false, one
+    // logged line saying what is wrong, and nothing of it used.
     bool loadScript(const std::string& path);
 
     std::vector<HostCall> calls() const;

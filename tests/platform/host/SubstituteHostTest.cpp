@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/SilentBackend.h"
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "host/Host.h"
 #include "host/JniCall.h"
@@ -72,6 +74,34 @@ TEST_F(SubstituteHostTest, ScriptedAnswersWinAndAreConvertedToTheResultType) {
     EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getUndoFeatureAmount", "()I"), 3);
     EXPECT_TRUE(JniCall::callStaticBooleanMethod(kRemote, "isEaseMechanismActive", "()Z"));
     EXPECT_EQ(JniCall::callStaticStringMethod(kMain, "getUserCountry", "()Ljava/lang/String;"), "");
+}
+
+// A number that an int answer cannot hold whole is refused with a line naming the method, and the
+// call answers the neutral value.
+TEST_F(SubstituteHostTest, IntegerAnswersOutOfRangeOrWithAFractionAreRefused) {
+    use(SubstituteHost::Profile::Desktop);
+    const host::HostValue refused[] = {1e10,
+                                       -2147483649.0,
+                                       2.5,
+                                       std::numeric_limits<double>::infinity(),
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       int64_t{1} << 40};
+    for (const host::HostValue& value : refused) {
+        std::vector<std::string> lines;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string& line) {
+            if (level >= eng::LogLevel::Warning && module == "host")
+                lines.push_back(line);
+        });
+        substitute->script(kRemote, "getUndoFeatureAmount", value);
+        EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getUndoFeatureAmount", "()I"), 0);
+        eng::Log::setSink({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("getUndoFeatureAmount"), std::string::npos) << lines[0];
+    }
+    substitute->script(kRemote, "getUndoFeatureAmount", -2147483648.0);
+    EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getUndoFeatureAmount", "()I"), -2147483647 - 1);
+    substitute->script(kRemote, "getUndoFeatureAmount", int64_t{-7});
+    EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getUndoFeatureAmount", "()I"), -7);
 }
 
 TEST_F(SubstituteHostTest, UnknownMethodsAndSignaturesAreErrors) {
@@ -150,18 +180,52 @@ TEST_F(SubstituteHostTest, ScriptFilesSetAnswersAndTheOfflineSwitch) {
     const std::string good = tempDir() + "/host.json";
     std::ofstream(good) << R"({"offline": true, "answers": {
         "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge.getLoosesBeforeEase": 4,
-        "plinvaro/zirir/main/PlinvaroOriginal.getUserCountry": "IN",
-        "bad entry": 1}})";
+        "plinvaro/zirir/main/PlinvaroOriginal.getUserCountry": "IN"}})";
     EXPECT_TRUE(substitute->loadScript(good));
     EXPECT_TRUE(substitute->isOffline());
     EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getLoosesBeforeEase", "()I"), 4);
     EXPECT_EQ(JniCall::callStaticStringMethod(kMain, "getUserCountry", "()Ljava/lang/String;"), "IN");
+}
 
-    const std::string bad = tempDir() + "/bad.json";
-    std::ofstream(bad) << "{not json";
-    EXPECT_FALSE(substitute->loadScript(bad));
+// A script not of the documented form is refused whole, with one line saying what is wrong, and
+// changes nothing: a tester's typo must not go unnoticed while the run plays on.
+TEST_F(SubstituteHostTest, ScriptFilesNotOfTheDocumentedFormAreRefusedWhole) {
+    use(SubstituteHost::Profile::Desktop);
+    const int unscripted = JniCall::callStaticIntMethod(kRemote, "getLoosesBeforeEase", "()I");
+    struct Case {
+        const char* text;
+        const char* lineMentions;
+    };
+    const Case cases[] = {
+        {"{not json", "JSON"},
+        {"[1, 2]", "object"},
+        {R"({"offline": "yes"})", "\"offline\""},
+        {R"({"answers": [1]})", "\"answers\""},
+        {R"({"offline": true, "answer": {}})", "\"answer\""},
+        {R"({"offline": true, "answers": {"bad entry": 1}})", "bad entry"},
+        {R"({"offline": true, "answers": {"com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge.)"
+         R"(getLoosesBeforeEase": 9, "x": 1}})",
+         "\"x\""},
+        {R"({"offline": true, "answers": {"a/B.m": {"x": 1}}})", "a/B.m"},
+        {R"({"offline": true, "answers": {"no/such/Class.method": 1}})", "no/such/Class.method"},
+    };
+    const std::string path = tempDir() + "/bad.json";
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::trunc) << c.text;
+        std::vector<std::string> lines;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string& line) {
+            if (level >= eng::LogLevel::Warning && module == "host")
+                lines.push_back(line);
+        });
+        EXPECT_FALSE(substitute->loadScript(path)) << c.text;
+        eng::Log::setSink({});
+        ASSERT_EQ(lines.size(), 1u) << c.text;
+        EXPECT_NE(lines[0].find(c.lineMentions), std::string::npos) << c.text << " -> " << lines[0];
+        EXPECT_FALSE(substitute->isOffline()) << c.text;
+        EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getLoosesBeforeEase", "()I"), unscripted) << c.text;
+    }
     EXPECT_FALSE(substitute->loadScript(tempDir() + "/missing.json"));
-    EXPECT_EQ(JniCall::callStaticIntMethod(kRemote, "getLoosesBeforeEase", "()I"), 4);
+    EXPECT_TRUE(substitute->takeErrors().empty());
 }
 
 }  // namespace

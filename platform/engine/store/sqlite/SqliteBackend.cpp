@@ -10,21 +10,31 @@
 namespace eng {
 namespace {
 
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+
 bool isCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-int quickCheckRow(void* verdict, int columns, char** values, char**) {
+int checkRow(void* verdict, int columns, char** values, char**) {
     if (columns > 0 && values[0])
         *static_cast<std::string*>(verdict) = values[0];
     return 0;
 }
 
+// A column's bytes as stored, NUL bytes included.
+std::string columnBytes(sqlite3_stmt* statement, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    const int length = sqlite3_column_bytes(statement, column);
+    return bytes ? std::string(bytes, static_cast<size_t>(length)) : std::string();
+}
+
 // Moves `from` to `to` when it exists, replacing an older `to`; false when it could not be moved.
 bool moveIfPresent(const std::string& from, const std::string& to) {
     std::error_code error;
-    if (!std::filesystem::exists(from, error))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(from, error)))
         return true;
     std::filesystem::rename(from, to, error);
     if (error)
@@ -59,16 +69,11 @@ void SqliteBackend::close() {
 bool SqliteBackend::open(const std::string& path) {
     close();
     path_ = path;
-    OpenResult result = tryOpen(path);
-    if (result == OpenResult::Corrupt) {
-        close();
-        ENG_LOGE("store", "store file %s is damaged; moving it to %s.corrupt for a fresh store",
-                 path.c_str(), path.c_str());
-        if (moveIfPresent(path, path + ".corrupt") &&
-            moveIfPresent(path + "-journal", path + ".corrupt-journal")) {
-            result = tryOpen(path);
-        }
-    }
+    recovered_ = false;
+    failing_ = false;
+    OpenResult result = tryOpen();
+    if (result == OpenResult::Damaged || result == OpenResult::Foreign)
+        result = replaceDamaged(result == OpenResult::Damaged) ? OpenResult::Ok : OpenResult::Failed;
     if (result != OpenResult::Ok) {
         close();
         ENG_LOGE("store", "cannot use store file %s", path.c_str());
@@ -80,28 +85,35 @@ bool SqliteBackend::open(const std::string& path) {
 SqliteBackend::OpenResult SqliteBackend::openFailure(int code, const char* what) {
     ENG_LOGE("store", "%s failed on %s: %s", what, path_.c_str(),
              db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-    return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
+    return isCorruption(code) ? OpenResult::Damaged : OpenResult::Failed;
 }
 
-SqliteBackend::OpenResult SqliteBackend::tryOpen(const std::string& path) {
-    int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqliteBackend::OpenResult SqliteBackend::tryOpen() {
+    std::error_code error;
+    if (std::filesystem::is_directory(path_, error)) {
+        ENG_LOGE("store", "store path %s is a folder", path_.c_str());
+        return OpenResult::Foreign;
+    }
+    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK)
         return openFailure(code, "open");
     sqlite3_extended_result_codes(db_, 1);
 
-    // Reading the schema is the first access to the file: a non-database fails here, a damaged one
-    // at the latest in the check.
+    // Reading the schema is the first access to the file: a non-database fails here. The full
+    // check (not the quick one) also compares each index with its table, so a key index that
+    // lost an entry counts as damage. The file is small; the check reads it once.
     std::string verdict;
-    code = sqlite3_exec(db_, "PRAGMA quick_check", quickCheckRow, &verdict, nullptr);
+    code = sqlite3_exec(db_, "PRAGMA integrity_check(1)", checkRow, &verdict, nullptr);
     if (code != SQLITE_OK)
         return openFailure(code, "integrity check");
     if (verdict != "ok") {
-        ENG_LOGE("store", "integrity check of %s: %s", path.c_str(), verdict.c_str());
-        return OpenResult::Corrupt;
+        ENG_LOGE("store", "integrity check of %s: %s", path_.c_str(), verdict.c_str());
+        return OpenResult::Damaged;
     }
-    code = sqlite3_exec(
-        db_, "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
-        nullptr, nullptr, nullptr);
+    const OpenResult schema = checkSchema();
+    if (schema != OpenResult::Ok)
+        return schema;
+    code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         return openFailure(code, "create table");
 
@@ -113,6 +125,82 @@ SqliteBackend::OpenResult SqliteBackend::tryOpen(const std::string& path) {
     return prepared ? OpenResult::Ok : OpenResult::Failed;
 }
 
+SqliteBackend::OpenResult SqliteBackend::checkSchema() {
+    Statement columns;
+    if (!prepare("SELECT name, type, pk FROM pragma_table_info('entries') ORDER BY cid", columns))
+        return OpenResult::Failed;
+    std::string shape;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        shape += columnBytes(columns.get(), 0) + " " + columnBytes(columns.get(), 1) + " " +
+                 std::to_string(sqlite3_column_int(columns.get(), 2)) + ";";
+    }
+    if (code != SQLITE_DONE)
+        return openFailure(code, "schema check");
+    if (!shape.empty() && shape != "key TEXT 1;value BLOB 0;") {
+        ENG_LOGE("store", "%s holds an \"entries\" table of another program (%s)", path_.c_str(),
+                 shape.c_str());
+        return OpenResult::Foreign;
+    }
+    return OpenResult::Ok;
+}
+
+SqliteBackend::Entries SqliteBackend::salvage() {
+    Entries entries;
+    // A scan of the table itself, never of the key index that may be the damaged part. Rows come
+    // in insertion order, so of two rows with one key the later write wins.
+    Statement scan;
+    if (!db_ || !prepare("SELECT key, value FROM entries NOT INDEXED ORDER BY rowid", scan))
+        return entries;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(scan.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(scan.get(), 0) == SQLITE_NULL ||
+            sqlite3_column_type(scan.get(), 1) == SQLITE_NULL)
+            continue;
+        entries.insert_or_assign(columnBytes(scan.get(), 0), columnBytes(scan.get(), 1));
+    }
+    if (code != SQLITE_DONE)
+        ENG_LOGE("store", "salvage of %s stopped early: %s", path_.c_str(), sqlite3_errmsg(db_));
+    return entries;
+}
+
+bool SqliteBackend::replaceDamaged(bool keepEntries) {
+    const Entries entries = keepEntries ? salvage() : Entries();
+    close();
+    const std::string aside = path_ + ".corrupt";
+    if (!moveIfPresent(path_, aside) || !moveIfPresent(path_ + "-journal", path_ + ".corrupt-journal"))
+        return false;
+    ENG_LOGE("store", "store file %s set aside as %s; a fresh store takes over %zu settings", path_.c_str(),
+             aside.c_str(), entries.size());
+    if (tryOpen() != OpenResult::Ok)
+        return false;
+    if (entries.empty())
+        return true;
+    bool written = begin();
+    for (auto it = entries.begin(); written && it != entries.end(); ++it)
+        written = put(it->first, it->second);
+    if (written && commit())
+        return true;
+    rollback();
+    ENG_LOGE("store", "the salvaged settings could not be written to %s", path_.c_str());
+    return false;
+}
+
+bool SqliteBackend::recover(int code) {
+    if (!isCorruption(code) || recovered_ || !db_)
+        return false;
+    recovered_ = true;
+    ENG_LOGE("store", "store file %s is damaged: %s", path_.c_str(), sqlite3_errmsg(db_));
+    // The salvage reads the last commit; what this transaction wrote is still the caller's to redo.
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (replaceDamaged(true))
+        return true;
+    close();
+    ENG_LOGE("store", "cannot use store file %s", path_.c_str());
+    return false;
+}
+
 bool SqliteBackend::prepare(const char* sql, Statement& statement) {
     sqlite3_stmt* raw = nullptr;
     const int code = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
@@ -122,33 +210,47 @@ bool SqliteBackend::prepare(const char* sql, Statement& statement) {
     return code == SQLITE_OK;
 }
 
+void SqliteBackend::reportFailure(const char* what) {
+    if (failing_)
+        return;
+    failing_ = true;
+    ENG_LOGE("store", "%s failed on %s: %s", what, path_.c_str(), db_ ? sqlite3_errmsg(db_) : "store closed");
+}
+
 bool SqliteBackend::run(sqlite3_stmt* statement, const char* what) {
     if (!statement)
         return false;
     const int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE)
-        ENG_LOGE("store", "%s failed on %s: %s", what, path_.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return code == SQLITE_DONE;
+    if (code == SQLITE_DONE)
+        return true;
+    // A recovered store has new statements; this one's transaction is gone with the old file.
+    if (!recover(code))
+        reportFailure(what);
+    return false;
+}
+
+int SqliteBackend::read(const std::string& key, std::optional<std::string>& value) {
+    sqlite3_stmt* statement = get_.get();
+    if (!statement)
+        return SQLITE_MISUSE;
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW)
+        value.emplace(columnBytes(statement, 0));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code;
 }
 
 std::optional<std::string> SqliteBackend::get(const std::string& key) {
-    sqlite3_stmt* statement = get_.get();
-    if (!statement)
-        return std::nullopt;
-    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     std::optional<std::string> value;
-    const int code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-        const int length = sqlite3_column_bytes(statement, 0);
-        value.emplace(bytes ? std::string(bytes, static_cast<size_t>(length)) : std::string());
-    } else if (code != SQLITE_DONE) {
-        ENG_LOGE("store", "read failed on %s: %s", path_.c_str(), sqlite3_errmsg(db_));
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    int code = read(key, value);
+    if (code != SQLITE_ROW && code != SQLITE_DONE && recover(code))
+        code = read(key, value);
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        reportFailure("read");
     return value;
 }
 
@@ -174,7 +276,10 @@ bool SqliteBackend::remove(const std::string& key) {
 }
 
 bool SqliteBackend::commit() {
-    return run(commit_.get(), "commit");
+    if (!run(commit_.get(), "commit"))
+        return false;
+    failing_ = false;
+    return true;
 }
 
 void SqliteBackend::rollback() {

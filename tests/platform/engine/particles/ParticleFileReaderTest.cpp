@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/particles/ParticleFileReader.h"
 
 namespace {
@@ -75,6 +77,41 @@ TEST(ParticleFileReaderTest, RejectsWhatIsNotADescription) {
         std::string error;
         EXPECT_FALSE(ParticleFileReader::parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.errorMentions), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
+// Numbers a float cannot hold are refused one by one: logged, the field keeps its default, the
+// rest of the description still reads.
+TEST(ParticleFileReaderTest, NumbersBeyondAFloatKeepTheDefault) {
+    struct Case {
+        const char* text;
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"totalParticles": 1, "emissionRate": 1e39, "life": 2})", "emissionRate"},
+        {R"({"totalParticles": 1, "speed": -1e39, "life": 2})", "speed"},
+        {R"({"totalParticles": 1, "life": 2, "duration": 1e999})", "duration"},
+        {R"({"totalParticles": 1, "life": 2, "gravity": [0, 3.5e38]})", "gravity"},
+        {R"({"totalParticles": 1, "life": 2, "startColor": [1e39, 1, 1, 1]})", "startColor"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string& line) {
+            if (level == eng::LogLevel::Warning && module == "particles")
+                warnings.push_back(line);
+        });
+        std::string error;
+        const auto config = ParticleFileReader::parse(c.text, error);
+        eng::Log::setSink({});
+        ASSERT_TRUE(config) << c.text << ": " << error;
+        const ParticleConfig defaults;
+        EXPECT_FLOAT_EQ(config->life, 2.f) << c.text;
+        EXPECT_EQ(config->gravity, defaults.gravity) << c.text;
+        EXPECT_EQ(config->startColor, defaults.startColor) << c.text;
+        EXPECT_FLOAT_EQ(config->speed, defaults.speed) << c.text;
+        EXPECT_FLOAT_EQ(config->duration, defaults.duration) << c.text;
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
     }
 }
 

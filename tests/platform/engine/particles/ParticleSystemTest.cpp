@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -66,6 +67,9 @@ TEST_F(ParticleSystemTest, EmissionFollowsRateTotalDurationAndLife) {
         {"duration ends emission", 100, 60.f, 10.f, 0.5f, 60, 30, false},
         {"life bounds the live count", 100, 60.f, 0.25f, -1.f, 40, 15, true},
         {"no rate, no particles", 100, 0.f, 10.f, -1.f, 10, 0, true},
+        {"a rate beyond any count fills the room", 7, std::numeric_limits<float>::max(), 10.f, -1.f, 2, 7,
+         true},
+        {"an infinite rate too", 7, std::numeric_limits<float>::infinity(), 10.f, -1.f, 2, 7, true},
     };
     for (const Case& c : cases) {
         ParticleSystem* system = add(c.total, c.rate, c.life, c.duration);

@@ -28,8 +28,14 @@ protected:
         EngineTest::SetUp();
         scene_ = runScene();
         target_ = eng::RenderTexture::create(8, 8);
-        std::vector<uint8_t> pixels;
-        for (const Color4B& c : {kRed, kGreen, kBlue, kWhite}) pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        // Listed, not appended colour by colour: GCC 12 at -O2 takes a braced-list insert in a
+        // loop for an overflow (-Wstringop-overflow, a false alarm).
+        const std::vector<uint8_t> pixels = {
+            kRed.r,   kRed.g,   kRed.b,   kRed.a,    // top left
+            kGreen.r, kGreen.g, kGreen.b, kGreen.a,  // top right
+            kBlue.r,  kBlue.g,  kBlue.b,  kBlue.a,   // bottom left
+            kWhite.r, kWhite.g, kWhite.b, kWhite.a,  // bottom right
+        };
         sprite_ = eng::Sprite::createWithTexture(eng::Texture2D::create(2, 2, pixels, "quads.png"));
         sprite_->setScale(2.f);
         sprite_->setPosition(300.f, 300.f);  // ignored: drawn centred

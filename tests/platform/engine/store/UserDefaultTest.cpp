@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,38 @@ namespace fs = std::filesystem;
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct SqliteLayout {
+    long long pageSize = 0;
+    long long indexPage = 0;  // 1-based page number of the key index's root
+};
+
+// Where the key index of a closed store file sits.
+SqliteLayout layoutOf(const std::string& path) {
+    SqliteLayout layout;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto number = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        const long long value =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        return value;
+    };
+    layout.pageSize = number("PRAGMA page_size");
+    layout.indexPage =
+        number("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'entries'");
+    sqlite3_close(db);
+    return layout;
+}
+
+// Overwrites `bytes` at `offset` of the file.
+void patchFile(const std::string& path, long long offset, const std::string& bytes) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The store in the test's temporary directory; store errors are counted instead of printed.
@@ -50,6 +84,15 @@ protected:
         return eng::UserDefault::getInstance();
     }
     std::string storeFile() const { return tempDir() + "/UserDefault.sqlite"; }
+    // Changes the closed store's key index entry `from` to `to` (same length), leaving the table.
+    void renameInKeyIndex(const std::string& from, const std::string& to) const {
+        const SqliteLayout layout = layoutOf(storeFile());
+        ASSERT_GT(layout.indexPage, 1);
+        const long long pageStart = (layout.indexPage - 1) * layout.pageSize;
+        const size_t at = readFile(storeFile()).find(from, static_cast<size_t>(pageStart));
+        ASSERT_LT(at, static_cast<size_t>(pageStart + layout.pageSize));
+        patchFile(storeFile(), static_cast<long long>(at), to);
+    }
 
     int errors_ = 0;
 };
@@ -236,9 +279,13 @@ TEST_F(UserDefaultTest, SwitchStoreRefusesBadNames) {
 }
 
 TEST_F(UserDefaultTest, DamagedFileIsSetAsideForAFreshStore) {
+    std::mt19937 random(7);
+    std::string noise(12288, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random() & 0xff);
     const std::vector<std::string> damaged = {
         std::string(4096, 'x'),
         std::string("SQLite format 3\0", 16) + std::string(8192, '\x7f'),
+        noise,
     };
     for (const std::string& bytes : damaged) {
         eng::UserDefault::destroyInstance();
@@ -254,8 +301,120 @@ TEST_F(UserDefaultTest, DamagedFileIsSetAsideForAFreshStore) {
     }
 }
 
+// One changed byte in the key index: SQLite's quick check passes such a file, yet a lookup no
+// longer finds "coins" and a write would add a second row beside the stored one.
+TEST_F(UserDefaultTest, DamagedKeyIndexIsSetAsideKeepingEveryValue) {
+    store()->setStringForKey("a_first", "1");
+    store()->setIntegerForKey("coins", 250);
+    store()->setStringForKey("z_last", "3");
+    eng::UserDefault::destroyInstance();
+
+    ASSERT_NO_FATAL_FAILURE(renameInKeyIndex("coins", "coint"));  // still in order between its neighbours
+    const std::string damaged = readFile(storeFile());
+
+    auto* s = store();
+    EXPECT_GT(errors_, 0);
+    EXPECT_TRUE(readFile(storeFile() + ".corrupt") == damaged);
+    EXPECT_EQ(s->getIntegerForKey("coins", 30), 250);
+    EXPECT_EQ(s->getStringForKey("a_first"), "1");
+    EXPECT_EQ(s->getStringForKey("z_last"), "3");
+    s->setIntegerForKey("coins", 260);
+
+    // The salvaged file is sound: the next start sets nothing aside and reads the new value.
+    const std::string setAside = readFile(storeFile() + ".corrupt");
+    errors_ = 0;
+    s = reopen();
+    EXPECT_EQ(errors_, 0);
+    EXPECT_TRUE(readFile(storeFile() + ".corrupt") == setAside);
+    EXPECT_EQ(s->getIntegerForKey("coins"), 260);
+    EXPECT_EQ(s->getStringForKey("z_last"), "3");
+}
+
+// Where an earlier run wrote through the damaged index, the table holds the key twice: the later
+// row is the value last written.
+TEST_F(UserDefaultTest, ASecondRowBesideADamagedIndexEntryIsTheValueLastWritten) {
+    store()->setIntegerForKey("coins", 250);
+    store()->setIntegerForKey("lives", 5);
+    eng::UserDefault::destroyInstance();
+    ASSERT_NO_FATAL_FAILURE(renameInKeyIndex("coins", "coinr"));
+    sqlite3* db = nullptr;
+    sqlite3_open(storeFile().c_str(), &db);
+    sqlite3_exec(db, "INSERT OR REPLACE INTO entries VALUES('coins', '300')", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    auto* s = store();
+    EXPECT_TRUE(fs::exists(storeFile() + ".corrupt"));
+    EXPECT_EQ(s->getIntegerForKey("coins"), 300);
+    EXPECT_EQ(s->getIntegerForKey("lives"), 5);
+    s->deleteValueForKey("coins");
+    s = reopen();
+    EXPECT_FALSE(s->hasKey("coins"));
+}
+
+// Damage that appears while the store is open shows as an error of a later statement.
+TEST_F(UserDefaultTest, DamageFoundWhileRunningIsSalvagedAtOnce) {
+    store()->setIntegerForKey("coins", 250);
+    store()->setStringForKey("name", "ann");
+    store()->flush();
+
+    const SqliteLayout layout = layoutOf(storeFile());
+    ASSERT_GT(layout.indexPage, 1);
+    patchFile(storeFile(), (layout.indexPage - 1) * layout.pageSize,
+              std::string(static_cast<size_t>(layout.pageSize), '\xff'));
+    // A new file change counter makes the open connection read the pages again.
+    patchFile(storeFile(), 24, "\x7f\x00\x00\x01");
+
+    auto* s = store();
+    EXPECT_EQ(s->getIntegerForKey("coins", 30), 250);
+    EXPECT_GT(errors_, 0);
+    EXPECT_TRUE(fs::exists(storeFile() + ".corrupt"));
+    EXPECT_EQ(s->getStringForKey("name"), "ann");
+    s->setIntegerForKey("coins", 7);
+    EXPECT_TRUE(s->flush());
+    s = reopen();
+    EXPECT_EQ(s->getIntegerForKey("coins"), 7);
+    EXPECT_EQ(s->getStringForKey("name"), "ann");
+}
+
+// Files the store cannot take for its own are set aside as damaged ones are, so the settings of
+// later runs are saved again.
+TEST_F(UserDefaultTest, ForeignFileOrFolderIsSetAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a foreign entries table",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE entries(id INTEGER, name TEXT); INSERT INTO entries VALUES(1, 'x')",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a folder", [](const std::string& path) { fs::create_directories(path + "/inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::UserDefault::destroyInstance();
+        fs::remove_all(storeFile());
+        fs::remove_all(storeFile() + ".corrupt");
+        c.make(storeFile());
+        errors_ = 0;
+        auto* s = store();
+        EXPECT_GT(errors_, 0);
+        EXPECT_TRUE(fs::exists(storeFile() + ".corrupt"));
+        s->setIntegerForKey("session", 9);
+        EXPECT_TRUE(s->flush());
+        s = reopen();
+        EXPECT_EQ(s->getIntegerForKey("session"), 9);
+    }
+}
+
 TEST_F(UserDefaultTest, UnusableFileFallsBackToMemory) {
-    fs::create_directory(storeFile());
+    // A link into a folder that does not exist: nothing can be created there, nothing set aside.
+    fs::create_symlink(tempDir() + "/no/such/folder/store.sqlite", storeFile());
     auto* s = store();
     EXPECT_GT(errors_, 0);
     s->setIntegerForKey("session", 9);
@@ -263,6 +422,34 @@ TEST_F(UserDefaultTest, UnusableFileFallsBackToMemory) {
     EXPECT_EQ(s->getIntegerForKey("session"), 9);
     s = reopen();
     EXPECT_FALSE(s->hasKey("session"));
+    EXPECT_FALSE(fs::exists(storeFile() + ".corrupt"));
+}
+
+// A flush reports whether its commit held; a failing store is logged once, not at every flush.
+TEST_F(UserDefaultTest, FlushReportsAFailedCommitOnce) {
+    auto* s = store();
+    s->setIntegerForKey("kept", 1);
+    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(s->flush());
+
+    // Another connection holds the write lock: every commit of ours fails while it does.
+    sqlite3* other = nullptr;
+    sqlite3_open(storeFile().c_str(), &other);
+    sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    errors_ = 0;
+    s->setIntegerForKey("kept", 2);
+    EXPECT_FALSE(s->flush());
+    const int firstFailure = errors_;
+    EXPECT_GT(firstFailure, 0);
+    EXPECT_FALSE(s->flush());
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(errors_, firstFailure);
+    EXPECT_EQ(s->getIntegerForKey("kept"), 2);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("kept"), 2);
 }
 
 TEST_F(UserDefaultTest, LongValuesRoundTrip) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,94 @@ TEST_F(ImageTest, RejectsBytesThatAreNoPictureWithALoggedLine) {
         EXPECT_EQ(image.getWidth(), 0) << c.what;
         EXPECT_GE(warnings, 1) << c.what;
         eng::Log::setSink({});
+    }
+}
+
+// Bytes that SDL_image would also take (it guesses the type), but that are no PNG or JPEG.
+TEST_F(ImageTest, DecodesNothingButPngAndJpeg) {
+    std::vector<uint8_t> red = solid(2, 2, {255, 0, 0, 255});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(red.data(), 2, 2, 32, 8, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SaveBMP(surface, assetPath("red.bmp").c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(surface);
+    const std::vector<uint8_t> bmp = readAsset("red.bmp");
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+                            R"(<rect width="4" height="4" fill="red"/></svg>)";
+    const std::string xpm = "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n";
+    // An uncompressed true-colour TGA of one pixel: it has no signature at all.
+    const std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0, 0, 255};
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"BMP", bmp},
+        {"SVG", std::vector<uint8_t>(svg.begin(), svg.end())},
+        {"XPM", std::vector<uint8_t>(xpm.begin(), xpm.end())},
+        {"TGA", tga},
+    };
+    for (const Case& c : cases) {
+        int warnings = 0;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string&) {
+            if (level >= eng::LogLevel::Warning && module == "image")
+                ++warnings;
+        });
+        eng::Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_FALSE(image.hasData()) << c.what;
+        EXPECT_GE(warnings, 1) << c.what;
+        eng::Log::setSink({});
+    }
+}
+
+// A picture's size is read from its header: one beyond the limit on either side is refused before
+// any pixel memory is taken.
+TEST_F(ImageTest, RefusesPicturesLargerThanTheLimitBeforeDecoding) {
+    constexpr int kMax = eng::Image::MAX_SIDE;
+    auto png = [this](int width, int height) {
+        writePng("wide.png", width, height, solid(width, height, {0, 0, 255, 255}));
+        return readAsset("wide.png");
+    };
+    auto jpeg = [this](int width, int height) {
+        std::vector<uint8_t> pixels = solid(width, height, {0, 0, 255, 255});
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        EXPECT_EQ(IMG_SaveJPG(surface, assetPath("wide.jpg").c_str(), 90), 0) << SDL_GetError();
+        SDL_FreeSurface(surface);
+        return readAsset("wide.jpg");
+    };
+    // A PNG that claims 20000 x 20000 pixels in 57 bytes: the header is all that is read.
+    std::vector<uint8_t> huge = png(1, 1);
+    const uint8_t side[] = {0, 0, 0x4e, 0x20};  // 20000, big-endian
+    std::copy(side, side + 4, huge.begin() + 16);
+    std::copy(side, side + 4, huge.begin() + 20);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"PNG at the limit", png(kMax, 1), true},        {"PNG one too wide", png(kMax + 1, 1), false},
+        {"PNG one too tall", png(1, kMax + 1), false},   {"JPEG at the limit", jpeg(1, kMax), true},
+        {"JPEG one too wide", jpeg(kMax + 1, 1), false}, {"PNG header of 20000x20000", huge, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string& line) {
+            if (level >= eng::LogLevel::Warning && module == "image")
+                lines.push_back(line);
+        });
+        eng::Image image;
+        EXPECT_EQ(image.initWithImageData(c.bytes.data(), c.bytes.size()), c.decoded) << c.what;
+        eng::Log::setSink({});
+        if (c.decoded) {
+            EXPECT_EQ(std::max(image.getWidth(), image.getHeight()), kMax) << c.what;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find("larger than"), std::string::npos) << c.what << ": " << lines[0];
     }
 }
 
