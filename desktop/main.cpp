@@ -6,6 +6,7 @@
 #include "DesktopRunner.h"
 #include "app/HostCallbacks.h"
 #include "app/LibraryEntry.h"
+#include "online/OnlineSettings.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ void onSignal(int) {
 int main(int argc, char** argv) {
     auto options = RunnerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!options)
+        return 2;
+    // A services file named on the command line must be usable (one beside the store need not).
+    if (!options->servicesFile.empty() && !OnlineSettings::useFile(options->servicesFile))
         return 2;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
