@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +134,15 @@ TEST_F(ZintrelClientTest, OfflineCoinsReachANewServerUserOnceWithTheNewUserGrant
     client()->updateCoinsOnServer(0);
     settle();
     EXPECT_EQ(serverCoins("ann"), 10 - price + ZintrelClient::kNewUserCoins) << "the grant comes once";
+
+    store()->flush();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tempDir())) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("ann-token"), std::string::npos) << entry.path() << " holds the token";
+    }
 }
 
 TEST_F(ZintrelClientTest, UpdatesInFlightCarryTheDifferenceOnceAndAnErrorRestoresIt) {
