@@ -263,7 +263,7 @@ void ZintrelClient::ziUpdateServerData(const std::vector<ziSLevelData>& scores, 
 }
 
 void ZintrelClient::handleUpdateAnswer(
-    eng::Ref* answer, bool error, int sentDiff, bool carriedScores, GameMode gameMode,
+    eng::Dictionary* dictionary, bool error, int sentDiff, bool carriedScores, GameMode gameMode,
     const std::function<void(const ziUpdateData&, const fbEErrorCode&)>& callback) {
     if (error) {
         lastAccessToken_.clear();
@@ -272,7 +272,6 @@ void ZintrelClient::handleUpdateAnswer(
             callback(ziUpdateData{}, FB_ERROR_FAILURE);
         return;
     }
-    auto* dictionary = static_cast<eng::Dictionary*>(answer);
     const ziUpdateData data = ZintrelAnswers::userUpdate(dictionary);
     if (logging()) {
         LogManager::LogMessage(kCoinsTag,

@@ -8,8 +8,9 @@
 #include "online/ZintrelTypes.h"
 
 namespace eng {
+class Dictionary;
 class String;
-}
+}  // namespace eng
 
 // The online client: the game server (the player's level results and coins), the support-ticket
 // service, the time and location service and the host's social network. Every request goes through
@@ -137,7 +138,8 @@ public:
 private:
     ZintrelClient();
 
-    void handleUpdateAnswer(eng::Ref* answer, bool error, int sentDiff, bool carriedScores, GameMode gameMode,
+    void handleUpdateAnswer(eng::Dictionary* answer, bool error, int sentDiff, bool carriedScores,
+                            GameMode gameMode,
                             const std::function<void(const ziUpdateData&, const fbEErrorCode&)>& callback);
     // Stores `coins` as the difference without flushing.
     void storeServerDiffCoins(int coins);
