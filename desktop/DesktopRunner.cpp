@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -127,8 +128,9 @@ void DesktopRunner::setUpFiles() const {
 }
 
 void DesktopRunner::setUpHost() {
+    // A relative path is the shell's, not one of the files' search paths.
     if (!options_.hostScript.empty())
-        host_->loadScript(options_.hostScript);
+        host_->loadScript(std::filesystem::absolute(options_.hostScript).string());
     if (!options_.hostLog.empty())
         host_->setCallLogFile(options_.hostLog);
     if (options_.offline)

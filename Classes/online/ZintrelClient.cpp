@@ -181,6 +181,21 @@ std::string ZintrelClient::updateUserBody(const std::string& token, const std::v
     return print(body);
 }
 
+std::string ZintrelClient::currentLevelBody(const std::vector<std::string>& friendIds) {
+    Json body = object();
+    cJSON_AddItemToObject(body.get(), "fbid", stringArray(friendIds));
+    return print(body);
+}
+
+std::string ZintrelClient::highScoresBody(int level, int from, int to, const std::vector<std::string>& ids) {
+    Json body = object();
+    cJSON_AddNumberToObject(body.get(), "level", level);
+    cJSON_AddNumberToObject(body.get(), "from", from);
+    cJSON_AddNumberToObject(body.get(), "to", to);
+    cJSON_AddItemToObject(body.get(), "friends", stringArray(ids));
+    return print(body);
+}
+
 bool ZintrelClient::isValidUserId(const std::string& id) {
     if (id.empty() || id.size() > 64)
         return false;

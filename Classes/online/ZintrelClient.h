@@ -80,6 +80,8 @@ public:
     static std::string levelStarsBody(const std::string& fbid);
     static std::string updateUserBody(const std::string& token, const std::vector<ziSLevelData>& scores,
                                       int r, int coinsDiff);
+    static std::string currentLevelBody(const std::vector<std::string>& friendIds);
+    static std::string highScoresBody(int level, int from, int to, const std::vector<std::string>& ids);
     // Whether `id` may become the current user: 1 to 64 of [0-9A-Za-z_-].
     static bool isValidUserId(const std::string& id);
 

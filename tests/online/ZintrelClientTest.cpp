@@ -68,6 +68,9 @@ TEST_F(ZintrelClientTest, BodiesAreTheServersBytes) {
     EXPECT_EQ(ZintrelClient::updateUserBody("a\"b", {}, 0, 6),
               R"({"token":"a\"b","scores":[],"r":"0","c_diff":"6"})")
         << "whatever the text holds, the body stays JSON";
+    EXPECT_EQ(ZintrelClient::currentLevelBody({"ben", "cy"}), R"({"fbid":["ben","cy"]})");
+    EXPECT_EQ(ZintrelClient::highScoresBody(4, 0, 20, {"ann"}),
+              R"({"level":4,"from":0,"to":20,"friends":["ann"]})");
 
     std::string error;
     const std::string body =
@@ -197,8 +200,12 @@ TEST_F(ZintrelClientTest, DeferredWithoutNetworkUserOrToken) {
 
 TEST_F(ZintrelClientTest, AnAnswerWithoutCoinsOrAValidUserKeepsTheWalletAndUser) {
     int answers = 0;
-    prepareServer().http().Post(R"(/1.1/\d+/updateUser)", [&](const httplib::Request&,
+    std::vector<std::string> headers;
+    prepareServer().http().Post(R"(/1.1/\d+/updateUser)", [&](const httplib::Request& in,
                                                               httplib::Response& out) {
+        // The server keeps the encoding label under another name; curl labels the body a form.
+        for (const char* name : {"X-Original-Content-Encoding", "Content-Type", "HTTPS-QUORVIX-AUTH"})
+            headers.push_back(in.get_header_value(name));
         out.set_content(++answers == 1 ? R"({"fbid":"ann","legal":true})" : R"({"fbid":"../x","coins":-5})",
                         "application/json");
     });
@@ -216,6 +223,10 @@ TEST_F(ZintrelClientTest, AnAnswerWithoutCoinsOrAValidUserKeepsTheWalletAndUser)
     }
     EXPECT_EQ(FBUserDefault::getInstance()->getUserId(), "ann");
     EXPECT_EQ(client()->GetLastLoggedUser(), "ann");
+    ASSERT_EQ(headers.size(), 6u);
+    EXPECT_EQ(headers[0], "deflate");
+    EXPECT_EQ(headers[1], "application/x-www-form-urlencoded") << "no JSON label";
+    EXPECT_EQ(headers[2], "") << "no auth header";
 }
 
 TEST_F(ZintrelClientTest, FinishedLevelsGoToTheServerAndAFailureRunsAFullComparisonNext) {
