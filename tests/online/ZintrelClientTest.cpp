@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ServerApi.h"
+#include "app/LogManager.h"
 #include "board/FBUserDefault.h"
 #include "board/SharedMembers.h"
 #include "economy/Wallet.h"
@@ -170,6 +171,29 @@ TEST_F(ZintrelClientTest, UpdatesInFlightCarryTheDifferenceOnceAndAnErrorRestore
     EXPECT_EQ(client()->GetServerDiffCoins(), 6) << "both failed: 5 + 2 - 1 comes back, once";
     EXPECT_EQ(client()->GetLastAccessToken(), "");
     EXPECT_EQ(serverCoins("ann"), 7);
+}
+
+TEST_F(ZintrelClientTest, QaLinesNameThePathsAndNeverTheToken) {
+    startServer();
+    LogManager::getInstance()->SetLogActive(true);
+    logIn("ann", "ann-token");
+    host().clearCalls();
+    client()->PrintServerPathForQa();
+    client()->updateCoinsOnServer(3);
+    settle();
+    std::vector<std::string> lines;
+    for (const host::HostCall& call : host().callsTo("com/quorvix/global_module/Logger", "logmsgJni"))
+        lines.push_back(std::get<std::string>(call.arguments.at(0)) + "|" +
+                        std::get<std::string>(call.arguments.at(1)));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "qa_serverpath|" + OnlineSettings::get().ticketsBase + "/b1.0/");
+    EXPECT_EQ(lines[1], "qa_serverpath|" + OnlineSettings::get().graphBase);
+    EXPECT_EQ(lines[2],
+              "zumek qa_server_coins|coins_diff 3 + GetServerDiffCoins 0 =  coins_diff_offline = 3");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("ann-token"), std::string::npos) << line;
+        EXPECT_EQ(line.find(ZintrelClient::Encrypt("ann-token")), std::string::npos) << line;
+    }
 }
 
 TEST_F(ZintrelClientTest, DeferredWithoutNetworkUserOrToken) {
