@@ -174,13 +174,17 @@ int serve(const Words& words, std::ostream& err) {
     options.geo = option(words, "--geo", options.geo);
     const std::optional<int> chosen =
         port(option(words, "--port", std::to_string(OnlineSettings::kDefaultPort)));
-    if (!chosen)
+    if (!chosen) {
+        err << "localserver: --port takes 1 to 65535\n";
         return 2;
+    }
     options.port = *chosen;
     if (words.options.count("--clock")) {
         options.clockSeconds = ServerClock::parseSeconds(words.options.at("--clock"));
-        if (!options.clockSeconds)
+        if (!options.clockSeconds) {
+            err << "localserver: --clock takes YYYY-MM-DDTHH:MM:SSZ or epoch seconds\n";
             return 2;
+        }
     }
     if (words.options.count("--services")) {
         std::ifstream in(words.options.at("--services"));
