@@ -199,9 +199,10 @@ bool DesktopRunner::setUpFiles() const {
 
 bool DesktopRunner::setUpHost() {
     // Only a regular file is opened: a FIFO or a device could block the run before its first frame.
+    // A relative path is the shell's, not one of the files' search paths.
     if (!options_.hostScript.empty() &&
         (!hasPathOfType("--host", options_.hostScript, std::filesystem::file_type::regular) ||
-         !host_->loadScript(options_.hostScript)))
+         !host_->loadScript(std::filesystem::absolute(options_.hostScript).string())))
         return false;
     if (!options_.hostLog.empty() && !host_->setCallLogFile(options_.hostLog))
         return false;

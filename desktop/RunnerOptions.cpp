@@ -16,8 +16,10 @@ bool parseCount(const std::string& text, unsigned long long& out) {
 bool parseSize(const std::string& text, eng::Size& out) {
     const size_t x = text.find('x');
     unsigned long long w = 0, h = 0;
-    if (x == std::string::npos || !parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    if (x == std::string::npos || !parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h))
+        return false;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+        return false;
     out = eng::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
 }
@@ -27,12 +29,14 @@ bool parseSize(const std::string& text, eng::Size& out) {
 const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
            "               [--data-dir DIR] [--assets DIR] [--host FILE.json] [--host-log FILE]\n"
-           "               [--offline]\n";
+           "               [--offline] [--services FILE.json]\n";
 }
 
 std::string RunnerOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && *xdgDataHome) return std::string(xdgDataHome) + "/bubbles";
-    if (home && *home) return std::string(home) + "/.local/share/bubbles";
+    if (xdgDataHome && *xdgDataHome)
+        return std::string(xdgDataHome) + "/bubbles";
+    if (home && *home)
+        return std::string(home) + "/.local/share/bubbles";
     return "bubbles-data";
 }
 
@@ -41,7 +45,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size())
+                return false;
             out = args[++i];
             return true;
         };
@@ -65,6 +70,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             ok = value(options.hostLog);
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--services") {
+            ok = value(options.servicesFile);
         } else {
             ok = false;
         }

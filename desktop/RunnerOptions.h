@@ -23,6 +23,8 @@ struct RunnerOptions {
     std::string hostLog;
     // No network: the host never reports the network as up.
     bool offline = false;
+    // The outside services' settings (JSON); empty means "services.json" beside the store, if any.
+    std::string servicesFile;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);

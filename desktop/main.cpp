@@ -5,10 +5,14 @@
 #include "DesktopRunner.h"
 #include "app/HostCallbacks.h"
 #include "app/LibraryEntry.h"
+#include "online/OnlineSettings.h"
 
 int main(int argc, char** argv) {
     auto options = RunnerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!options)
+        return 2;
+    // A services file named on the command line must be usable (one beside the store need not).
+    if (!options->servicesFile.empty() && !OnlineSettings::useFile(options->servicesFile))
         return 2;
     const volatile std::sig_atomic_t* stop = DesktopRunner::installStopSignals();
     // In place of the device's library-load handler: the game's application object, then the

@@ -401,7 +401,7 @@ void SharedMethods::UpdateLevelsInPuzzleMode(int upTo, int stars, bool overwrite
     const std::string stored = results->getFirstLoadLevelStarsAndScores();
     if (!records.empty() && records != stored) {
         results->setFirstLoadLevelStarsAndScores(stored + records);
-        ZintrelClient::getInstance()->SetLocalLevelsChanged(true);
+        ZintrelClient::getInstance()->SetFullComparisonPending(true);
     }
 }
 

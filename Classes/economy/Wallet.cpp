@@ -11,6 +11,7 @@
 #include "economy/Monetizing.h"
 #include "engine/store/UserDefault.h"
 #include "online/GameCenter.h"
+#include "online/ZintrelClient.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ constexpr std::array<PriceRow, 27> kPrices = {{
 }};
 
 const PriceRow* rowOf(int product) {
-    if (product < 0 || product >= static_cast<int>(kPrices.size())) return nullptr;
+    if (product < 0 || product >= static_cast<int>(kPrices.size()))
+        return nullptr;
     return &kPrices[static_cast<size_t>(product)];
 }
 
@@ -64,7 +66,8 @@ Wallet* g_wallet = nullptr;
 }  // namespace
 
 Wallet* Wallet::getInstance() {
-    if (!g_wallet) g_wallet = new Wallet();
+    if (!g_wallet)
+        g_wallet = new Wallet();
     return g_wallet;
 }
 
@@ -80,7 +83,8 @@ int Wallet::GetCoinsCount() const {
 }
 
 void Wallet::SetCoinsCount(const int& coins) {
-    if (coins == GetCoinsCount()) return;
+    if (coins == GetCoinsCount())
+        return;
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->setIntegerForKey(kCoins, coins);
     Monetizing::getInstance()->setCoinsBalance(coins);
@@ -90,10 +94,10 @@ void Wallet::SetCoinsCount(const int& coins) {
 
 void Wallet::FoundCoins(const int& amount, const char* /*source*/) {
     if (puzzle::SharedMembers::getInstance()->GetIfSound())
-        BaseMediaPlayer::getInstance()->playSoundEffect(puzzle::SharedFiles::getInstance()->GetSurpriseSound(), false);
+        BaseMediaPlayer::getInstance()->playSoundEffect(
+            puzzle::SharedFiles::getInstance()->GetSurpriseSound(), false);
     SetCoinsCount(GetCoinsCount() + amount);
-    // The game server is told of the change here (ZintrelClient::updateCoinsOnServer) once the
-    // online client sends coin updates.
+    ZintrelClient::getInstance()->updateCoinsOnServer(amount);
     notify(GetCoinsCount());
 }
 
@@ -102,20 +106,23 @@ void Wallet::BuyProduct(const int& product, const std::function<void(ECoinsPurch
     const int balance = GetCoinsCount();
     coinsBeforePurchase_ = balance;
     if (balance < price) {
-        if (done) done(COINS_PURCHASE_NOT_ENOUGH_COINS);
+        if (done)
+            done(COINS_PURCHASE_NOT_ENOUGH_COINS);
         return;
     }
     // The product's content is granted here, before the coins go (InAppPurchases::ProvideContent,
     // except for the out-of-moves offer), once the purchases deliver content.
     SetCoinsCount(balance - price);
-    // The game server is told of -price here, as in FoundCoins.
+    ZintrelClient::getInstance()->updateCoinsOnServer(-price);
     notify(GetCoinsCount());
-    if (done) done(COINS_PURCHASE_BOUGHT);
+    if (done)
+        done(COINS_PURCHASE_BOUGHT);
 }
 
 int Wallet::GetProductPrice(const int& product) const {
     const PriceRow* row = rowOf(product);
-    if (!row) return 0;
+    if (!row)
+        return 0;
     return static_cast<int>(std::trunc(row->basePrice * puzzle::GameCenter::getPriceMultiplier()));
 }
 
@@ -125,12 +132,14 @@ std::string Wallet::GetProductName(const int& product) const {
 }
 
 int Wallet::GetPackQuantity(int index) const {
-    if (index < 0 || index >= static_cast<int>(packsQuantity_.size())) return 0;
+    if (index < 0 || index >= static_cast<int>(packsQuantity_.size()))
+        return 0;
     return packsQuantity_[static_cast<size_t>(index)];
 }
 
 void Wallet::AddDelegate(ICoinsCountChanged* observer) {
-    if (!observer || std::find(delegates_.begin(), delegates_.end(), observer) != delegates_.end()) return;
+    if (!observer || std::find(delegates_.begin(), delegates_.end(), observer) != delegates_.end())
+        return;
     delegates_.push_back(observer);
 }
 
@@ -149,4 +158,6 @@ void Wallet::notify(int coins) {
 
 // The out-of-moves offer sets this price from its current package; until that offer is part of
 // the game the price table's entry stands for it.
-int Wallet::outOfMovesPrice() const { return GetProductPrice(kOutOfMovesProduct); }
+int Wallet::outOfMovesPrice() const {
+    return GetProductPrice(kOutOfMovesProduct);
+}

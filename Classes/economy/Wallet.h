@@ -21,9 +21,8 @@ enum ECoinsPurchaseStatus {
 //
 // Prices are in coins: a product's base price times the host's price multiplier, truncated.
 //
-// This body does not yet report changes to the game server nor grant a product's content: the
-// online client's coin update and the purchases' content delivery are not part of the game yet
-// (their steps are marked in Wallet.cpp).
+// This body does not yet grant a product's content: the purchases' content delivery is not part of
+// the game yet (its step is marked in Wallet.cpp).
 //
 // Ownership: a process-wide singleton created on first use and never destroyed by the game;
 // observers are not owned. Threading: game thread only (no lock; first use on the game thread).

@@ -319,7 +319,7 @@ TEST_F(SharedMethodsTest, PuzzleLevelsAreMarkedPassedWithTheirStarScore) {
         << "level index 1 had stars already, and there are only 3 levels";
     EXPECT_EQ(members()->GetLevelsStars(0), 2);
     EXPECT_EQ(members()->GetLevelsScores(2), 220);
-    EXPECT_TRUE(ZintrelClient::getInstance()->GetLocalLevelsChanged());
+    EXPECT_TRUE(ZintrelClient::getInstance()->GetFullComparisonPending());
 
     SharedMethods::UpdateLevelsInPuzzleMode(2, 7, true);
     EXPECT_EQ(FBUserDefault::getInstance()->getFirstLoadLevelStarsAndScores(),

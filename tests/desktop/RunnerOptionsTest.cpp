@@ -11,7 +11,7 @@ TEST(RunnerOptionsTest, ReadsEveryFlag) {
     const auto options =
         RunnerOptions::parse({"--headless", "--frames", "120", "--size", "360x640", "--screenshot", "out.png",
                               "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--host", "h.json", "--host-log",
-                              "calls.jsonl", "--offline"});
+                              "calls.jsonl", "--offline", "--services", "s.json"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 120u);
@@ -22,6 +22,7 @@ TEST(RunnerOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(options->hostScript, "h.json");
     EXPECT_EQ(options->hostLog, "calls.jsonl");
     EXPECT_TRUE(options->offline);
+    EXPECT_EQ(options->servicesFile, "s.json");
 }
 
 TEST(RunnerOptionsTest, DefaultsToAPortraitWindowRunningUntilClosed) {

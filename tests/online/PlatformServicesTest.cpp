@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/SharedMembers.h"
+#include "engine/store/UserDefault.h"
 #include "host/substitute/SubstituteHost.h"
 #include "online/AchievementsClient.h"
 #include "online/CrossPromotion.h"
@@ -10,7 +11,6 @@
 #include "online/GameCenter.h"
 #include "online/GooglePlayServices.h"
 #include "online/ZintrelClient.h"
-#include "engine/store/UserDefault.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -49,7 +49,8 @@ TEST_F(PlatformServicesTest, BreadcrumbsReachTheCrashReporterUnchanged) {
     puzzle::FireBase::getInstance()->crashlyticsLog("GameApplication::applicationDidFinishLaunching start");
     auto calls = host().callsTo(kMain, "crashlyticsLog");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(calls[0].arguments.at(0)), "GameApplication::applicationDidFinishLaunching start");
+    EXPECT_EQ(std::get<std::string>(calls[0].arguments.at(0)),
+              "GameApplication::applicationDidFinishLaunching start");
 }
 
 TEST_F(PlatformServicesTest, LevelCountersAreZeroedOnReset) {
@@ -127,9 +128,6 @@ TEST_F(PlatformServicesTest, LoginStateIsAskedOnlyWithANetwork) {
 TEST_F(PlatformServicesTest, LastLoggedUserIsReadFromTheStore) {
     eng::UserDefault::getInstance()->setStringForKey("last_logged_user", "10203");
     EXPECT_EQ(ZintrelClient::getInstance()->GetLastLoggedUser(), "10203");
-    std::string answer;
-    ZintrelClient::getInstance()->ziGetServerGeoLocation([&](const std::string& text) { answer = text; });
-    EXPECT_EQ(answer, "Error");
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ void HttpClient::send(HttpRequest* request) {
         ENG_LOGW("http", "Ignoring a null request");
         return;
     }
-    ENG_LOGD("http", "Send Http: %s", request->getUrl().c_str());
+    // Without the query, which may carry tokens.
+    const std::string& url = request->getUrl();
+    ENG_LOGD("http", "Send Http: %s", url.substr(0, url.find('?')).c_str());
     auto* response = new HttpResponse(request);
     std::lock_guard<std::mutex> lock(mutex_);
     toSend_.push_back(response);

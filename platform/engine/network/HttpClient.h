@@ -18,8 +18,8 @@ class Scheduler;
 // Sends HttpRequests one at a time, first in first out, on a worker thread of its own, and
 // delivers each completion to the request's callback on the game thread, in the order the
 // transfers ended, through Scheduler::runOnGameThread() of the delivery scheduler: the director's
-// unless another is set (tests). With none, completions wait in the client. Uses libcurl unless given another transport.
-// Singleton; every member is for the game thread.
+// unless another is set (tests). With none, completions wait in the client. Uses libcurl unless given another
+// transport. Singleton; every member is for the game thread.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -31,8 +31,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Queues `request` (retained until its completion is delivered or dropped) and logs its URL
-    // at debug level under "http". Null is logged and ignored.
+    // Queues `request` (retained until its completion is delivered or dropped) and logs its URL,
+    // without the query, at debug level under "http". Null is logged and ignored.
     void send(HttpRequest* request);
 
     // Where completions are delivered; not owned, and it must outlive the client or be replaced

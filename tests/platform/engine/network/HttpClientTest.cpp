@@ -244,7 +244,7 @@ TEST_F(HttpClientTest, GetDeliversStatusAndBody) {
     EXPECT_EQ(outcome.error, "");
 }
 
-TEST_F(HttpClientTest, PostSendsBinaryBodyAndHeadersWithoutLoggingThem) {
+TEST_F(HttpClientTest, PostSendsBinaryBodyAndHeadersWithoutLoggingThemOrTheQuery) {
     std::mutex linesMutex;
     std::vector<std::string> lines;
     const LogLevel previousLevel = Log::level();
@@ -255,7 +255,7 @@ TEST_F(HttpClientTest, PostSendsBinaryBodyAndHeadersWithoutLoggingThem) {
     });
 
     const std::string url = server_.url("/upload");
-    const Outcome outcome = fetch(Type::POST, url, [](HttpRequest& request) {
+    const Outcome outcome = fetch(Type::POST, url + "?access_token=s3cret-query", [](HttpRequest& request) {
         request.setRequestData(kBinary.data(), kBinary.size());
         // No Content-Encoding here: the test server would decode the body before we see it.
         request.setHeaders({"Content-Type: application/octet-stream", "Authorization: Bearer s3cret-token"});

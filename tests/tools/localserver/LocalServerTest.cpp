@@ -1,0 +1,197 @@
+#include "LocalServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ServerCommand.h"
+#include "engine/base/JsonDocument.h"
+#include "engine/codec/Base64.h"
+#include "engine/codec/ZipUtils.h"
+#include "online/ZintrelClient.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// Base64 of the zlib stream of `text`, as the game sends it.
+std::string packed(const std::string& text) {
+    return ZintrelClient::ZipData(text);
+}
+
+class LocalServerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        localserver::LocalServer::Options options;
+        options.port = 0;
+        options.logFile = tempDir() + "/requests.log";
+        options.settings.appId = "77";
+        server_ = std::make_unique<localserver::LocalServer>(options);
+        std::string error;
+        ASSERT_TRUE(server_->start(error)) << error;
+        server_->store().addUser("ann", "Ann", "ann-token");
+        server_->store().addUser("ben", "Ben", "ben-token");
+        http_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    }
+    void TearDown() override {
+        server_->stop();
+        EngineTest::TearDown();
+    }
+    // The answer to a game-server request with a raw (already encoded) body.
+    std::string post(const std::string& request, const std::string& body) {
+        httplib::Headers headers{{"Content-Encoding", "deflate"}};
+        const auto answer = http_->Post("/1.1/77/" + request, headers, body, "text/plain");
+        return answer ? answer->body : "<no answer>";
+    }
+    std::string update(const std::string& token, const std::string& scores, const std::string& diff) {
+        return post("updateUser", packed(R"({"token":")" + ZintrelClient::Encrypt(token) + R"(","scores":[)" +
+                                         scores + R"(],"r":"0","c_diff":")" + diff + R"("})"));
+    }
+    std::string log() {
+        std::ifstream in(tempDir() + "/requests.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<localserver::LocalServer> server_;
+    std::unique_ptr<httplib::Client> http_;
+};
+
+TEST_F(LocalServerTest, BadBodiesAndTokensGetAnErrorAndALogLine) {
+    const std::string big(2 << 20, ' ');
+    for (const std::string& body :
+         {std::string("not base64!"), eng::Base64::encode(reinterpret_cast<const uint8_t*>("plain"), 5),
+          packed("{\"fbid\":"), packed("[1]"), packed("{" + big + "}")}) {
+        EXPECT_NE(post("getListLevelStars", body).find("{\"error\":"), std::string::npos)
+            << body.substr(0, 40);
+    }
+    EXPECT_EQ(update("wrong-token", "", "1"), R"({"error":"bad token"})");
+    EXPECT_EQ(post("updateUser", packed(R"({"token":"AAAAAAAAAAA=","scores":[],"r":"0","c_diff":"1"})")),
+              R"({"error":"bad token"})");
+    EXPECT_EQ(update("ann-token", R"({"l":"1","t":1,"c":1})", "1"), R"({"error":"bad score entry"})");
+    EXPECT_EQ(update("ann-token", "", "1.5"), R"({"error":"bad c_diff or scores"})");
+    EXPECT_EQ(post("getListLevelStars", packed(R"({"fbid":"nobody"})")), R"({"error":"unknown user"})");
+
+    const std::string lines = log();
+    EXPECT_NE(lines.find("POST /1.1/77/updateUser user=- status=400 {\"error\":\"bad token\"}"),
+              std::string::npos);
+    EXPECT_EQ(lines.find("token\":"), std::string::npos);
+    EXPECT_EQ(lines.find(ZintrelClient::Encrypt("ann-token")), std::string::npos);
+}
+
+TEST_F(LocalServerTest, UserUpdatesKeepTheBestAndTheBalanceNeverBelowZero) {
+    EXPECT_EQ(update("ann-token", R"({"c":900,"t":2,"l":0},{"c":50,"t":1,"l":3})", "-5"),
+              R"({"fbid":"ann","coins":0,"is_new":true,"legal":true})");
+    EXPECT_EQ(update("ann-token", R"({"c":800,"t":3,"l":0})", "12"),
+              R"({"fbid":"ann","coins":12,"legal":true})");
+    EXPECT_EQ(post("getListLevelStars", packed(R"({"fbid":"ann"})")),
+              R"({"data":{"r":0,"coin":12,"score":[{"l":0,"t":3,"c":900},{"l":3,"t":1,"c":50}]}})");
+    EXPECT_EQ(post("getListCurrentLevel", packed(R"({"fbid":["ann","ben","zed"]})")),
+              R"({"data":[{"fbid":"ann","level":4}]})");
+}
+
+TEST_F(LocalServerTest, HighScoresBestFirstInTheAskedRange) {
+    update("ann-token", R"({"c":500,"t":1,"l":2})", "0");
+    update("ben-token", R"({"c":700,"t":1,"l":2},{"c":900,"t":1,"l":1})", "0");
+    const std::string body = R"({"level":2,"from":%d,"to":%d,"friends":["ann","ben"]})";
+    auto ask = [&](int from, int to) {
+        char text[128];
+        std::snprintf(text, sizeof text, body.c_str(), from, to);
+        return post("getListHighScores", packed(text));
+    };
+    EXPECT_EQ(
+        ask(0, 20),
+        R"({"data":[{"fbid":"ben","name":"Ben","score":700},{"fbid":"ann","name":"Ann","score":500}]})");
+    EXPECT_EQ(ask(1, 2), R"({"data":[{"fbid":"ann","name":"Ann","score":500}]})");
+}
+
+TEST_F(LocalServerTest, TimeAndLocationNeedTheAuthValue) {
+    const std::string auth = OnlineSettings::defaults().authValue;
+    EXPECT_EQ(http_->Get("/")->body, "auth header missing");
+    EXPECT_EQ(http_->Get("/geo", {{"HTTPS-QUORVIX-AUTH", "wrong"}})->body, "auth header missing");
+    EXPECT_EQ(http_->Get("/geo", {{"HTTPS-QUORVIX-AUTH", auth}})->body, "[US],[CA],[]");
+    EXPECT_EQ(http_->Get("/country", {{"HTTPS-QUORVIX-AUTH", auth}})->body, "US");
+    const std::string now = http_->Get("/", {{"HTTPS-QUORVIX-AUTH", auth}})->body;
+    EXPECT_EQ(now.find_first_not_of("0123456789"), std::string::npos) << now;
+    EXPECT_EQ(log().find(auth), std::string::npos);
+}
+
+TEST_F(LocalServerTest, TicketsForNewAndKnownCustomers) {
+    const std::string first = http_->Post("/b1.0/tickets", R"({"id":""})", "application/json")->body;
+    std::string error;
+    const eng::JsonDocument id = eng::parseJsonObject(first, error);
+    ASSERT_TRUE(id) << first;
+    const std::string customer = cJSON_GetObjectItem(id.get(), "id")->valuestring;
+    const std::string ticket = server_->store().addTicket(customer, "add_coins", "50");
+    EXPECT_EQ(http_->Post("/b1.0/tickets", R"({"id":")" + customer + R"("})", "application/json")->body,
+              R"({"tickets":[{"_id":")" + ticket + R"(","key":"add_coins","value":"50"}]})");
+    EXPECT_EQ(http_->Post("/b1.0/served", R"({"tickets":[")" + ticket + R"("]})", "application/json")->body,
+              R"({"served":1})");
+    EXPECT_EQ(http_->Post("/b1.0/tickets", R"({"id":")" + customer + R"("})", "application/json")->body,
+              R"({"tickets":[]})");
+    EXPECT_EQ(http_->Post("/b1.0/tickets", R"({"id":"nobody"})", "application/json")->body,
+              R"({"error":"unknown customer"})");
+    EXPECT_TRUE(server_->store().addTicket("nobody", "k", "v").empty());
+}
+
+class ServerCommandTest : public EngineTest {
+protected:
+    int run(std::vector<std::string> args, const std::string& input = "") {
+        args.push_back("--db");
+        args.push_back(tempDir() + "/s.db");
+        std::istringstream in(input);
+        out.str("");
+        err.str("");
+        return localserver::runCommand(args, in, out, err);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(ServerCommandTest, SeedsShowsAndRefuses) {
+    EXPECT_EQ(run({"user", "add", "ann", "Ann"}, "ann-token\n"), 0);
+    EXPECT_EQ(run({"user", "add", "bad id", "X"}, "t\n"), 1);
+    EXPECT_EQ(run({"user", "add", "cy", "Cy"}, ""), 1) << "a token is needed";
+    EXPECT_EQ(run({"show", "users"}), 0);
+    EXPECT_NE(out.str().find("\"Ann\""), std::string::npos);
+    EXPECT_EQ(out.str().find("token"), std::string::npos);
+    EXPECT_EQ(run({"ticket", "add", "nobody", "add_coins", "5"}), 1);
+    EXPECT_EQ(run({"show", "everything"}), 2);
+    EXPECT_EQ(run({"frobnicate"}), 2);
+    EXPECT_NE(err.str().find("usage"), std::string::npos);
+
+    std::ifstream db(tempDir() + "/s.db", std::ios::binary);
+    std::stringstream bytes;
+    bytes << db.rdbuf();
+    EXPECT_EQ(bytes.str().find("ann-token"), std::string::npos) << "only the hash is kept";
+}
+
+TEST_F(ServerCommandTest, SettingsFileIsTheOwnersOnly) {
+    const std::string path = tempDir() + "/services.json";
+    std::vector<std::string> args{"settings", "--port", "9123", "--out", path};
+    std::istringstream in;
+    ASSERT_EQ(localserver::runCommand(args, in, out, err), 0) << err.str();
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto settings = OnlineSettings::parse(text.str(), path);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->gameServerOrigin, "http://127.0.0.1:9123");
+    EXPECT_EQ(localserver::runCommand({"settings", "--port", "0"}, in, out, err), 2);
+}
+
+TEST(ServerClockTest, ReadsTheRunnersClockForms) {
+    EXPECT_EQ(localserver::ServerClock::parseSeconds("2026-01-14T12:00:00Z"), 1768392000);
+    EXPECT_EQ(localserver::ServerClock::parseSeconds("1768392000"), 1768392000);
+    for (const char* bad :
+         {"2026-01-14T12:00:00", "2026-13-01T00:00:00Z", "12ab", "", "2026-01-14 12:00:00Z"})
+        EXPECT_FALSE(localserver::ServerClock::parseSeconds(bad)) << bad;
+}
+
+}  // namespace

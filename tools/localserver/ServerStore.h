@@ -1,0 +1,78 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+// The local server's data in one SQLite file (":memory:" for none): users with the SHA-256 of
+// their token, friendships, best level results, coin balances, support customers and tickets.
+// Tokens themselves are never stored. One thread at a time (the server serialises its handlers).
+class ServerStore {
+public:
+    struct Result {
+        std::string user;
+        int level = 0;
+        int stars = 0;
+        int score = 0;
+    };
+    struct Ticket {
+        std::string id;
+        std::string customer;
+        std::string key;
+        std::string value;
+        bool served = false;
+    };
+    struct User {
+        std::string id;
+        std::string name;
+        int coins = 0;
+        bool created = false;
+    };
+
+    ServerStore() = default;
+    ~ServerStore();
+    ServerStore(const ServerStore&) = delete;
+    ServerStore& operator=(const ServerStore&) = delete;
+
+    // Opens (creating) the file and its tables; false with `error` set when it cannot.
+    bool open(const std::string& path, std::string& error);
+
+    // The hex SHA-256 of `token`.
+    static std::string hashToken(const std::string& token);
+
+    // Adds or replaces a user (name and token; balance and results kept).
+    bool addUser(const std::string& id, const std::string& name, const std::string& token);
+    bool addFriends(const std::string& a, const std::string& b);
+    std::optional<User> user(const std::string& id);
+    // The user whose token hashes to `tokenHash`.
+    std::optional<User> userByTokenHash(const std::string& tokenHash);
+    std::vector<User> users();
+    // Adds `diff` to the balance, never below 0, and marks the user created; whether the user was
+    // created by this call.
+    bool applyUpdate(const std::string& id, int diff);
+    // Keeps the better stars and the better score of each level.
+    void keepBest(const std::string& user, int level, int stars, int score);
+    std::vector<Result> results(const std::string& user);
+    std::vector<Result> allResults();
+
+    // A new customer id.
+    std::string newCustomer();
+    bool hasCustomer(const std::string& id);
+    // A new ticket's id; empty when the customer is unknown.
+    std::string addTicket(const std::string& customer, const std::string& key, const std::string& value);
+    std::vector<Ticket> unservedTickets(const std::string& customer);
+    std::vector<Ticket> allTickets();
+    // Marks the tickets served; how many were unserved before.
+    int markServed(const std::vector<std::string>& ids);
+
+private:
+    bool exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace localserver
