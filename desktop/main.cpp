@@ -6,6 +6,7 @@
 #include "DesktopRunner.h"
 #include "app/HostCallbacks.h"
 #include "app/LibraryEntry.h"
+#include "host/substitute/SubstituteHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include "engine/particles/ParticleConfig.h"
 #include "engine/scene/Node.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
+#include "engine/render/DrawableNode.h"
 
 namespace eng {
 

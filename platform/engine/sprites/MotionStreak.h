@@ -7,7 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
+#include "engine/render/DrawableNode.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "render/DrawableNode.h"
+#include "engine/render/DrawableNode.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
-#include "render/DrawableNode.h"
+#include "engine/render/DrawableNode.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "render/DrawableNode.h"
+#include "engine/render/DrawableNode.h"
 
 namespace eng {
 

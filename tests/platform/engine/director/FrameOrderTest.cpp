@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "support/EngineTest.h"
 
 namespace {

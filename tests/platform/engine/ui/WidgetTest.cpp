@@ -10,7 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "render/DrawCommand.h"
+#include "engine/render/DrawCommand.h"
 #include "render/SceneWalker.h"
 
 namespace {
