@@ -7,11 +7,11 @@
 
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
+#include "board/HexGrid.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "rules/BaseRezedosMode.h"
 
 namespace puzzle {
 namespace {
@@ -135,7 +135,7 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
             const std::vector<Ball*> turretList = board->GetTurretRezedos();
             for (const Ball* turret : turretList) {
                 if (turret->GetTurretRadius() < 1 || turret->GetColor() != shotBall->GetColor()) continue;
-                const auto cells = BaseRezedosMode::GetCloseRezedosIndices(turret->row, turret->col, turret->GetTurretRadius());
+                const auto cells = HexGrid::ringCells(turret->row, turret->col, turret->GetTurretRadius());
                 const bool inRange = std::find(cells.begin(), cells.end(), std::make_pair(refRow, refCol)) != cells.end();
                 if (turret->GetBinaryStone() != 2 && inRange) {
                     m->turretStop = true;

@@ -11,6 +11,7 @@
 
 #include "app/BaseMediaPlayer.h"
 #include "board/Ball.h"
+#include "board/HexGrid.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
@@ -51,38 +52,6 @@ constexpr float kMaxShotAngle = 65.f;
 // The tag of the board node's move (the board scroll).
 constexpr int kBoardMoveTag = 11112;
 
-enum class Step { UpRight, Right, DownRight, DownLeft, Left, UpLeft };
-
-constexpr Step kRingWalk[] = {Step::UpRight, Step::Right, Step::DownRight,
-                              Step::DownLeft, Step::Left, Step::UpLeft};
-
-const char* stepName(Step step) {
-    switch (step) {
-    case Step::UpRight: return "up-right";
-    case Step::Right: return "right";
-    case Step::DownRight: return "down-right";
-    case Step::DownLeft: return "down-left";
-    case Step::Left: return "left";
-    case Step::UpLeft: return "up-left";
-    }
-    return "?";
-}
-
-// One step on the grid. Odd rows are shifted right, so going up or down from an odd row keeps the
-// column on the left side and moves one column right on the right side; from an even row the
-// left side moves one column left and the right side keeps it.
-void move(Step step, int& row, int& col) {
-    const bool odd = (row & 1) != 0;
-    switch (step) {
-    case Step::UpRight: --row; col += odd ? 1 : 0; break;
-    case Step::Right: ++col; break;
-    case Step::DownRight: ++row; col += odd ? 1 : 0; break;
-    case Step::DownLeft: ++row; col -= odd ? 0 : 1; break;
-    case Step::Left: --col; break;
-    case Step::UpLeft: --row; col -= odd ? 0 : 1; break;
-    }
-}
-
 double diameter() { return SharedMembers::getInstance()->ballSize; }
 
 // D / 24: timings are written for a 24-point bubble.
@@ -121,25 +90,11 @@ BaseRezedosMode::~BaseRezedosMode() = default;
 // --- Grid helpers ------------------------------------------------------------------------------------
 
 std::vector<std::pair<int, int>> BaseRezedosMode::GetCloseRezedosIndices(int row, int col, int radius) {
-    std::vector<std::pair<int, int>> cells;
-    for (int ring = 1; ring <= radius; ++ring) {
-        int r = row;
-        int c = col - ring;
-        for (Step step : kRingWalk) {
-            for (int i = 0; i < ring; ++i) {
-                move(step, r, c);
-                if (r < 0 || c < 0) continue;
-                ENG_LOGD(kModule, "%s (%d, %d)", stepName(step), r, c);
-                cells.emplace_back(r, c);
-            }
-        }
-    }
-    return cells;
+    return HexGrid::ringCells(row, col, radius);
 }
 
 std::vector<std::pair<int, int>> BaseRezedosMode::GetNeighbourIndices(int row, int col) {
-    const int d = (row & 1) ? 1 : -1;
-    return {{row - 1, col}, {row - 1, col + d}, {row + 1, col}, {row + 1, col + d}, {row, col - 1}, {row, col + 1}};
+    return HexGrid::neighbours(row, col);
 }
 
 float BaseRezedosMode::RotationForTouch(const eng::Vec2& touch, const eng::Vec2& cannon) {

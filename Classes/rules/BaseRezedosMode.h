@@ -55,17 +55,8 @@ public:
     ~BaseRezedosMode() override;
 
     // --- Grid helpers (pure; any thread) -------------------------------------------------------
-    // The cells around (row, col) up to ring `radius` (radius 1: the six neighbours; 0 or less:
-    // none), as (row, column) pairs. Each ring k starts k cells to the left of the centre and is
-    // walked k steps in each direction in turn: up-right, right, down-right, down-left, left,
-    // up-left; a cell is listed when the step reaches it, so ring 1 comes out as the up-left,
-    // up-right, right, down-right, down-left and left neighbours. Cells with a negative row or
-    // column are left out; cells beyond the last column or the last row are listed (they hold no
-    // bubble). Writes one debug line per listed cell, named by the step that reached it.
+    // HexGrid::ringCells and HexGrid::neighbours (board/HexGrid.h), under the mode's names.
     static std::vector<std::pair<int, int>> GetCloseRezedosIndices(int row, int col, int radius);
-    // The six neighbours in the order the match search and the drop visit them: (r-1, c),
-    // (r-1, c+d), (r+1, c), (r+1, c+d), (r, c-1), (r, c+1), d = +1 on odd rows, -1 on even rows.
-    // Negative cells are included (they hold no bubble).
     static std::vector<std::pair<int, int>> GetNeighbourIndices(int row, int col);
     // The cannon rotation for a touch at `touch` with the cannon at `cannon`: degrees clockwise
     // from straight up; a touch below the cannon folds to the nearer side; within -87..87.
