@@ -64,6 +64,9 @@ inline constexpr eng::Color3B CUSTOM_WITCHDOT_BOMB_COLOR{255, 255, 0};
 //
 // Positions are points in the sprite's parent's space; the body is in metres (points over the
 // shared PTM ratio). Game thread only.
+//
+// Ball.cpp holds the record, the board lists and copies; BallLooks.cpp the colours, frames and
+// overlays; BallAnimations.cpp the animations.
 class Ball : public eng::Ref {
 public:
     // Overlay tags under the main sprite. The positive ones are the state overlays, which setNone
@@ -283,8 +286,38 @@ public:
     bool marked = false;
 
 private:
+    // The board's special-bubble lists a bubble can be on, in the order SetBoard visits them.
+    enum class BoardList {
+        Bomb,
+        Ice,
+        Spreading,
+        Cloud,
+        ColorBomb,
+        Turret,
+        Gravity,
+        SlimeBomb,
+        BinaryStone,
+        TurnRezedo,
+        Disco,
+    };
+    // One row of kBoardLists: whether the bubble's state puts it on the list, and the board's add
+    // and delete for it. A new special bubble is one more BoardList and one more row.
+    struct BoardListRow {
+        bool (*holds)(const Ball& ball);
+        bool (BoardProtocol::*add)(Ball* ball);
+        bool (BoardProtocol::*remove)(Ball* ball);
+    };
+    static const BoardListRow kBoardLists[];
+    static constexpr const char* kNoneFrame = "none.png";
+
+    // The centre of `node` in its own space.
+    static eng::Vec2 centreOf(const eng::Node* node);
+
     void Init(b2World* world, float x, float y, float width, float height, int colour);
     void createBody(b2World* world, float x, float y, float width, double ptm);
+    // Puts the bubble on the board's `list` or takes it off it, as its state now says; nothing
+    // without a board.
+    void syncBoardList(BoardList list);
 
     // Overlays: made at the sprite's centre when missing (a missing frame gives an empty sprite,
     // logged), or removed.
