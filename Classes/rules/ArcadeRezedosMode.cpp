@@ -39,11 +39,7 @@ namespace {
 constexpr const char* kModule = "rules";
 constexpr float kMaxShotAngle = 65.f;
 
-void playSound(const char* file) { BaseMediaPlayer::getInstance()->playSoundEffect(file, false); }
-
 double diameter() { return SharedMembers::getInstance()->ballSize; }
-
-bool isOrdinary(int colour) { return colour >= 1 && colour <= 8; }
 
 // A node's position taken into another node's space (through the world).
 eng::Vec2 positionIn(const eng::Node* target, const eng::Node* node) {

@@ -130,9 +130,19 @@ public:
     // Pops the bubble at the pop index; returns the sound it asks for ("" for none). The first two
     // flags are the caller's and change nothing here.
     virtual std::string RemoveBalls(bool a, bool b, bool noMove, int n);
-    // Removes or weakens one bubble; returns the removal kind (0 popped or nothing, 1 water off,
-    // 2 ice 2 to 1, 3 ice 1 to 0, 4 snow off, 5 and 6 shield hit, 7 a cloud beside it).
-    virtual int RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
+    // What RemoveBall did to a bubble.
+    enum class RemovalKind {
+        Popped,         // popped, or there was nothing to pop (null or no colour)
+        WaterOff,       // its water spreading dried up
+        IceCracked,     // ice level 2 to 1
+        IceMelted,      // ice level 1 to 0 (or any other level down by one)
+        SnowOff,        // its snow melted and spread to up to two neighbours
+        ShieldCracked,  // a shield of two or more lost one
+        ShieldBroken,   // its last shield went
+        CloudBeside,    // whatever it did, a cloud beside it recoiled
+    };
+    // Removes or weakens one bubble, by its outermost state: ice, water, snow, shield, else pops.
+    virtual RemovalKind RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
                            std::function<void()> callbackA, std::function<void()> callbackB, bool noNeighbourEffects,
                            int n);
     // Pops a blast's bubbles; returns the score added.
@@ -177,6 +187,21 @@ public:
     void UpdateAllColorBombs(int colour);
 
 protected:
+    // Small helpers of the mode's files (BaseRezedosMode.cpp: aiming, the shot, landing and the
+    // turn; BaseRezedosModeMatch.cpp: matching, popping and the drop; BaseRezedosModeRefill.cpp:
+    // the cannon refill and the special bubbles' steps).
+    // D / 24 for the shared bubble diameter D (1 when D is unset): timings are for 24 points.
+    static float sizeFactor();
+    static void playSound(const char* file);
+    // Colours 1-6, which the cannon may hold; colours 1-8, the ordinary bubbles.
+    static bool isPlayable(int colour);
+    static bool isOrdinary(int colour);
+    static bool contains(const std::vector<Ball*>& list, const Ball* ball);
+    // The bubble's armour level on `board`; 0 without an armour manager.
+    static int armorOf(BoardProtocol* board, const Ball* ball);
+    // Runs `actions` in sequence on `node` (nothing for an empty list or a null node).
+    static void runSequence(eng::Node* node, const std::vector<eng::FiniteTimeAction*>& actions);
+
     // Moves the aiming target to the shared touch point, shows it when asked and no shot is under
     // way, and turns the cannon toward the touch.
     void aimAtTouch(bool showTarget);
@@ -197,6 +222,13 @@ protected:
     void hitArmorList();
     // The pop effect at a bubble (frames "pt_00.png", ... built once per mode).
     void runPopEffect(Ball* ball);
+    // RemoveBall by state: each changes the bubble and says what it did; hitShield and popBall may
+    // replace the first step of the bubble's pop sequence.
+    RemovalKind crackIce(Ball* ball);
+    RemovalKind dryWater(Ball* ball);
+    RemovalKind meltSnow(Ball* ball);
+    RemovalKind hitShield(Ball* ball, eng::FiniteTimeAction*& first);
+    void popBall(Ball* ball, eng::FiniteTimeAction*& first, int n);
     // Every neighbour of a popped bubble with a colour recoils; randomisers next to them are noted.
     // Returns true when one of them is a cloud.
     bool recoilNeighbours(Ball* ball);
