@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "board/BoardProtocol.h"
@@ -116,6 +117,16 @@ Ball::~Ball() {
 
 // --- Record --------------------------------------------------------------------------------------
 
+template <class T>
+void Ball::setState(T& field, T value, bool updateVisuals, void (Ball::*refresh)(),
+                    std::optional<BoardList> list) {
+    field = value;
+    if (list)
+        syncBoardList(*list);
+    if (updateVisuals)
+        (this->*refresh)();
+}
+
 void Ball::SetUID(const int& uid) {
     uid_ = uid;
     if (board_)
@@ -139,30 +150,19 @@ void Ball::SetSecondaryColor(const int& colour) {
 }
 
 void Ball::SetIceLevel(int level, bool updateVisuals) {
-    iceLevel_ = level;
-    syncBoardList(BoardList::Ice);
-    if (updateVisuals)
-        refreshIce();
+    setState(iceLevel_, level, updateVisuals, &Ball::refreshIce, BoardList::Ice);
 }
 
 void Ball::SetIsBomb(bool on, bool updateVisuals) {
-    isBomb_ = on;
-    syncBoardList(BoardList::Bomb);
-    if (updateVisuals)
-        refreshBomb();
+    setState(isBomb_, on, updateVisuals, &Ball::refreshBomb, BoardList::Bomb);
 }
 
 void Ball::SetIsSlime(bool on, bool updateVisuals) {
-    isSlime_ = on;
-    if (updateVisuals)
-        refreshSlime();
+    setState(isSlime_, on, updateVisuals, &Ball::refreshSlime);
 }
 
 void Ball::SetIsSlimeBomb(bool on, bool updateVisuals) {
-    isSlimeBomb_ = on;
-    syncBoardList(BoardList::SlimeBomb);
-    if (updateVisuals)
-        refreshSlimeBomb();
+    setState(isSlimeBomb_, on, updateVisuals, &Ball::refreshSlimeBomb, BoardList::SlimeBomb);
 }
 
 void Ball::SetSlimeBombRadius(const int& radius) {
@@ -170,10 +170,7 @@ void Ball::SetSlimeBombRadius(const int& radius) {
 }
 
 void Ball::SetSpreadingType(int type, bool updateVisuals) {
-    spreadingType_ = type;
-    syncBoardList(BoardList::Spreading);
-    if (updateVisuals)
-        refreshWater();
+    setState(spreadingType_, type, updateVisuals, &Ball::refreshWater, BoardList::Spreading);
 }
 
 void Ball::SetIsSnow(bool on, bool updateVisuals) {
@@ -185,9 +182,7 @@ void Ball::SetIsSnow(bool on, bool updateVisuals) {
 }
 
 void Ball::SetIsCandy(bool on, bool updateVisuals) {
-    isCandy_ = on;
-    if (updateVisuals)
-        refreshFire();
+    setState(isCandy_, on, updateVisuals, &Ball::refreshFire);
 }
 
 void Ball::SetIsCloud(const bool& on) {
@@ -202,50 +197,31 @@ void Ball::SetIsCloud(const bool& on) {
 }
 
 void Ball::SetIsGravity(bool on, bool updateVisuals) {
-    isGravity_ = on;
-    syncBoardList(BoardList::Gravity);
-    if (updateVisuals)
-        refreshWings();
+    setState(isGravity_, on, updateVisuals, &Ball::refreshWings, BoardList::Gravity);
 }
 
 void Ball::SetTurretRadius(int radius, bool updateVisuals) {
-    turretRadius_ = radius;
-    syncBoardList(BoardList::Turret);
-    if (updateVisuals)
-        refreshEye();
+    setState(turretRadius_, radius, updateVisuals, &Ball::refreshEye, BoardList::Turret);
 }
 
 void Ball::SetIsColoringBomb(bool on, bool updateVisuals) {
-    isColoringBomb_ = on;
-    syncBoardList(BoardList::ColorBomb);
-    if (updateVisuals)
-        refreshColorBomb();
+    setState(isColoringBomb_, on, updateVisuals, &Ball::refreshColorBomb, BoardList::ColorBomb);
 }
 
 void Ball::SetIsColorRandomizer(bool on, bool updateVisuals) {
-    isColorRandomizer_ = on;
-    if (updateVisuals)
-        refreshPaint();
+    setState(isColorRandomizer_, on, updateVisuals, &Ball::refreshPaint);
 }
 
 void Ball::SetIsMiniBomb(bool on, bool updateVisuals) {
-    isMiniBomb_ = on;
-    if (updateVisuals)
-        refreshSeismic();
+    setState(isMiniBomb_, on, updateVisuals, &Ball::refreshSeismic);
 }
 
 void Ball::SetBinaryStone(int state, bool updateVisuals) {
-    binaryStone_ = state;
-    syncBoardList(BoardList::BinaryStone);
-    if (updateVisuals)
-        refreshBinary();
+    setState(binaryStone_, state, updateVisuals, &Ball::refreshBinary, BoardList::BinaryStone);
 }
 
 void Ball::SetDiscoColor(int colour, bool updateVisuals) {
-    discoColor_ = colour;
-    syncBoardList(BoardList::Disco);
-    if (updateVisuals)
-        refreshDisco();
+    setState(discoColor_, colour, updateVisuals, &Ball::refreshDisco, BoardList::Disco);
 }
 
 void Ball::SetTurnRezedoCounter(const int& counter) {
@@ -274,7 +250,8 @@ const Ball::BoardListRow Ball::kBoardLists[] = {
      &BoardProtocol::DeleteBinaryStones},
     {[](const Ball& ball) { return ball.turnRezedoCounter_ > 0; }, &BoardProtocol::AddTurnRezedos,
      &BoardProtocol::DeleteTurnRezedos},
-    {[](const Ball& ball) { return ball.discoColor_ != 0; }, &BoardProtocol::AddDiscos, &BoardProtocol::DeleteDiscos},
+    {[](const Ball& ball) { return ball.discoColor_ != 0; }, &BoardProtocol::AddDiscos,
+     &BoardProtocol::DeleteDiscos},
 };
 void Ball::syncBoardList(BoardList list) {
     static_assert(std::size(kBoardLists) == static_cast<size_t>(BoardList::Disco) + 1,

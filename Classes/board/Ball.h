@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -318,6 +319,11 @@ private:
     // Puts the bubble on the board's `list` or takes it off it, as its state now says; nothing
     // without a board.
     void syncBoardList(BoardList list);
+    // A state setter's steps: `field` takes `value`, the board's `list` follows it (when the state
+    // has one), and the state's visual is refreshed when `updateVisuals`.
+    template <class T>
+    void setState(T& field, T value, bool updateVisuals, void (Ball::*refresh)(),
+                  std::optional<BoardList> list = std::nullopt);
 
     // Overlays: made at the sprite's centre when missing (a missing frame gives an empty sprite,
     // logged), or removed.
