@@ -15,6 +15,7 @@
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
 #include "engine/base/Clock.h"
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "host/JniCall.h"
@@ -450,18 +451,17 @@ bool SharedMembers::experimentValue(const char* key, int& value) const {
     if (text.empty()) return false;
     // A text that is there answers for every key: a missing or unreadable value reads as 0.
     value = 0;
-    cJSON* root = cJSON_Parse(text.c_str());
-    if (!cJSON_IsObject(root)) {
+    const eng::JsonDocument root = eng::parseJson(text);
+    if (!cJSON_IsObject(root.get())) {
         ENG_LOGW("board", "ads experiment text is not a JSON object");
     } else {
-        const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, key);
+        const cJSON* item = cJSON_GetObjectItemCaseSensitive(root.get(), key);
         if (cJSON_IsBool(item)) {
             value = cJSON_IsTrue(item) ? 1 : 0;
         } else if (cJSON_IsNumber(item)) {
             value = item->valueint;
         }
     }
-    cJSON_Delete(root);
     return true;
 }
 

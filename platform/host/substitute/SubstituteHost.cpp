@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
@@ -198,16 +199,15 @@ void SubstituteHost::clearScripts() {
 
 bool SubstituteHost::loadScript(const std::string& path) {
     const std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
-    cJSON* root = cJSON_Parse(text.c_str());
-    if (!root || !cJSON_IsObject(root)) {
+    const eng::JsonDocument root = eng::parseJson(text);
+    if (!cJSON_IsObject(root.get())) {
         ENG_LOGE("host", "host script %s is not a JSON object; ignored", path.c_str());
-        cJSON_Delete(root);
         return false;
     }
-    const cJSON* offline = cJSON_GetObjectItemCaseSensitive(root, "offline");
+    const cJSON* offline = cJSON_GetObjectItemCaseSensitive(root.get(), "offline");
     if (offline && !cJSON_IsBool(offline)) ENG_LOGW("host", "host script: \"offline\" must be true or false");
     if (cJSON_IsBool(offline)) setOffline(cJSON_IsTrue(offline));
-    const cJSON* answers = cJSON_GetObjectItemCaseSensitive(root, "answers");
+    const cJSON* answers = cJSON_GetObjectItemCaseSensitive(root.get(), "answers");
     if (!cJSON_IsObject(answers)) answers = nullptr;
     const cJSON* entry = nullptr;
     cJSON_ArrayForEach(entry, answers) {
@@ -220,7 +220,6 @@ bool SubstituteHost::loadScript(const std::string& path) {
         }
         script(name.substr(0, dot), name.substr(dot + 1), *value);
     }
-    cJSON_Delete(root);
     return true;
 }
 
