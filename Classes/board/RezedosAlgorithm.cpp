@@ -10,6 +10,7 @@
 #include "board/HexGrid.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -21,7 +22,6 @@ constexpr const char* kModule = "path";
 // arithmetic (0.8500000238 and 0.6999999881).
 constexpr float kRowPitch = 0.85f;
 constexpr float kReach = 0.7f;
-constexpr double kPi = 3.14159265358979323846;
 
 // (int)value, truncating toward zero; a value outside the int range (or not a number, as with an
 // unset bubble size) reads as the nearest end, or 0.
@@ -66,7 +66,7 @@ void RezedosAlgorithm::CreateDeltas(float angle, const eng::Vec2& start) {
         ENG_LOGW(kModule, "the shot angle is not a number; shooting straight up");
         angle = 0.f;
     }
-    const double t = std::tan(angle * kPi / 180);
+    const double t = std::tan(eng::degreesToRadians(static_cast<double>(angle)));
     if (angle > 0 && angle < 45) {
         m->pathDx = 6 * t;
         m->pathDy = -6;

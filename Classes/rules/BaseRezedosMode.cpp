@@ -19,6 +19,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/MotionStreak.h"
@@ -30,7 +31,6 @@ namespace puzzle {
 namespace {
 
 constexpr const char* kModule = "rules";
-constexpr double kPi = 3.14159265358979323846;
 // The widest angle at which a shot is accepted, in degrees either side.
 constexpr float kMaxShotAngle = 65.f;
 
@@ -82,7 +82,7 @@ std::vector<std::pair<int, int>> BaseRezedosMode::GetNeighbourIndices(int row, i
 }
 
 float BaseRezedosMode::RotationForTouch(const eng::Vec2& touch, const eng::Vec2& cannon) {
-    float a = static_cast<float>(std::atan2(touch.y - cannon.y, touch.x - cannon.x) * 180.0 / kPi) - 90.f;
+    float a = static_cast<float>(eng::radiansToDegrees(static_cast<double>(std::atan2(touch.y - cannon.y, touch.x - cannon.x)))) - 90.f;
     // Below the cannon on the left (straight down included) folds to the far left; past the far
     // left stays there; below on the right folds to the far right.
     if (a > -273.f && a <= -180.f) a = 87.f;
@@ -260,7 +260,7 @@ void BaseRezedosMode::runTurretShot(Ball* landed, const std::vector<eng::Vec2>& 
     eng::Sprite* beam = eng::Sprite::create();
     beam->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     beam->setPosition(from);
-    beam->setRotation(static_cast<float>(-std::atan2(line.y, line.x) * 180.0 / kPi));
+    beam->setRotation(static_cast<float>(-eng::radiansToDegrees(static_cast<double>(std::atan2(line.y, line.x)))));
     const float width = landed->GetSprite()->getContentSize().width * landed->GetSprite()->getScaleX();
     const float beamWidth = beam->getContentSize().width;
     beam->setScale(beamWidth > 0.f && width > 0.f ? 0.5f * width / beamWidth : 1.f);

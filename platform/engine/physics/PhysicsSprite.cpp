@@ -2,8 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include <numbers>
-
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -12,8 +11,8 @@ namespace {
 const std::string kFollowKey = "physics-sprite-follow";
 
 // Box2D turns counter-clockwise in radians, nodes clockwise in degrees.
-float nodeDegrees(float bodyRadians) { return -bodyRadians * 180.f / std::numbers::pi_v<float>; }
-float bodyRadians(float nodeDegrees) { return -nodeDegrees * std::numbers::pi_v<float> / 180.f; }
+float nodeDegrees(float bodyRadians) { return radiansToDegrees(-bodyRadians); }
+float bodyRadians(float nodeDegrees) { return degreesToRadians(-nodeDegrees); }
 
 }  // namespace
 
