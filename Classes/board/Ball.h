@@ -39,6 +39,15 @@ inline constexpr int COLOR_BLACK_HOLE = 12;
 inline constexpr int COLOR_CLOUD = 13;
 inline constexpr int COLOR_BUCKET_BOMB = 995;
 
+// Colours 1-6, which the cannon may hold.
+inline constexpr bool isPlayableColor(int colour) {
+    return colour >= COLOR_DARKBLUE && colour <= COLOR_RED;
+}
+// Colours 1-8: the playable ones, stones and multicolour bubbles.
+inline constexpr bool isOrdinaryColor(int colour) {
+    return colour >= COLOR_DARKBLUE && colour <= COLOR_MULTICOLOR;
+}
+
 inline constexpr eng::Color3B COLOR_DARKBLUE_RGB{39, 39, 173};
 inline constexpr eng::Color3B COLOR_PINK_RGB{185, 43, 210};
 inline constexpr eng::Color3B COLOR_LIGHTBLUE_RGB{14, 222, 229};
@@ -47,6 +56,11 @@ inline constexpr eng::Color3B COLOR_GREEN_RGB{12, 193, 6};
 inline constexpr eng::Color3B COLOR_RED_RGB{218, 6, 6};
 inline constexpr eng::Color3B COLOR_STONE_RGB{170, 168, 138};
 inline constexpr eng::Color3B COLOR_DIAMOND_RGB{198, 198, 198};
+// Multicolour and transparent bubbles, which have no colour of their own.
+inline constexpr eng::Color3B COLOR_COLOURLESS_RGB{198, 198, 198};
+inline constexpr eng::Color3B COLOR_BUCKET_BOMB_RGB{255, 255, 255};
+// Any other code.
+inline constexpr eng::Color3B COLOR_OTHER_RGB{220, 220, 220};
 inline constexpr eng::Color3B COLOR_WITCHDOT_FIREBALL{0, 255, 0};
 inline constexpr eng::Color3B CUSTOM_WITCHDOT_BOMB_COLOR{255, 255, 0};
 

@@ -47,11 +47,11 @@ eng::Color3B Ball::GetColor(int colour) {
         case COLOR_MULTICOLOR:
         case COLOR_TRANSPARENT:
         case COLOR_TRANSPARENT_GIFT:
-            return {198, 198, 198};
+            return COLOR_COLOURLESS_RGB;
         case COLOR_BUCKET_BOMB:
-            return {255, 255, 255};
+            return COLOR_BUCKET_BOMB_RGB;
         default:
-            return {220, 220, 220};
+            return COLOR_OTHER_RGB;
     }
 }
 

@@ -33,7 +33,7 @@ int truncate(double value) {
 // The bubble at a cell with a colour, or null.
 Ball* colouredAt(BoardProtocol* board, int row, int col) {
     Ball* ball = board->GetRezedoAtIndex(row, col);
-    return ball && ball->GetColor() >= 1 ? ball : nullptr;
+    return ball && ball->GetColor() > COLOR_NONE ? ball : nullptr;
 }
 
 // True when `ball` lies within the reach of a bubble above (P's squared distance to its sprite).

@@ -53,10 +53,6 @@ float BaseRezedosMode::sizeFactor() {
 
 void BaseRezedosMode::playSound(const char* file) { BaseMediaPlayer::getInstance()->playSoundEffect(file, false); }
 
-bool BaseRezedosMode::isPlayable(int colour) { return colour >= 1 && colour <= 6; }
-
-bool BaseRezedosMode::isOrdinary(int colour) { return colour >= 1 && colour <= 8; }
-
 bool BaseRezedosMode::contains(const std::vector<Ball*>& list, const Ball* ball) {
     return std::find(list.begin(), list.end(), ball) != list.end();
 }
@@ -418,7 +414,7 @@ std::pair<int, int> BaseRezedosMode::CheckIfLowInitRows() {
                 if (!ball || ball->GetColor() == COLOR_NONE) continue;
                 coloured = true;
                 high = r + 1;
-                if (isPlayable(ball->GetColor())) low = r + 1;
+                if (isPlayableColor(ball->GetColor())) low = r + 1;
                 if (ball->GetColor() == COLOR_CLOUD) --clouds;
             }
         }

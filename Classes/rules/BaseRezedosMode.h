@@ -193,9 +193,6 @@ protected:
     // D / 24 for the shared bubble diameter D (1 when D is unset): timings are for 24 points.
     static float sizeFactor();
     static void playSound(const char* file);
-    // Colours 1-6, which the cannon may hold; colours 1-8, the ordinary bubbles.
-    static bool isPlayable(int colour);
-    static bool isOrdinary(int colour);
     static bool contains(const std::vector<Ball*>& list, const Ball* ball);
     // The bubble's armour level on `board`; 0 without an armour manager.
     static int armorOf(BoardProtocol* board, const Ball* ball);

@@ -72,7 +72,7 @@ bool BaseRezedosMode::RemoveCalcPrivate(int row, int col, int colour, bool accep
     if (ball->GetBinaryStone() == 2)
         return false;
     const int own = ball->GetColor();
-    if (ball->GetShield() >= 1 || !isOrdinary(own) || ball->GetIsSlimeBomb() ||
+    if (ball->GetShield() >= 1 || !isOrdinaryColor(own) || ball->GetIsSlimeBomb() ||
         armorOf(protocol_, ball) != 0 || ball->GetTurretRadius() != 0)
         return false;
     const bool match =
@@ -97,7 +97,7 @@ std::vector<Ball*> BaseRezedosMode::InnerRemoveCalc(int row, int col, int radius
         if (!ball)
             continue;
         const bool offStone = ball->GetBinaryStone() == 2;
-        const bool burns = isOrdinary(ball->GetColor()) || ball->GetIsSlimeBomb() || ball->GetIsCloud() ||
+        const bool burns = isOrdinaryColor(ball->GetColor()) || ball->GetIsSlimeBomb() || ball->GetIsCloud() ||
                            (withArmour && offStone);
         if (!burns || (ball->GetIsMiniBomb() && !offStone))
             continue;
@@ -299,7 +299,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::meltSnow(Ball* ball) {
     std::vector<Ball*> candidates;
     for (const auto& [r, c] : GetCloseRezedosIndices(ball->row, ball->col, 1)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
-        if (neighbour && isOrdinary(neighbour->GetColor()) && !neighbour->GetIsSnow() &&
+        if (neighbour && isOrdinaryColor(neighbour->GetColor()) && !neighbour->GetIsSnow() &&
             !contains(matchList_, neighbour))
             candidates.push_back(neighbour);
     }

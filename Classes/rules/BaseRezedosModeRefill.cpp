@@ -158,7 +158,7 @@ std::vector<int> BaseRezedosMode::getBestColors() {
                 continue;
             coloured = true;
             const int colour = ball->GetColor();
-            if (!isPlayable(colour))
+            if (!isPlayableColor(colour))
                 continue;
             for (const auto& [nr, nc] : GetCloseRezedosIndices(r, c, 1)) {
                 const Ball* neighbour = at(nr, nc);
@@ -186,7 +186,7 @@ void BaseRezedosMode::detonateSlimeBomb(Ball* bomb) {
     bomb->updateSprite();
     for (const auto& [r, c] : GetCloseRezedosIndices(bomb->row, bomb->col, radius)) {
         Ball* ball = protocol_->GetRezedoAtIndex(r, c);
-        if (!ball || !isPlayable(ball->GetColor()))
+        if (!ball || !isPlayableColor(ball->GetColor()))
             continue;
         ball->SetIsSlime(true);
     }
