@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kModule = "json";
+constexpr const char* kModule = "json";
 
 // The parser refuses deeper text; the same bound keeps a container that holds itself from
 // recursing without end.

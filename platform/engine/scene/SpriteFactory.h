@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 
@@ -12,7 +13,7 @@ class Texture2D;
 // How a sprite kind names itself in the factories' log lines: the module prefix and the kind
 // ("no <name>: ...").
 struct SpriteKind {
-    const char* module;
+    LogModule module;
     const char* name;
 };
 
