@@ -25,7 +25,15 @@ public:
 
     // Installs `handler` (empty restores the default) and returns the previous one.
     static Handler setHandler(Handler handler);
-    // Runs the handler; called by ENG_ASSERT only.
+    // ENG_ASSERT's body: runs the handler when `holds` is false; returns `holds`.
+    static bool check(bool holds, LogModule module, const char* condition, const char* message,
+                      const char* file, int line) {
+        if (!holds)
+            fail(module, condition, message, file, line);
+        return holds;
+    }
+
+private:
     [[gnu::cold]] static void fail(LogModule module, const char* condition, const char* message,
                                    const char* file, int line);
 };
@@ -37,4 +45,4 @@ public:
 // Evaluates to whether the condition held, so the caller can take its safe path:
 //   if (!ENG_ASSERT("store", key != nullptr, "null key")) return;
 #define ENG_ASSERT(module, condition, message) \
-    ((condition) ? true : (::eng::Assert::fail(module, #condition, message, __FILE__, __LINE__), false))
+    ::eng::Assert::check(static_cast<bool>(condition), module, #condition, message, __FILE__, __LINE__)

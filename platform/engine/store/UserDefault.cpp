@@ -1,9 +1,9 @@
 #include "engine/store/UserDefault.h"
 
 #include <charconv>
-#include <utility>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
