@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "engine/director/TransitionScene.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
-#include "engine/render/DrawableNode.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
 #include "engine/render/DrawableNode.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 

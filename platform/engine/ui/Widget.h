@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/input/EventListener.h"
-#include "engine/scene/Node.h"
 #include "engine/render/DrawableNode.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 
