@@ -34,11 +34,14 @@ constexpr const char* kModule = "rules";
 // The widest angle at which a shot is accepted, in degrees either side.
 constexpr float kMaxShotAngle = 65.f;
 
-double diameter() { return SharedMembers::getInstance()->ballSize; }
+double diameter() {
+    return SharedMembers::getInstance()->ballSize;
+}
 
 }  // namespace
 
-BaseRezedosMode::BaseRezedosMode(BaseRezedosModeProtocol* protocol, LevelInitializer* level, bool popAllAtOnce)
+BaseRezedosMode::BaseRezedosMode(BaseRezedosModeProtocol* protocol, LevelInitializer* level,
+                                 bool popAllAtOnce)
     : protocol_(protocol), level_(level), popAllAtOnce_(popAllAtOnce) {}
 
 BaseRezedosMode::~BaseRezedosMode() = default;
@@ -51,7 +54,9 @@ float BaseRezedosMode::sizeFactor() {
     return d > 0.0 ? static_cast<float>(d / 24.0) : 1.f;
 }
 
-void BaseRezedosMode::playSound(const char* file) { BaseMediaPlayer::getInstance()->playSoundEffect(file, false); }
+void BaseRezedosMode::playSound(const char* file) {
+    BaseMediaPlayer::getInstance()->playSoundEffect(file, false);
+}
 
 bool BaseRezedosMode::contains(const std::vector<Ball*>& list, const Ball* ball) {
     return std::find(list.begin(), list.end(), ball) != list.end();
@@ -63,7 +68,8 @@ int BaseRezedosMode::armorOf(BoardProtocol* board, const Ball* ball) {
 }
 
 void BaseRezedosMode::runSequence(eng::Node* node, const std::vector<eng::FiniteTimeAction*>& actions) {
-    if (!node || actions.empty()) return;
+    if (!node || actions.empty())
+        return;
     node->runAction(actions.size() == 1 ? actions.front() : eng::Sequence::create(actions));
 }
 
@@ -78,12 +84,17 @@ std::vector<std::pair<int, int>> BaseRezedosMode::GetNeighbourIndices(int row, i
 }
 
 float BaseRezedosMode::RotationForTouch(const eng::Vec2& touch, const eng::Vec2& cannon) {
-    float a = static_cast<float>(eng::radiansToDegrees(static_cast<double>(std::atan2(touch.y - cannon.y, touch.x - cannon.x)))) - 90.f;
+    float a = static_cast<float>(eng::radiansToDegrees(
+                  static_cast<double>(std::atan2(touch.y - cannon.y, touch.x - cannon.x)))) -
+              90.f;
     // Below the cannon on the left (straight down included) folds to the far left; past the far
     // left stays there; below on the right folds to the far right.
-    if (a > -273.f && a <= -180.f) a = 87.f;
-    if (a > 87.f) a = 87.f;
-    if (a > -180.f && a < -87.f) a = -87.f;
+    if (a > -273.f && a <= -180.f)
+        a = 87.f;
+    if (a > 87.f)
+        a = 87.f;
+    if (a > -180.f && a < -87.f)
+        a = -87.f;
     return -a;
 }
 
@@ -93,9 +104,13 @@ eng::Vec2 BaseRezedosMode::worldPositionOf(const Ball* ball) {
     return parent ? parent->convertToWorldSpace(sprite->getPosition()) : sprite->getPosition();
 }
 
-float BaseRezedosMode::secondsPerPoint() { return 0.0012f / sizeFactor(); }
+float BaseRezedosMode::secondsPerPoint() {
+    return 0.0012f / sizeFactor();
+}
 
-float BaseRezedosMode::refillMoveTime() { return 0.2f / sizeFactor(); }
+float BaseRezedosMode::refillMoveTime() {
+    return 0.2f / sizeFactor();
+}
 
 // --- Aiming and release ------------------------------------------------------------------------------
 
@@ -105,13 +120,18 @@ void BaseRezedosMode::aimAtTouch(bool showTarget) {
         const eng::Vec2 touch(m->touchX, m->touchY);
         target->setPosition(target->getParent() ? target->getParent()->convertToNodeSpace(touch) : touch);
     }
-    if (showTarget && !touched_) protocol_->SetTargetVisibility(true);
+    if (showTarget && !touched_)
+        protocol_->SetTargetVisibility(true);
     SetCannonRotationPrivate(m->touchX, m->touchY);
 }
 
-void BaseRezedosMode::OnFingerDown() { aimAtTouch(false); }
+void BaseRezedosMode::OnFingerDown() {
+    aimAtTouch(false);
+}
 
-void BaseRezedosMode::OnFingerMove() { aimAtTouch(true); }
+void BaseRezedosMode::OnFingerMove() {
+    aimAtTouch(true);
+}
 
 void BaseRezedosMode::SetCannonRotationPrivate(float x, float y) {
     const float rotation = RotationForTouch(eng::Vec2(x, y), protocol_->GetCannonPosition());
@@ -124,7 +144,8 @@ bool BaseRezedosMode::OnFingerUp(Ball* ball, int /*n*/) {
 
 bool BaseRezedosMode::OnFingerUpInner(Ball* ball, float x, float y, BallCallback onLand, BallCallback onBlast,
                                       bool useMode, int n) {
-    if (!ball) return false;
+    if (!ball)
+        return false;
     eng::Node* cannon = protocol_->GetCannon();
     const bool bucketBomb = ball->GetColor() == COLOR_BUCKET_BOMB;
     const bool busy = !bucketBomb && ((cannon && cannon->getNumberOfRunningActions() > 0) ||
@@ -144,7 +165,8 @@ bool BaseRezedosMode::OnFingerUpInner(Ball* ball, float x, float y, BallCallback
     SharedMembers* m = SharedMembers::getInstance();
     m->pathCounter1 = 0;
     m->pathCounter2 = 0;
-    const std::vector<eng::Vec2> path = algorithm_.CalculatePath(protocol_, useMode ? ball : nullptr, rotation, boardStart);
+    const std::vector<eng::Vec2> path =
+        algorithm_.CalculatePath(protocol_, useMode ? ball : nullptr, rotation, boardStart);
     doOnHittedBall(boardStart, ball, std::move(onLand), std::move(onBlast), useMode, path, false, n);
 
     if (m->gameMode == 2 && !m->questEnergyTaken) {
@@ -156,17 +178,20 @@ bool BaseRezedosMode::OnFingerUpInner(Ball* ball, float x, float y, BallCallback
 
 // --- Flight ------------------------------------------------------------------------------------------
 
-void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast,
-                                     bool useMode, const std::vector<eng::Vec2>& path, bool /*flag*/, int n) {
+void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand,
+                                     BallCallback onBlast, bool useMode, const std::vector<eng::Vec2>& path,
+                                     bool /*flag*/, int n) {
     SharedMembers* m = SharedMembers::getInstance();
     const int row = static_cast<int>(m->landingRow);
     const int col = static_cast<int>(m->landingCol);
     Ball* landed = protocol_->GetRezedoAtIndex(row, col, true);
-    if (!landed) return;
+    if (!landed)
+        return;
     const bool turretShot = m->turretStop && useMode && landed->GetColor() == COLOR_NONE;
     const bool bucketBomb = ball->GetColor() == COLOR_BUCKET_BOMB;
 
-    if (landed->GetColor() != COLOR_NONE) protocol_->SetTargetVisibility(false);
+    if (landed->GetColor() != COLOR_NONE)
+        protocol_->SetTargetVisibility(false);
     SharedFiles* files = SharedFiles::getInstance();
     playSound(bucketBomb ? files->GetBucketBombShootSound() : files->GetShootingSound());
     ball->GetSprite()->setVisible(false);
@@ -209,17 +234,22 @@ void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCal
     Ball* blackHole = nullptr;
     for (const auto& [r, c] : GetCloseRezedosIndices(row, col, 1)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
-        if (!neighbour) continue;
-        if (neighbour->GetShield() >= 1) hitShieldList_.push_back(neighbour);
-        if (neighbour->GetColor() == COLOR_BLACK_HOLE && neighbour->GetBinaryStone() != 2) blackHole = neighbour;
+        if (!neighbour)
+            continue;
+        if (neighbour->GetShield() >= 1)
+            hitShieldList_.push_back(neighbour);
+        if (neighbour->GetColor() == COLOR_BLACK_HOLE && neighbour->GetBinaryStone() != 2)
+            blackHole = neighbour;
     }
-    if (!blackHole) RemoveCalc(row, col, landed->GetColor(), true, false, true, false, -1);
+    if (!blackHole)
+        RemoveCalc(row, col, landed->GetColor(), true, false, true, false, -1);
 
     if (blackHole) {
         playSound(files->GetBlackHoleSound());
         blackHoleLanding_ = true;
         const eng::Vec2 hole = blackHole->GetSprite()->getPosition();
-        flight.push_back(eng::Spawn::create({eng::MoveTo::create(0.2f, hole), eng::ScaleTo::create(0.2f, 0.f)}));
+        flight.push_back(
+            eng::Spawn::create({eng::MoveTo::create(0.2f, hole), eng::ScaleTo::create(0.2f, 0.f)}));
         // The shot is gone: its cell is left empty, so nothing of it counts for colours or goals.
         flight.push_back(eng::CallFunc::create([landed, row, col, board = protocol_]() {
             landed->setNone();
@@ -229,19 +259,24 @@ void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCal
         }));
     }
     if (!(bucketBomb && !blackHole)) {
-        flight.push_back(eng::CallFunc::create([self, n]() { self->OnBallPathAnimationFinished(nullptr, n); }));
+        flight.push_back(
+            eng::CallFunc::create([self, n]() { self->OnBallPathAnimationFinished(nullptr, n); }));
     }
     const bool blastFirst = bucketBomb && !blackHole;
     flight.push_back(eng::CallFunc::create([landed, blastFirst, onLand, onBlast]() {
-        if (blastFirst && onBlast) onBlast(landed);
-        if (onLand) onLand(landed);
+        if (blastFirst && onBlast)
+            onBlast(landed);
+        if (onLand)
+            onLand(landed);
     }));
     runSequence(landed->GetSprite(), flight);
 }
 
-void BaseRezedosMode::runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime, int n) {
+void BaseRezedosMode::runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime,
+                                    int n) {
     SharedMembers* m = SharedMembers::getInstance();
-    Ball* turret = protocol_->GetRezedoAtIndex(static_cast<int>(m->turretRow), static_cast<int>(m->turretCol));
+    Ball* turret =
+        protocol_->GetRezedoAtIndex(static_cast<int>(m->turretRow), static_cast<int>(m->turretCol));
     eng::Node* board = protocol_->GetRezedosNode();
     eng::RefPtr<BaseRezedosMode> self(this);
     if (!turret || !board) {
@@ -256,7 +291,8 @@ void BaseRezedosMode::runTurretShot(Ball* landed, const std::vector<eng::Vec2>& 
     eng::Sprite* beam = eng::Sprite::create();
     beam->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     beam->setPosition(from);
-    beam->setRotation(static_cast<float>(-eng::radiansToDegrees(static_cast<double>(std::atan2(line.y, line.x)))));
+    beam->setRotation(
+        static_cast<float>(-eng::radiansToDegrees(static_cast<double>(std::atan2(line.y, line.x)))));
     const float width = landed->GetSprite()->getContentSize().width * landed->GetSprite()->getScaleX();
     const float beamWidth = beam->getContentSize().width;
     beam->setScale(beamWidth > 0.f && width > 0.f ? 0.5f * width / beamWidth : 1.f);
@@ -293,12 +329,14 @@ void BaseRezedosMode::OnBallPathAnimationFinished(Ball* /*ball*/, int n) {
     if (eng::MotionStreak* streak = protocol_->GetMotionStreak()) {
         streak->stopAllActions();
         streak->reset();
-        if (my) streak->setPosition(my->GetSprite()->getPosition());
+        if (my)
+            streak->setPosition(my->GetSprite()->getPosition());
     }
     const int row = static_cast<int>(m->landingRow);
     const int col = static_cast<int>(m->landingCol);
     Ball* landed = protocol_->GetRezedoAtIndex(row, col);
-    if (!landed) return;
+    if (!landed)
+        return;
 
     const std::vector<Ball*> shields = hitShieldList_;
     hitShieldList_.clear();
@@ -319,9 +357,12 @@ void BaseRezedosMode::OnBallPathAnimationFinished(Ball* /*ball*/, int n) {
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
     for (const auto& [r, c] : GetCloseRezedosIndices(row, col, 1)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
-        if (!neighbour) continue;
-        if (neighbour->GetIsSlime()) slimeTouched_ = true;
-        if (neighbour->GetIsCloud() || armorOf(protocol_, neighbour) != 0) cloudOrArmour = true;
+        if (!neighbour)
+            continue;
+        if (neighbour->GetIsSlime())
+            slimeTouched_ = true;
+        if (neighbour->GetIsCloud() || armorOf(protocol_, neighbour) != 0)
+            cloudOrArmour = true;
         if (neighbour->GetColor() != COLOR_NONE)
             neighbour->runRecoilAnimation(from, dolls ? dolls->GetBaby(neighbour) : nullptr);
     }
@@ -334,10 +375,12 @@ void BaseRezedosMode::OnBallPathAnimationFinished(Ball* /*ball*/, int n) {
     } else {
         bool waterInView = false;
         eng::Node* bubbles = protocol_->GetRezedosNode();
-        const double top = bubbles ? bubbles->convertToNodeSpace(eng::Vec2(0.f, static_cast<float>(m->boardTopY))).y
-                                   : m->boardTopY;
+        const double top =
+            bubbles ? bubbles->convertToNodeSpace(eng::Vec2(0.f, static_cast<float>(m->boardTopY))).y
+                    : m->boardTopY;
         for (const Ball* water : protocol_->GetSpreadingRezedos()) {
-            if (water->GetSprite()->getPositionY() <= top + 1.5 * diameter()) waterInView = true;
+            if (water->GetSprite()->getPositionY() <= top + 1.5 * diameter())
+                waterInView = true;
         }
         if (waterInView) {
             playSound(files->GetWaterFormSound());
@@ -357,12 +400,16 @@ void BaseRezedosMode::OnBallPathAnimationFinished(Ball* /*ball*/, int n) {
 
 void BaseRezedosMode::OnBallPathAnimationFinishedDelayed(Ball* ball, int n) {
     handleElementsAfterExplodeBalls(true, n);
-    if (ball) ball->marked = false;
+    if (ball)
+        ball->marked = false;
     eng::RefPtr<BaseRezedosMode> self(this);
-    protocol_->MoveBoard(false, false, 0, CheckIfLowInitRows().second, [self, n]() {
-        self->NewTurn(false, -1);
-        self->CheckGameEnd(true, n);
-    }, false);
+    protocol_->MoveBoard(
+        false, false, 0, CheckIfLowInitRows().second,
+        [self, n]() {
+            self->NewTurn(false, -1);
+            self->CheckGameEnd(true, n);
+        },
+        false);
     protocol_->TurnEnded(nullptr);
 }
 
@@ -373,35 +420,42 @@ void BaseRezedosMode::NewTurn(bool force, int /*n*/) {
     protocol_->initVisibleColors();
     SetCurrentBall(force);
     BucketManager* bucket = BucketManager::getInstance();
-    if (!(bucket->IsBucketActive() && bucket->GetJustReceivedBucketBomb())) SetNextBall();
+    if (!(bucket->IsBucketActive() && bucket->GetJustReceivedBucketBomb()))
+        SetNextBall();
     SharedMembers::getInstance()->newTurn = true;
 }
 
-void BaseRezedosMode::MoveRowDown(int /*rows*/, int n) { OnMoveDownEnded(nullptr, n); }
+void BaseRezedosMode::MoveRowDown(int /*rows*/, int n) {
+    OnMoveDownEnded(nullptr, n);
+}
 
 void BaseRezedosMode::OnMoveDownEnded(eng::Node* /*node*/, int n) {
     const bool fell = RemoveAdditional(-1);
     NewTurn(n != 0, -1);
-    if (fell) touched_ = true;
+    if (fell)
+        touched_ = true;
 }
 
 bool BaseRezedosMode::CheckGameEnd(bool report, int /*n*/) {
     const bool won = CheckIfLowInitRows().first == 0;
-    if (won && report) protocol_->OnGameEnd(true, END_REASON_WON);
+    if (won && report)
+        protocol_->OnGameEnd(true, END_REASON_WON);
     return won;
 }
 
 int BaseRezedosMode::RemainingColors() {
     int remaining = 0;
     for (int colour = COLOR_DARKBLUE; colour <= COLOR_RED; ++colour) {
-        if (protocol_->GetTotalRezedos(colour) > 0) ++remaining;
+        if (protocol_->GetTotalRezedos(colour) > 0)
+            ++remaining;
     }
     return remaining;
 }
 
 std::pair<int, int> BaseRezedosMode::CheckIfLowInitRows() {
     const BoardProtocol::Grid grid = protocol_->GetRezedos();
-    if (grid.empty()) return {0, 0};
+    if (grid.empty())
+        return {0, 0};
     const int largest = grid.rbegin()->first;
     int clouds = static_cast<int>(protocol_->GetCloudRezedos().size());
     int low = 0;
@@ -411,14 +465,18 @@ std::pair<int, int> BaseRezedosMode::CheckIfLowInitRows() {
         auto row = grid.find(r);
         if (row != grid.end()) {
             for (const auto& [col, ball] : row->second) {
-                if (!ball || ball->GetColor() == COLOR_NONE) continue;
+                if (!ball || ball->GetColor() == COLOR_NONE)
+                    continue;
                 coloured = true;
                 high = r + 1;
-                if (isPlayableColor(ball->GetColor())) low = r + 1;
-                if (ball->GetColor() == COLOR_CLOUD) --clouds;
+                if (isPlayableColor(ball->GetColor()))
+                    low = r + 1;
+                if (ball->GetColor() == COLOR_CLOUD)
+                    --clouds;
             }
         }
-        if (!coloured && clouds <= 0) break;
+        if (!coloured && clouds <= 0)
+            break;
     }
     return {low, high};
 }

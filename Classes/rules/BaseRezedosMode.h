@@ -16,7 +16,7 @@ namespace eng {
 class FiniteTimeAction;
 class Node;
 class SpriteFrame;
-}
+}  // namespace eng
 
 namespace puzzle {
 
@@ -118,8 +118,8 @@ public:
 
     // --- Matching, popping and dropping ----------------------------------------------------------
     // The breadth-first match search from a cell; fills the match list. Always true.
-    virtual bool RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark, bool single,
-                            int n);
+    virtual bool RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark,
+                            bool single, int n);
     // Tests one cell of the search; true when the search goes on through it.
     bool RemoveCalcPrivate(int row, int col, int colour, bool acceptAny, bool stopAtSlime, bool mark, int n);
     // The bubbles a blast of `radius` around the cell reaches (the centre first); armoured ones go
@@ -143,8 +143,8 @@ public:
     };
     // Removes or weakens one bubble, by its outermost state: ice, water, snow, shield, else pops.
     virtual RemovalKind RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
-                           std::function<void()> callbackA, std::function<void()> callbackB, bool noNeighbourEffects,
-                           int n);
+                                   std::function<void()> callbackA, std::function<void()> callbackB,
+                                   bool noNeighbourEffects, int n);
     // Pops a blast's bubbles; returns the score added.
     virtual int RemoveCombos(const std::vector<Ball*>& list, int n);
     // The drop of everything that no longer hangs; true when that ended the game.
@@ -203,8 +203,8 @@ protected:
     // way, and turns the cannon toward the touch.
     void aimAtTouch(bool showTarget);
     // The flight along `path` (board-node points) of the shot into the landing cell.
-    void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast, bool useMode,
-                        const std::vector<eng::Vec2>& path, bool flag, int n);
+    void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast,
+                        bool useMode, const std::vector<eng::Vec2>& path, bool flag, int n);
     // The laser turret's beam toward the last path point, then the landing.
     void runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime, int n);
     // The bubble's sprite position in world space.

@@ -97,8 +97,8 @@ std::vector<Ball*> BaseRezedosMode::InnerRemoveCalc(int row, int col, int radius
         if (!ball)
             continue;
         const bool offStone = ball->GetBinaryStone() == 2;
-        const bool burns = isOrdinaryColor(ball->GetColor()) || ball->GetIsSlimeBomb() || ball->GetIsCloud() ||
-                           (withArmour && offStone);
+        const bool burns = isOrdinaryColor(ball->GetColor()) || ball->GetIsSlimeBomb() ||
+                           ball->GetIsCloud() || (withArmour && offStone);
         if (!burns || (ball->GetIsMiniBomb() && !offStone))
             continue;
         if (ball->GetIsCloud()) {
