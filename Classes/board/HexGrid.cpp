@@ -1,5 +1,8 @@
 #include "board/HexGrid.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "engine/base/Log.h"
 
 namespace puzzle {
@@ -40,21 +43,10 @@ void HexGrid::move(Step step, int& row, int& col) {
 }
 
 const char* HexGrid::stepName(Step step) {
-    switch (step) {
-        case Step::UpRight:
-            return "up-right";
-        case Step::Right:
-            return "right";
-        case Step::DownRight:
-            return "down-right";
-        case Step::DownLeft:
-            return "down-left";
-        case Step::Left:
-            return "left";
-        case Step::UpLeft:
-            return "up-left";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"up-right",  "right", "down-right",
+                                             "down-left", "left",  "up-left"};
+    const auto index = static_cast<size_t>(step);
+    return index < std::size(kNames) ? kNames[index] : "?";
 }
 
 std::vector<HexGrid::Cell> HexGrid::ringCells(int row, int col, int radius) {
