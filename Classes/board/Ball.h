@@ -344,6 +344,10 @@ private:
     eng::Sprite* ensureOverlay(Overlay tag, const char* frame, int z);
     eng::Node* ensureGroup(Overlay tag, int z, bool& created);
     void removeOverlay(Overlay tag);
+    // ensureOverlay when `on`, else removeOverlay.
+    void showOverlay(bool on, Overlay tag, const char* frame, int z);
+    // ensureGroup when `on`; else removeOverlay, null and `created` false.
+    eng::Node* showGroup(bool on, Overlay tag, int z, bool& created);
     static eng::Sprite* makeSprite(const std::string& frame);
     static void setFrame(eng::Sprite* sprite, const std::string& frame);
 

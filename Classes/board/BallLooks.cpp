@@ -138,6 +138,21 @@ eng::Node* Ball::ensureGroup(Overlay tag, int z, bool& created) {
     return group;
 }
 
+void Ball::showOverlay(bool on, Overlay tag, const char* frame, int z) {
+    if (on)
+        ensureOverlay(tag, frame, z);
+    else
+        removeOverlay(tag);
+}
+
+eng::Node* Ball::showGroup(bool on, Overlay tag, int z, bool& created) {
+    created = false;
+    if (on)
+        return ensureGroup(tag, z, created);
+    removeOverlay(tag);
+    return nullptr;
+}
+
 void Ball::removeOverlay(Overlay tag) {
     if (eng::Node* overlay = GetOverlay(tag))
         overlay->removeFromParent();
@@ -183,40 +198,24 @@ void Ball::refreshBomb() {
 }
 
 void Ball::refreshSlime() {
-    if (isSlime_)
-        ensureOverlay(OVERLAY_SLIME, "slime.png", 10);
-    else
-        removeOverlay(OVERLAY_SLIME);
+    showOverlay(isSlime_, OVERLAY_SLIME, "slime.png", 10);
 }
 
 void Ball::refreshSlimeBomb() {
-    if (isSlimeBomb_)
-        ensureOverlay(OVERLAY_SLIME_BOMB, "slime_bomb.png", 11);
-    else
-        removeOverlay(OVERLAY_SLIME_BOMB);
+    showOverlay(isSlimeBomb_, OVERLAY_SLIME_BOMB, "slime_bomb.png", 11);
 }
 
 void Ball::refreshWater() {
-    if (spreadingType_ == 1)
-        ensureOverlay(OVERLAY_WATER, "water.png", 12);
-    else
-        removeOverlay(OVERLAY_WATER);
+    showOverlay(spreadingType_ == 1, OVERLAY_WATER, "water.png", 12);
 }
 
 void Ball::refreshFire() {
-    if (isCandy_)
-        ensureOverlay(OVERLAY_FIRE, "fire_overlay.png", 5);
-    else
-        removeOverlay(OVERLAY_FIRE);
+    showOverlay(isCandy_, OVERLAY_FIRE, "fire_overlay.png", 5);
 }
 
 void Ball::refreshWings() {
-    if (!isGravity_) {
-        removeOverlay(OVERLAY_WINGS);
-        return;
-    }
     bool created = false;
-    eng::Node* wings = ensureGroup(OVERLAY_WINGS, 4, created);
+    eng::Node* wings = showGroup(isGravity_, OVERLAY_WINGS, 4, created);
     if (!created)
         return;
     wings->addChild(makeSprite("snitch.png"), 0, PART_WING_OPEN);
@@ -234,12 +233,8 @@ void Ball::refreshEye() {
 }
 
 void Ball::refreshColorBomb() {
-    if (!isColoringBomb_) {
-        removeOverlay(OVERLAY_COLOR_BOMB);
-        return;
-    }
     bool created = false;
-    eng::Node* bomb = ensureGroup(OVERLAY_COLOR_BOMB, 7, created);
+    eng::Node* bomb = showGroup(isColoringBomb_, OVERLAY_COLOR_BOMB, 7, created);
     if (!created)
         return;
     eng::Sprite* base = makeSprite("color_bomb.png");
@@ -249,12 +244,8 @@ void Ball::refreshColorBomb() {
 }
 
 void Ball::refreshPaint() {
-    if (!isColorRandomizer_) {
-        removeOverlay(OVERLAY_PAINT);
-        return;
-    }
     bool created = false;
-    eng::Node* paint = ensureGroup(OVERLAY_PAINT, 7, created);
+    eng::Node* paint = showGroup(isColorRandomizer_, OVERLAY_PAINT, 7, created);
     if (!created)
         return;
     paint->addChild(makeSprite("paint_ball_glow.png"), 0, PART_PAINT_GLOW);
@@ -264,12 +255,8 @@ void Ball::refreshPaint() {
 }
 
 void Ball::refreshSeismic() {
-    if (!isMiniBomb_) {
-        removeOverlay(OVERLAY_SEISMIC);
-        return;
-    }
     bool created = false;
-    eng::Node* seismic = ensureGroup(OVERLAY_SEISMIC, 6, created);
+    eng::Node* seismic = showGroup(isMiniBomb_, OVERLAY_SEISMIC, 6, created);
     if (!created)
         return;
     eng::Sprite* core = makeSprite("seismic.png");
@@ -280,12 +267,10 @@ void Ball::refreshSeismic() {
 }
 
 void Ball::refreshBinary() {
-    if (binaryStone_ == 0) {
-        removeOverlay(OVERLAY_BINARY);
-        return;
-    }
     bool created = false;
-    eng::Node* binary = ensureGroup(OVERLAY_BINARY, 15, created);
+    eng::Node* binary = showGroup(binaryStone_ != 0, OVERLAY_BINARY, 15, created);
+    if (!binary)
+        return;
     if (created) {
         binary->addChild(makeSprite("binary_stone_on.png"), 0, PART_BINARY_ON);
         binary->addChild(makeSprite("binary_stone_off.png"), 0, PART_BINARY_OFF);
@@ -295,12 +280,10 @@ void Ball::refreshBinary() {
 }
 
 void Ball::refreshDisco() {
-    if (discoColor_ == 0) {
-        removeOverlay(OVERLAY_DISCO);
-        return;
-    }
     bool created = false;
-    eng::Node* disco = ensureGroup(OVERLAY_DISCO, 14, created);
+    eng::Node* disco = showGroup(discoColor_ != 0, OVERLAY_DISCO, 14, created);
+    if (!disco)
+        return;
     if (created) {
         for (OverlayPart part : {PART_DISCO_COLOR, PART_DISCO_N}) {
             eng::Sprite* sprite =
