@@ -3,13 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "board/LevelCase.h"
 #include "engine/files/FileUtils.h"
+#include "engine/store/UserDefault.h"
+#include "engine/store/null/MemoryBackend.h"
 
 namespace {
 
 void BM_ReadBothMainLevelSets(benchmark::State& state) {
     eng::FileUtils::getInstance()->setAssetRoot(BUBBLES_ASSET_DIR);
+    // The level sets read the shared members' settings; the bench keeps them in memory.
+    eng::UserDefault::useBackend([] { return std::make_unique<eng::MemoryBackend>(); });
     for (auto _ : state) {
         LevelCase::destroyInstance();
         LevelCase* levels = LevelCase::getInstance();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "DesktopBackends.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/base/Log.h"
@@ -25,7 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "host/Host.h"
 #include "host/substitute/SubstituteHost.h"
-#include "render/none/NullRenderer.h"
+#include "render/null/NullRenderer.h"
 #include "render/sdl/SdlRenderer.h"
 
 namespace {
@@ -103,6 +104,7 @@ const volatile std::sig_atomic_t* DesktopRunner::installStopSignals() {
 }
 
 DesktopRunner::DesktopRunner(RunnerOptions options) : options_(std::move(options)) {
+    installDesktopBackends();
     auto substitute = std::make_unique<host::SubstituteHost>(host::SubstituteHost::Profile::Desktop);
     host_ = substitute.get();
     previousHost_ = host::Host::install(std::move(substitute));

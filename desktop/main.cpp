@@ -6,6 +6,7 @@
 #include "app/HostCallbacks.h"
 #include "app/LibraryEntry.h"
 #include "online/OnlineSettings.h"
+#include "host/substitute/SubstituteHost.h"
 
 int main(int argc, char** argv) {
     auto options = RunnerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));

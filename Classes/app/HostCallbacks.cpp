@@ -9,7 +9,7 @@
 
 #include "app/JavaCallbacksExecutor.h"
 #include "engine/base/Log.h"
-#include "host/substitute/SubstituteHost.h"
+#include "host/HostCallbackRegistry.h"
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 
@@ -40,11 +40,11 @@ namespace {
 
 using host::HostValue;
 
-// Adapts `entry` to the substitute host's callback form: the arguments must be exactly as many as
+// Adapts `entry` to the host's callback form: the arguments must be exactly as many as
 // the entry point takes, each holding the alternative of its parameter type (bool, int32_t,
 // std::string, ...); otherwise the callback is logged and refused.
 template <class... Params>
-host::SubstituteHost::Callback checked(const char* exportName, void (*entry)(Params...)) {
+host::HostCallbackRegistry::Callback checked(const char* exportName, void (*entry)(Params...)) {
     return [exportName, entry](const std::vector<HostValue>& arguments) {
         if (arguments.size() != sizeof...(Params)) {
             ENG_LOGW("host", "%s got %zu arguments, takes %zu; refused", exportName, arguments.size(),
@@ -68,9 +68,9 @@ host::SubstituteHost::Callback checked(const char* exportName, void (*entry)(Par
 
 }  // namespace
 
-void registerHostCallbacks(host::SubstituteHost& host) {
-    const auto add = [&host](const char* exportName, auto entry) {
-        host.registerCallback(exportName, checked(exportName, entry));
+void registerHostCallbacks(host::HostCallbackRegistry& registry) {
+    const auto add = [&registry](const char* exportName, auto entry) {
+        registry.registerCallback(exportName, checked(exportName, entry));
     };
     add("Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished",
         &HostCallbacks::callBackNativeRateUsFinished);

@@ -1,14 +1,14 @@
 #pragma once
 
 namespace host {
-class SubstituteHost;
+class HostCallbackRegistry;
 }
 
 // The game's side of the callbacks the host application makes: one plain entry point per
 // exported callback, named after the export's last part. The host calls them on threads of its
 // own, so each either hands its work to the game thread (JavaCallbacksExecutor) or only writes
-// atomic values that the game thread reads. The JNI exports (JniExports.cpp) and the substitute
-// host (registerHostCallbacks) both reach the game through these functions only.
+// atomic values that the game thread reads. The JNI exports (JniExports.cpp) and any host that
+// takes registrations (registerHostCallbacks) both reach the game through these functions only.
 class HostCallbacks {
 public:
     // Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished: the host's rating
@@ -28,6 +28,6 @@ private:
     static void rateUsFinishedOnGameThread();
 };
 
-// Registers every entry point above with `host` under its exported name. The host's arguments are
+// Registers every entry point above with `registry` under its exported name. The host's arguments are
 // checked there: a callback with the wrong number or types of arguments is logged and refused.
-void registerHostCallbacks(host::SubstituteHost& host);
+void registerHostCallbacks(host::HostCallbackRegistry& registry);

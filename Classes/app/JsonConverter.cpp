@@ -2,10 +2,10 @@
 
 #include <cjson/cJSON.h>
 
-#include <memory>
 
 #include "app/JsonNull.h"
 #include "app/JsonNumber.h"
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/values/Array.h"
 #include "engine/values/Bool.h"
@@ -14,16 +14,11 @@
 
 namespace {
 
-const char* const kModule = "json";
+constexpr const char* kModule = "json";
 
 // The parser refuses deeper text; the same bound keeps a container that holds itself from
 // recursing without end.
 constexpr int kMaxDepth = CJSON_NESTING_LIMIT;
-
-struct CJsonDelete {
-    void operator()(cJSON* item) const { cJSON_Delete(item); }
-};
-using CJsonPtr = std::unique_ptr<cJSON, CJsonDelete>;
 
 void logUnrecognized() {
     ENG_LOGE(kModule, "unrecognized type met; the value is left out");
@@ -116,14 +111,10 @@ eng::Ref* fromJson(const cJSON* item) {
 std::optional<std::string> JsonConverter::strFrom(const eng::Dictionary* dictionary) {
     if (!dictionary)
         return std::nullopt;
-    CJsonPtr object(objectToJson(*dictionary, 0));
-    char* printed = cJSON_Print(object.get());
-    if (!printed) {
+    const eng::JsonDocument object = eng::adoptJson(objectToJson(*dictionary, 0));
+    std::optional<std::string> text = eng::printJson(object.get(), true);
+    if (!text)
         ENG_LOGE(kModule, "could not print the dictionary");
-        return std::nullopt;
-    }
-    std::string text(printed);
-    cJSON_free(printed);
     return text;
 }
 
@@ -137,11 +128,10 @@ eng::Dictionary* JsonConverter::dictionaryFrom(const std::string& text) {
         ENG_LOGW(kModule, "text holds a NUL byte; not read");
         return nullptr;
     }
-    const char* end = nullptr;
-    CJsonPtr root(cJSON_ParseWithOpts(text.c_str(), &end, true));
+    size_t stoppedAt = 0;
+    const eng::JsonDocument root = eng::parseJsonExact(text, stoppedAt);
     if (!root) {
-        ENG_LOGW(kModule, "text is not JSON (stops at byte %td of %zu)", end ? end - text.c_str() : 0,
-                 text.size());
+        ENG_LOGW(kModule, "text is not JSON (stops at byte %zu of %zu)", stoppedAt, text.size());
         return nullptr;
     }
     if (!cJSON_IsObject(root.get())) {

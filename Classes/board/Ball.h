@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -38,6 +39,15 @@ inline constexpr int COLOR_BLACK_HOLE = 12;
 inline constexpr int COLOR_CLOUD = 13;
 inline constexpr int COLOR_BUCKET_BOMB = 995;
 
+// Colours 1-6, which the cannon may hold.
+inline constexpr bool isPlayableColor(int colour) {
+    return colour >= COLOR_DARKBLUE && colour <= COLOR_RED;
+}
+// Colours 1-8: the playable ones, stones and multicolour bubbles.
+inline constexpr bool isOrdinaryColor(int colour) {
+    return colour >= COLOR_DARKBLUE && colour <= COLOR_MULTICOLOR;
+}
+
 inline constexpr eng::Color3B COLOR_DARKBLUE_RGB{39, 39, 173};
 inline constexpr eng::Color3B COLOR_PINK_RGB{185, 43, 210};
 inline constexpr eng::Color3B COLOR_LIGHTBLUE_RGB{14, 222, 229};
@@ -46,6 +56,11 @@ inline constexpr eng::Color3B COLOR_GREEN_RGB{12, 193, 6};
 inline constexpr eng::Color3B COLOR_RED_RGB{218, 6, 6};
 inline constexpr eng::Color3B COLOR_STONE_RGB{170, 168, 138};
 inline constexpr eng::Color3B COLOR_DIAMOND_RGB{198, 198, 198};
+// Multicolour and transparent bubbles, which have no colour of their own.
+inline constexpr eng::Color3B COLOR_COLOURLESS_RGB{198, 198, 198};
+inline constexpr eng::Color3B COLOR_BUCKET_BOMB_RGB{255, 255, 255};
+// Any other code.
+inline constexpr eng::Color3B COLOR_OTHER_RGB{220, 220, 220};
 inline constexpr eng::Color3B COLOR_WITCHDOT_FIREBALL{0, 255, 0};
 inline constexpr eng::Color3B CUSTOM_WITCHDOT_BOMB_COLOR{255, 255, 0};
 
@@ -64,6 +79,9 @@ inline constexpr eng::Color3B CUSTOM_WITCHDOT_BOMB_COLOR{255, 255, 0};
 //
 // Positions are points in the sprite's parent's space; the body is in metres (points over the
 // shared PTM ratio). Game thread only.
+//
+// Ball.cpp holds the record, the board lists and copies; BallLooks.cpp the colours, frames and
+// overlays; BallAnimations.cpp the animations.
 class Ball : public eng::Ref {
 public:
     // Overlay tags under the main sprite. The positive ones are the state overlays, which setNone
@@ -283,14 +301,53 @@ public:
     bool marked = false;
 
 private:
+    // The board's special-bubble lists a bubble can be on, in the order SetBoard visits them.
+    enum class BoardList {
+        Bomb,
+        Ice,
+        Spreading,
+        Cloud,
+        ColorBomb,
+        Turret,
+        Gravity,
+        SlimeBomb,
+        BinaryStone,
+        TurnRezedo,
+        Disco,
+    };
+    // One row of kBoardLists: whether the bubble's state puts it on the list, and the board's add
+    // and delete for it. A new special bubble is one more BoardList and one more row.
+    struct BoardListRow {
+        bool (*holds)(const Ball& ball);
+        bool (BoardProtocol::*add)(Ball* ball);
+        bool (BoardProtocol::*remove)(Ball* ball);
+    };
+    static const BoardListRow kBoardLists[];
+    static constexpr const char* kNoneFrame = "none.png";
+
+    // The centre of `node` in its own space.
+    static eng::Vec2 centreOf(const eng::Node* node);
+
     void Init(b2World* world, float x, float y, float width, float height, int colour);
     void createBody(b2World* world, float x, float y, float width, double ptm);
+    // Puts the bubble on the board's `list` or takes it off it, as its state now says; nothing
+    // without a board.
+    void syncBoardList(BoardList list);
+    // A state setter's steps: `field` takes `value`, the board's `list` follows it (when the state
+    // has one), and the state's visual is refreshed when `updateVisuals`.
+    template <class T>
+    void setState(T& field, T value, bool updateVisuals, void (Ball::*refresh)(),
+                  std::optional<BoardList> list = std::nullopt);
 
     // Overlays: made at the sprite's centre when missing (a missing frame gives an empty sprite,
     // logged), or removed.
     eng::Sprite* ensureOverlay(Overlay tag, const char* frame, int z);
     eng::Node* ensureGroup(Overlay tag, int z, bool& created);
     void removeOverlay(Overlay tag);
+    // ensureOverlay when `on`, else removeOverlay.
+    void showOverlay(bool on, Overlay tag, const char* frame, int z);
+    // ensureGroup when `on`; else removeOverlay, null and `created` false.
+    eng::Node* showGroup(bool on, Overlay tag, int z, bool& created);
     static eng::Sprite* makeSprite(const std::string& frame);
     static void setFrame(eng::Sprite* sprite, const std::string& frame);
 

@@ -18,10 +18,6 @@
 namespace puzzle {
 namespace {
 
-bool isPlayable(int colour) {
-    return colour >= COLOR_DARKBLUE && colour <= COLOR_RED;
-}
-
 // The colour of the entry at rand() % size, in ascending colour order.
 int drawFrom(const std::map<int, int>& counts) { return PickUniformKey(counts); }
 
@@ -148,11 +144,11 @@ int BoardProtocol::GetRandomColorForDisco(int exclude) {
 }
 
 void BoardProtocol::AddColor(int colour) {
-    ++(isPlayable(colour) ? boardColors_ : otherColors_)[colour];
+    ++(isPlayableColor(colour) ? boardColors_ : otherColors_)[colour];
 }
 
 void BoardProtocol::DeleteColor(int colour) {
-    std::map<int, int>& counts = isPlayable(colour) ? boardColors_ : otherColors_;
+    std::map<int, int>& counts = isPlayableColor(colour) ? boardColors_ : otherColors_;
     auto found = counts.find(colour);
     if (found == counts.end())
         return;
@@ -161,7 +157,7 @@ void BoardProtocol::DeleteColor(int colour) {
 }
 
 void BoardProtocol::AddVisibleColor(int colour) {
-    if (isPlayable(colour))
+    if (isPlayableColor(colour))
         ++visibleColors_[colour];
 }
 
@@ -176,7 +172,7 @@ void BoardProtocol::AddVisibleColor(const Ball* ball) {
 }
 
 int BoardProtocol::GetTotalRezedos(int colour) {
-    const std::map<int, int>& counts = isPlayable(colour) ? visibleColors_ : otherColors_;
+    const std::map<int, int>& counts = isPlayableColor(colour) ? visibleColors_ : otherColors_;
     auto found = counts.find(colour);
     return found == counts.end() ? 0 : found->second;
 }

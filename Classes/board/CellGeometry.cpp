@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/base/Angle.h"
+
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr float kRowPitch = 0.85f;
 
 }  // namespace
@@ -18,7 +19,7 @@ eng::Vec2 CellCentre(int row, int col, double diameter, double left, double top)
 }
 
 ShotStep StepForAngle(double angle) {
-    const double t = std::tan(angle * kPi / 180);
+    const double t = std::tan(eng::degreesToRadians(angle));
     if (angle > 0 && angle < 45)
         return {6 * t, -6};
     if (angle >= 45)

@@ -9,7 +9,7 @@ void LevelInitializer::SetArrayToZeros(puzzle::BoardProtocol* board) {
     for (auto& [row, cells] : board->GetRezedos()) {
         for (auto& [col, ball] : cells) {
             if (!ball) continue;
-            ball->SetColor(0);
+            ball->SetColor(puzzle::COLOR_NONE);
             ball->SetSecondaryColor(0);
             ball->SetIsSlime(false);
             ball->SetIsBomb(false);

@@ -170,7 +170,7 @@ void RandomLevelInitializer::SetLevel(puzzle::BoardProtocol* board) {
         const auto& cells = entry.second;
         if (colour <= 0) continue;
         const int element = colour == 7 ? ELEMENT_STONE : colour == 12 ? ELEMENT_BLACK_HOLE : colour == 9 ? ELEMENT_DIAMOND : kNoFlag;
-        applyList(board, cells, kNoFlag, [&](Ball* ball, const Cell&) {
+        applyList(board, cells, kNoFlag, [&, colour = colour](Ball* ball, const Cell&) {
             ball->SetColor(colour);
             ball->SetSecondaryColor(0);
             if (element != kNoFlag) hasElement[static_cast<size_t>(element)] = true;

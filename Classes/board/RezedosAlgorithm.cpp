@@ -8,11 +8,11 @@
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
 #include "board/CellGeometry.h"
+#include "board/HexGrid.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "rules/BaseRezedosMode.h"
 
 namespace puzzle {
 namespace {
@@ -33,7 +33,7 @@ int truncate(double value) {
 // The bubble at a cell with a colour, or null.
 Ball* colouredAt(BoardProtocol* board, int row, int col) {
     Ball* ball = board->GetRezedoAtIndex(row, col);
-    return ball && ball->GetColor() >= 1 ? ball : nullptr;
+    return ball && ball->GetColor() > COLOR_NONE ? ball : nullptr;
 }
 
 // True when `ball` lies within the reach of a bubble above (P's squared distance to its sprite).
@@ -124,7 +124,7 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
             const std::vector<Ball*> turretList = board->GetTurretRezedos();
             for (const Ball* turret : turretList) {
                 if (turret->GetTurretRadius() < 1 || turret->GetColor() != shotBall->GetColor()) continue;
-                const auto cells = BaseRezedosMode::GetCloseRezedosIndices(turret->row, turret->col, turret->GetTurretRadius());
+                const auto cells = HexGrid::ringCells(turret->row, turret->col, turret->GetTurretRadius());
                 const bool inRange = std::find(cells.begin(), cells.end(), std::make_pair(refRow, refCol)) != cells.end();
                 if (turret->GetBinaryStone() != 2 && inRange) {
                     m->turretStop = true;

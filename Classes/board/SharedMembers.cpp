@@ -15,6 +15,7 @@
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
 #include "engine/base/Clock.h"
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "host/JniCall.h"
@@ -27,6 +28,25 @@ namespace {
 SharedMembers* sInstance = nullptr;
 
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+
+void put(const char* key, bool value) { store()->setBoolForKey(key, value); }
+void put(const char* key, int value) { store()->setIntegerForKey(key, value); }
+void put(const char* key, float value) { store()->setFloatForKey(key, value); }
+void put(const char* key, const std::string& value) { store()->setStringForKey(key, value); }
+
+// Stores `value` under `key` and flushes at once: every setting below is saved as it changes.
+template <class T>
+void save(const char* key, const T& value) {
+    put(key, value);
+    store()->flush();
+}
+
+// The setters' step: the member takes `value`, which is stored and flushed.
+template <class T>
+void assignAndSave(T& member, const char* key, const T& value) {
+    member = value;
+    save(key, value);
+}
 
 uint64_t nowSeconds() { return static_cast<uint64_t>(eng::Clock::now()); }
 
@@ -96,9 +116,7 @@ SharedMembers::SharedMembers() {
 // --- Settings ------------------------------------------------------------------------------------
 
 void SharedMembers::SetIfSound(bool on) {
-    isSound_ = on;
-    store()->setBoolForKey("isSound", on);
-    store()->flush();
+    assignAndSave(isSound_, "isSound", on);
     if (!on) {
         GameCenter::setMobileAdsMute(true);
         BaseMediaPlayer::getInstance()->stopAllEffects();
@@ -106,55 +124,40 @@ void SharedMembers::SetIfSound(bool on) {
 }
 
 void SharedMembers::SetIfMusic(bool on) {
-    isMusic_ = on;
-    store()->setBoolForKey("isMusic", on);
-    store()->flush();
+    assignAndSave(isMusic_, "isMusic", on);
 }
 
 void SharedMembers::SetSoundVol(float volume) {
-    soundVol_ = volume;
-    store()->setFloatForKey("SoundVol", volume);
-    store()->flush();
+    assignAndSave(soundVol_, "SoundVol", volume);
     if (volume == 0.0f) GameCenter::setMobileAdsMute(true);
 }
 
 // --- Weekly events -------------------------------------------------------------------------------
 
 void SharedMembers::SetCurMedalOfRevovoRazuv(int medal) {
-    curMedalOfRevovoRazuv_ = medal;
-    store()->setIntegerForKey("challenge_curr_medal", medal);
-    store()->flush();
+    assignAndSave(curMedalOfRevovoRazuv_, "challenge_curr_medal", medal);
 }
 
 void SharedMembers::SetCurLevelOfRevovoRazuv(int level) {
-    curLevelOfRevovoRazuv_ = level;
-    store()->setIntegerForKey("challenge_curr_level", level);
-    store()->flush();
+    assignAndSave(curLevelOfRevovoRazuv_, "challenge_curr_level", level);
 }
 
 void SharedMembers::SetSeriesNumberOfRevovoRazuv(int series) {
-    seriesNumberOfRevovoRazuv_ = series;
-    store()->setIntegerForKey("series_number", series);
-    store()->flush();
+    assignAndSave(seriesNumberOfRevovoRazuv_, "series_number", series);
 }
 
 void SharedMembers::SetEnergyCountOfRevovoRazuv(int hearts) {
-    energyCountOfRevovoRazuv_ = hearts;
-    store()->setIntegerForKey("challenge_curr_energy", hearts);
-    store()->flush();
+    assignAndSave(energyCountOfRevovoRazuv_, "challenge_curr_energy", hearts);
 }
 
 void SharedMembers::SetCurLevelOfZavaviRira(int level) {
-    curLevelOfZavaviRira_ = level;
-    store()->setIntegerForKey("zavavi_rira_curr_level", level);
-    store()->flush();
+    assignAndSave(curLevelOfZavaviRira_, "zavavi_rira_curr_level", level);
 }
 
 void SharedMembers::SetLastEnergyTime(int64_t seconds) {
     lastEnergyTime_ = seconds;
     if (++energyTimeCalls_ % kEnergyTimeStoreEvery == 0) {
-        store()->setIntegerForKey("energy_time_counter", static_cast<int>(seconds));
-        store()->flush();
+        save("energy_time_counter", static_cast<int>(seconds));
     }
 }
 
@@ -163,15 +166,11 @@ void SharedMembers::SetLastEnergyTime(int64_t seconds) {
 void SharedMembers::SetBinLevelsType(int type) {
     if (type == binLevelsType_) return;
     ENG_LOGD("board", "DederudUdLogs>>>> old bin: %d, new bin: %d", binLevelsType_, type);
-    binLevelsType_ = type;
-    store()->setIntegerForKey("bin_levels_type", type);
-    store()->flush();
+    assignAndSave(binLevelsType_, "bin_levels_type", type);
 }
 
 void SharedMembers::SetMaxAvailbaleLevelsFromCheats(int cap) {
-    maxAvailbaleLevelsFromCheats_ = cap;
-    store()->setIntegerForKey("max_availbale_levels_from_cheats", cap);
-    store()->flush();
+    assignAndSave(maxAvailbaleLevelsFromCheats_, "max_availbale_levels_from_cheats", cap);
 }
 
 // --- First-time flags ----------------------------------------------------------------------------
@@ -183,8 +182,7 @@ void SharedMembers::saveFlag(std::string& flags, const char* key, int index) {
     }
     if (flags.size() <= static_cast<size_t>(index)) flags.resize(static_cast<size_t>(index) + 1, '0');
     flags[static_cast<size_t>(index)] = '1';
-    store()->setStringForKey(key, flags);
-    store()->flush();
+    save(key, flags);
 }
 
 bool SharedMembers::readFlag(const std::string& flags, int index) {
@@ -207,53 +205,40 @@ void SharedMembers::SetPayerTrue() {
         segments->ChangeUserType(HYB);
     }
     isPayer_ = true;
-    store()->setIntegerForKey("is_payer", 1);
-    store()->flush();
+    save("is_payer", 1);
 }
 
 void SharedMembers::SetNeedToCheckCampaign(bool need) {
-    needToCheckCampaign_ = need;
-    store()->setBoolForKey("NeedToCheckCampaign", need);
-    store()->flush();
+    assignAndSave(needToCheckCampaign_, "NeedToCheckCampaign", need);
 }
 
 void SharedMembers::SetUserCountryInUserDefault(const std::string& country) {
-    userCountry_ = country;
-    store()->setStringForKey("user_country", country);
-    store()->flush();
+    assignAndSave(userCountry_, "user_country", country);
 }
 
 void SharedMembers::SetWatchedVideoCounter(int count) {
     watchedVideoCounter_ = count == 0 ? watchedVideoCounter_ + 1 : count;
-    store()->setIntegerForKey("watched_video_counter", watchedVideoCounter_);
-    store()->flush();
+    save("watched_video_counter", watchedVideoCounter_);
 }
 
 void SharedMembers::SetVideoPaywallAdWatched(bool watched) {
-    videoPaywallAdWatched_ = watched;
-    store()->setBoolForKey("video_paywall_ad_watched", watched);
-    store()->flush();
+    assignAndSave(videoPaywallAdWatched_, "video_paywall_ad_watched", watched);
 }
 
 bool SharedMembers::GetIfWatchedComics() const { return store()->getBoolForKey("watched_comics", false); }
 
 void SharedMembers::SetIfWatchedComics(bool watched) {
-    store()->setBoolForKey("watched_comics", watched);
-    store()->flush();
+    save("watched_comics", watched);
 }
 
 // --- Daily bonus ---------------------------------------------------------------------------------
 
 void SharedMembers::checkIfToOpenDailyBonusContinuityOfDays(int day) {
-    dailyDay_ = day;
-    store()->setIntegerForKey("daily_day", day);
-    store()->flush();
+    assignAndSave(dailyDay_, "daily_day", day);
 }
 
 void SharedMembers::checkIfToOpenDailyBonusTimeFromLastCollection(int seconds) {
-    dailyTime_ = seconds;
-    store()->setIntegerForKey("daily_time", seconds);
-    store()->flush();
+    assignAndSave(dailyTime_, "daily_time", seconds);
 }
 
 // --- Progress ------------------------------------------------------------------------------------
@@ -357,8 +342,7 @@ std::string SharedMembers::storedDecimalText(const char* key, const char* olderI
 }
 
 void SharedMembers::storeDecimalText(const char* key, uint64_t value) {
-    store()->setStringForKey(key, std::to_string(value));
-    store()->flush();
+    save(key, std::to_string(value));
 }
 
 uint64_t SharedMembers::GetTotalPlayedTime() const {
@@ -408,8 +392,7 @@ int SharedMembers::GetTimeSpentInLevel() {
 bool SharedMembers::HandleLastUpdate(int versionCode) {
     int stored = store()->getIntegerForKey("last_version_code", 0);
     if (stored == versionCode) return false;
-    store()->setIntegerForKey("last_version_code", versionCode);
-    store()->flush();
+    save("last_version_code", versionCode);
     return stored != 0;
 }
 
@@ -424,16 +407,14 @@ bool SharedMembers::NeedToShowRate() const {
 }
 
 void SharedMembers::SetLastShowRateToNow() {
-    store()->setIntegerForKey("last_rate_show", static_cast<int>(nowSeconds()));
-    store()->flush();
+    save("last_rate_show", static_cast<int>(nowSeconds()));
 }
 
 bool SharedMembers::GetDidLastWin() const { return store()->getBoolForKey("did_last_try_win", true); }
 
 void SharedMembers::SetDidLastWin(bool won) {
     if (GetDidLastWin() == won) return;
-    store()->setBoolForKey("did_last_try_win", won);
-    store()->flush();
+    save("did_last_try_win", won);
 }
 
 // --- Remote values -------------------------------------------------------------------------------
@@ -470,18 +451,17 @@ bool SharedMembers::experimentValue(const char* key, int& value) const {
     if (text.empty()) return false;
     // A text that is there answers for every key: a missing or unreadable value reads as 0.
     value = 0;
-    cJSON* root = cJSON_Parse(text.c_str());
-    if (!cJSON_IsObject(root)) {
+    const eng::JsonDocument root = eng::parseJson(text);
+    if (!cJSON_IsObject(root.get())) {
         ENG_LOGW("board", "ads experiment text is not a JSON object");
     } else {
-        const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, key);
+        const cJSON* item = cJSON_GetObjectItemCaseSensitive(root.get(), key);
         if (cJSON_IsBool(item)) {
             value = cJSON_IsTrue(item) ? 1 : 0;
         } else if (cJSON_IsNumber(item)) {
             value = item->valueint;
         }
     }
-    cJSON_Delete(root);
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Sprite.h"
-#include "render/DrawableNode.h"
 
 // The break effect: a copy of a sprite's current image cut into up to 128 triangles (two per cell
 // of a grid of at most 8 x 8 jittered points) that drift by their velocity and turn about their

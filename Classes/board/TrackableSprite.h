@@ -11,16 +11,14 @@
 //
 // Tracker nodes are not owned, may be listed twice, and are not destroyed with the sprite.
 // Positions are points in the parent's space. Game thread.
-class TrackableSprite : public eng::PhysicsSprite {
+class TrackableSprite : public eng::SpriteFactory<TrackableSprite, eng::PhysicsSprite> {
 public:
-    // Autoreleased; null (logged by the engine) when the image, frame or texture is missing.
+    static constexpr eng::SpriteKind kKind{"board", "bubble sprite"};
+    // Autoreleased; null (logged) when the image, frame or texture is missing. The factories from
+    // a whole file, a frame name, a texture or a frame are SpriteFactory's.
     static TrackableSprite* create();
-    static TrackableSprite* create(const std::string& file);
+    using eng::SpriteFactory<TrackableSprite, eng::PhysicsSprite>::create;
     static TrackableSprite* create(const std::string& file, const eng::Rect& rect);
-    static TrackableSprite* createWithTexture(eng::Texture2D* texture);
-    static TrackableSprite* createWithTexture(eng::Texture2D* texture, const eng::Rect& rect);
-    static TrackableSprite* createWithSpriteFrame(eng::SpriteFrame* frame);
-    static TrackableSprite* createWithSpriteFrameName(const std::string& name);
 
     // Null is ignored; otherwise the node is put at this sprite's position and appended.
     void AddTrackerNode(eng::Node* node);

@@ -39,11 +39,7 @@ namespace {
 constexpr const char* kModule = "rules";
 constexpr float kMaxShotAngle = 65.f;
 
-void playSound(const char* file) { BaseMediaPlayer::getInstance()->playSoundEffect(file, false); }
-
 double diameter() { return SharedMembers::getInstance()->ballSize; }
-
-bool isOrdinary(int colour) { return colour >= 1 && colour <= 8; }
 
 // A node's position taken into another node's space (through the world).
 eng::Vec2 positionIn(const eng::Node* target, const eng::Node* node) {
@@ -198,7 +194,7 @@ void ArcadeRezedosMode::FireBallFingerUp(int n) {
             path.push_back(point);
             break;
         }
-        const bool burns = ball && (ball->GetIsSlimeBomb() || isOrdinary(ball->GetColor()) || ball->GetIsCloud() ||
+        const bool burns = ball && (ball->GetIsSlimeBomb() || isOrdinaryColor(ball->GetColor()) || ball->GetIsCloud() ||
                                     ball->GetBinaryStone() == 2 || ball->GetIsColoringBomb());
         if (burns && std::find(matchList_.begin(), matchList_.end(), ball) == matchList_.end()) {
             matchList_.push_back(ball);
@@ -654,7 +650,7 @@ bool ArcadeRezedosMode::AddRandomMine(std::function<void()> done, const eng::Vec
             board->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), true, true, at.x, at.y);
         },
         [dolls](Ball* ball) {
-            return !(dolls && dolls->GetBaby(ball)) && !ball->GetIsBomb() && isOrdinary(ball->GetColor());
+            return !(dolls && dolls->GetBaby(ball)) && !ball->GetIsBomb() && isOrdinaryColor(ball->GetColor());
         },
         star, std::move(done), from, -1);
 }
@@ -677,7 +673,7 @@ bool ArcadeRezedosMode::AddRandomColor(int colour, std::function<void()> done, c
             ball->updateSprite();
         },
         [colour](Ball* ball) {
-            return isOrdinary(ball->GetColor()) && ball->GetColor() != colour && ball->GetTurnRezedoCounter() == 0;
+            return isOrdinaryColor(ball->GetColor()) && ball->GetColor() != colour && ball->GetTurnRezedoCounter() == 0;
         },
         flying, std::move(done), from, -1);
 }

@@ -16,7 +16,7 @@ namespace eng {
 class FiniteTimeAction;
 class Node;
 class SpriteFrame;
-}
+}  // namespace eng
 
 namespace puzzle {
 
@@ -55,17 +55,8 @@ public:
     ~BaseRezedosMode() override;
 
     // --- Grid helpers (pure; any thread) -------------------------------------------------------
-    // The cells around (row, col) up to ring `radius` (radius 1: the six neighbours; 0 or less:
-    // none), as (row, column) pairs. Each ring k starts k cells to the left of the centre and is
-    // walked k steps in each direction in turn: up-right, right, down-right, down-left, left,
-    // up-left; a cell is listed when the step reaches it, so ring 1 comes out as the up-left,
-    // up-right, right, down-right, down-left and left neighbours. Cells with a negative row or
-    // column are left out; cells beyond the last column or the last row are listed (they hold no
-    // bubble). Writes one debug line per listed cell, named by the step that reached it.
+    // HexGrid::ringCells and HexGrid::neighbours (board/HexGrid.h), under the mode's names.
     static std::vector<std::pair<int, int>> GetCloseRezedosIndices(int row, int col, int radius);
-    // The six neighbours in the order the match search and the drop visit them: (r-1, c),
-    // (r-1, c+d), (r+1, c), (r+1, c+d), (r, c-1), (r, c+1), d = +1 on odd rows, -1 on even rows.
-    // Negative cells are included (they hold no bubble).
     static std::vector<std::pair<int, int>> GetNeighbourIndices(int row, int col);
     // The cannon rotation for a touch at `touch` with the cannon at `cannon`: degrees clockwise
     // from straight up; a touch below the cannon folds to the nearer side; within -87..87.
@@ -127,8 +118,8 @@ public:
 
     // --- Matching, popping and dropping ----------------------------------------------------------
     // The breadth-first match search from a cell; fills the match list. Always true.
-    virtual bool RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark, bool single,
-                            int n);
+    virtual bool RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark,
+                            bool single, int n);
     // Tests one cell of the search; true when the search goes on through it.
     bool RemoveCalcPrivate(int row, int col, int colour, bool acceptAny, bool stopAtSlime, bool mark, int n);
     // The bubbles a blast of `radius` around the cell reaches (the centre first); armoured ones go
@@ -139,11 +130,21 @@ public:
     // Pops the bubble at the pop index; returns the sound it asks for ("" for none). The first two
     // flags are the caller's and change nothing here.
     virtual std::string RemoveBalls(bool a, bool b, bool noMove, int n);
-    // Removes or weakens one bubble; returns the removal kind (0 popped or nothing, 1 water off,
-    // 2 ice 2 to 1, 3 ice 1 to 0, 4 snow off, 5 and 6 shield hit, 7 a cloud beside it).
-    virtual int RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
-                           std::function<void()> callbackA, std::function<void()> callbackB, bool noNeighbourEffects,
-                           int n);
+    // What RemoveBall did to a bubble.
+    enum class RemovalKind {
+        Popped,         // popped, or there was nothing to pop (null or no colour)
+        WaterOff,       // its water spreading dried up
+        IceCracked,     // ice level 2 to 1
+        IceMelted,      // ice level 1 to 0 (or any other level down by one)
+        SnowOff,        // its snow melted and spread to up to two neighbours
+        ShieldCracked,  // a shield of two or more lost one
+        ShieldBroken,   // its last shield went
+        CloudBeside,    // whatever it did, a cloud beside it recoiled
+    };
+    // Removes or weakens one bubble, by its outermost state: ice, water, snow, shield, else pops.
+    virtual RemovalKind RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
+                                   std::function<void()> callbackA, std::function<void()> callbackB,
+                                   bool noNeighbourEffects, int n);
     // Pops a blast's bubbles; returns the score added.
     virtual int RemoveCombos(const std::vector<Ball*>& list, int n);
     // The drop of everything that no longer hangs; true when that ended the game.
@@ -186,12 +187,24 @@ public:
     void UpdateAllColorBombs(int colour);
 
 protected:
+    // Small helpers of the mode's files (BaseRezedosMode.cpp: aiming, the shot, landing and the
+    // turn; BaseRezedosModeMatch.cpp: matching, popping and the drop; BaseRezedosModeRefill.cpp:
+    // the cannon refill and the special bubbles' steps).
+    // D / 24 for the shared bubble diameter D (1 when D is unset): timings are for 24 points.
+    static float sizeFactor();
+    static void playSound(const char* file);
+    static bool contains(const std::vector<Ball*>& list, const Ball* ball);
+    // The bubble's armour level on `board`; 0 without an armour manager.
+    static int armorOf(BoardProtocol* board, const Ball* ball);
+    // Runs `actions` in sequence on `node` (nothing for an empty list or a null node).
+    static void runSequence(eng::Node* node, const std::vector<eng::FiniteTimeAction*>& actions);
+
     // Moves the aiming target to the shared touch point, shows it when asked and no shot is under
     // way, and turns the cannon toward the touch.
     void aimAtTouch(bool showTarget);
     // The flight along `path` (board-node points) of the shot into the landing cell.
-    void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast, bool useMode,
-                        const std::vector<eng::Vec2>& path, bool flag, int n);
+    void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast,
+                        bool useMode, const std::vector<eng::Vec2>& path, bool flag, int n);
     // The laser turret's beam toward the last path point, then the landing.
     void runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime, int n);
     // The bubble's sprite position in world space.
@@ -206,6 +219,13 @@ protected:
     void hitArmorList();
     // The pop effect at a bubble (frames "pt_00.png", ... built once per mode).
     void runPopEffect(Ball* ball);
+    // RemoveBall by state: each changes the bubble and says what it did; hitShield and popBall may
+    // replace the first step of the bubble's pop sequence.
+    RemovalKind crackIce(Ball* ball);
+    RemovalKind dryWater(Ball* ball);
+    RemovalKind meltSnow(Ball* ball);
+    RemovalKind hitShield(Ball* ball, eng::FiniteTimeAction*& first);
+    void popBall(Ball* ball, eng::FiniteTimeAction*& first, int n);
     // Every neighbour of a popped bubble with a colour recoils; randomisers next to them are noted.
     // Returns true when one of them is a cloud.
     bool recoilNeighbours(Ball* ball);

@@ -67,7 +67,7 @@ void TurnRezedoManager::updateFontCount(Ball* ball, int count) {
     if (count < 1) {
         RemoveCounterLabel(ball);
         ball->setNone();
-        ball->SetColor(9);
+        ball->SetColor(COLOR_DIAMOND);
         ball->SetSecondaryColor(0);
         ball->updateSprite();
         BaseMediaPlayer::getInstance()->playSoundEffect(files->GetStoneFormSound(), false);

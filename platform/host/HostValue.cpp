@@ -2,16 +2,13 @@
 
 #include <cjson/cJSON.h>
 
+#include "engine/base/JsonDocument.h"
+
 namespace host {
 namespace {
 
 std::string quoted(const std::string& text) {
-    cJSON* string = cJSON_CreateString(text.c_str());
-    char* printed = cJSON_PrintUnformatted(string);
-    std::string out = printed ? printed : "\"\"";
-    cJSON_free(printed);
-    cJSON_Delete(string);
-    return out;
+    return eng::printJson(eng::adoptJson(cJSON_CreateString(text.c_str())).get(), false).value_or("\"\"");
 }
 
 }  // namespace
@@ -23,12 +20,7 @@ std::string toJson(const HostValue& value) {
         std::string operator()(int32_t i) const { return std::to_string(i); }
         std::string operator()(int64_t i) const { return std::to_string(i); }
         std::string operator()(double d) const {
-            cJSON* number = cJSON_CreateNumber(d);
-            char* printed = cJSON_PrintUnformatted(number);
-            std::string out = printed ? printed : "0";
-            cJSON_free(printed);
-            cJSON_Delete(number);
-            return out;
+            return eng::printJson(eng::adoptJson(cJSON_CreateNumber(d)).get(), false).value_or("0");
         }
         std::string operator()(const std::string& s) const { return quoted(s); }
         std::string operator()(const std::vector<uint8_t>& bytes) const {

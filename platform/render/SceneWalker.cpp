@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "engine/director/TransitionScene.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 
@@ -45,6 +45,7 @@ void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::
         return;
     if (const auto* drawable = dynamic_cast<const DrawableNode*>(node)) {
         drawable->appendDrawCommands(out, world, tint);
+        drawable->forEachAttachedNode([&out](const Node* attached) { collect(attached, out); });
     } else if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
         drawSprite(*sprite, world, tint, out);
     } else if (const auto* layer = dynamic_cast<const LayerColor*>(node)) {

@@ -4,7 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "render/DrawCommand.h"
+#include "engine/render/DrawCommand.h"
 
 namespace eng {
 

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "artgen/ArtPainter.h"
 #include "artgen/SheetPacker.h"
 #include "artgen/ArtLog.h"
+#include "engine/base/JsonDocument.h"
 
 namespace artgen {
 namespace {
@@ -37,7 +37,7 @@ bool save(SDL_Surface* surface, const std::string& path) {
 }
 
 std::string sheetText(const SheetEntry& sheet, const SheetPacker::Layout& layout) {
-    const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_CreateObject(), cJSON_Delete);
+    const eng::JsonDocument root = eng::adoptJson(cJSON_CreateObject());
     cJSON_AddStringToObject(root.get(), "image", sheet.image.c_str());
     cJSON* frames = cJSON_AddArrayToObject(root.get(), "frames");
     for (size_t i = 0; i < sheet.frames.size(); ++i) {
@@ -49,8 +49,7 @@ std::string sheetText(const SheetEntry& sheet, const SheetPacker::Layout& layout
         cJSON_AddNumberToObject(frame, "h", sheet.frames[i].height);
         cJSON_AddItemToArray(frames, frame);
     }
-    const std::unique_ptr<char, decltype(&cJSON_free)> text(cJSON_Print(root.get()), cJSON_free);
-    return std::string(text.get()) + "\n";
+    return eng::printJson(root.get(), true).value_or("") + "\n";
 }
 
 }  // namespace

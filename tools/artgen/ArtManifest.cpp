@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <set>
 #include <utility>
+
+#include "engine/base/JsonDocument.h"
 
 namespace artgen {
 namespace {
@@ -188,8 +189,7 @@ std::string defaultSheetImage(const std::string& sheetName) {
 }  // namespace
 
 std::optional<ArtManifest> ArtManifest::parse(const std::string& json, std::string& error) {
-    const std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_ParseWithLength(json.data(), json.size()),
-                                                               cJSON_Delete);
+    const eng::JsonDocument root = eng::parseJson(json);
     if (!cJSON_IsObject(root.get())) {
         error = "the manifest is not a JSON object";
         return std::nullopt;

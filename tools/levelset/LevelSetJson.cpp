@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <utility>
 
 #include "board/LevelCell.h"
+#include "engine/base/JsonDocument.h"
 
 namespace levelset {
 namespace {
@@ -115,10 +115,6 @@ void appendLevel(std::string& out, size_t index, const level_class& level) {
 }
 
 // --- parse -------------------------------------------------------------------------------------
-
-struct JsonDeleter {
-    void operator()(cJSON* json) const { cJSON_Delete(json); }
-};
 
 // Reads one member of an object; an absent member leaves the value as it is. Each returns false
 // with `error` set for a member of the wrong kind or out of range.
@@ -324,7 +320,7 @@ std::string LevelSetJson::dump(const std::string& tag, const std::string& setId,
 }
 
 std::optional<LevelSetJson::Set> LevelSetJson::parse(const std::string& text, std::string& error) {
-    const std::unique_ptr<cJSON, JsonDeleter> root(cJSON_ParseWithLength(text.data(), text.size()));
+    const eng::JsonDocument root = eng::parseJson(text);
     if (!root || !cJSON_IsObject(root.get())) {
         error = "not a JSON object";
         return std::nullopt;

@@ -1,25 +1,22 @@
 #include "engine/armature/Armature.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/BoneDisplay.h"
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
 namespace {
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
-float degrees(float radians) { return radians * 180.f / std::numbers::pi_v<float>; }
-
 AffineTransform boneTransform(const Vec2& position, float skewX, float skewY, float scaleX, float scaleY) {
     AffineTransform t;
-    t.a = std::cos(radians(skewY)) * scaleX;
-    t.b = std::sin(radians(skewY)) * scaleX;
-    t.c = std::sin(radians(skewX)) * scaleY;
-    t.d = std::cos(radians(skewX)) * scaleY;
+    t.a = std::cos(degreesToRadians(skewY)) * scaleX;
+    t.b = std::sin(degreesToRadians(skewY)) * scaleX;
+    t.c = std::sin(degreesToRadians(skewX)) * scaleY;
+    t.d = std::cos(degreesToRadians(skewX)) * scaleY;
     t.tx = position.x;
     t.ty = position.y;
     return t;
@@ -31,8 +28,8 @@ void place(Sprite* sprite, const AffineTransform& t) {
     sprite->setPosition(t.tx, t.ty);
     sprite->setScaleX(std::hypot(t.a, t.b));
     sprite->setScaleY(std::hypot(t.c, t.d));
-    sprite->setRotationSkewY(degrees(std::atan2(-t.b, t.a)));
-    sprite->setRotationSkewX(degrees(std::atan2(t.c, t.d)));
+    sprite->setRotationSkewY(radiansToDegrees(std::atan2(-t.b, t.a)));
+    sprite->setRotationSkewX(radiansToDegrees(std::atan2(t.c, t.d)));
 }
 
 }  // namespace

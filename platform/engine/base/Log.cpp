@@ -33,7 +33,7 @@ void Log::setSink(Sink sink) {
     g_sink = std::move(sink);
 }
 
-void Log::write(LogLevel level, const char* module, const char* format, ...) {
+void Log::write(LogLevel level, LogModule module, const char* format, ...) {
     if (level < g_level) return;
     va_list args;
     va_start(args, format);
@@ -47,9 +47,9 @@ void Log::write(LogLevel level, const char* module, const char* format, ...) {
 
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     if (g_sink) {
-        g_sink(level, module, text);
+        g_sink(level, module.name(), text);
     } else {
-        std::fprintf(stderr, "[%s] %s: %s\n", module, levelName(level), text.c_str());
+        std::fprintf(stderr, "[%s] %s: %s\n", module.name(), levelName(level), text.c_str());
     }
 }
 

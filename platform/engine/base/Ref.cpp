@@ -1,7 +1,6 @@
 #include "engine/base/Ref.h"
 
-#include <cassert>
-
+#include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 
 namespace eng {
@@ -9,12 +8,13 @@ namespace eng {
 Ref::~Ref() = default;
 
 void Ref::retain() {
-    assert(refCount_ > 0);
-    ++refCount_;
+    if (ENG_ASSERT("ref", refCount_ > 0, "retain of an object that is being destroyed"))
+        ++refCount_;
 }
 
 void Ref::release() {
-    assert(refCount_ > 0);
+    if (!ENG_ASSERT("ref", refCount_ > 0, "release of an object that is being destroyed"))
+        return;
     if (--refCount_ == 0) delete this;
 }
 

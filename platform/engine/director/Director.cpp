@@ -6,9 +6,9 @@
 #include "engine/director/PlatformView.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-#include "render/Renderer.h"
 
 namespace eng {
 

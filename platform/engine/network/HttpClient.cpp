@@ -1,10 +1,11 @@
 #include "engine/network/HttpClient.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-#include "engine/network/curl/CurlTransport.h"
 #include "engine/network/null/NullTransport.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -12,6 +13,19 @@ namespace eng {
 namespace {
 
 HttpClient* g_instance = nullptr;
+
+HttpClient::TransportFactory& defaultTransport() {
+    static HttpClient::TransportFactory factory;
+    return factory;
+}
+
+std::unique_ptr<HttpTransport> makeTransport() {
+    std::unique_ptr<HttpTransport> transport = defaultTransport() ? defaultTransport()() : nullptr;
+    if (transport)
+        return transport;
+    ENG_LOGE("http", "no transport installed: every request fails");
+    return std::make_unique<NullTransport>();
+}
 
 }  // namespace
 
@@ -24,13 +38,17 @@ HttpClient* HttpClient::getInstance() {
     return g_instance;
 }
 
+void HttpClient::useDefaultTransport(TransportFactory factory) {
+    defaultTransport() = std::move(factory);
+}
+
 void HttpClient::destroyInstance() {
     delete g_instance;
     g_instance = nullptr;
 }
 
 HttpClient::HttpClient()
-    : transport_(std::make_shared<CurlTransport>()), worker_([this](std::stop_token stop) { work(stop); }) {}
+    : transport_(makeTransport()), worker_([this](std::stop_token stop) { work(stop); }) {}
 
 HttpClient::~HttpClient() {
     worker_.request_stop();

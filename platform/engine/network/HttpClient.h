@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -18,10 +19,18 @@ class Scheduler;
 // Sends HttpRequests one at a time, first in first out, on a worker thread of its own, and
 // delivers each completion to the request's callback on the game thread, in the order the
 // transfers ended, through Scheduler::runOnGameThread() of the delivery scheduler: the director's
-// unless another is set (tests). With none, completions wait in the client. Uses libcurl unless given another
-// transport. Singleton; every member is for the game thread.
+// unless another is set (tests). With none, completions wait in the client. Transfers go through
+// the transport the program installed with useDefaultTransport() (the desktop's is libcurl); with
+// none installed every request fails at once (NullTransport, logged when the client starts).
+// Singleton; every member is for the game thread.
 class HttpClient {
 public:
+    using TransportFactory = std::function<std::unique_ptr<HttpTransport>()>;
+
+    // The transport every client made from now on starts with; chosen once at program start by
+    // whoever links the back ends (the desktop runner, the test main). Null uninstalls it.
+    static void useDefaultTransport(TransportFactory factory);
+
     static HttpClient* getInstance();
     // Stops the worker, abandoning the transfer in flight and those queued, and releases their
     // requests without calling back; completions not yet delivered are dropped too. Nothing of the

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleFileReader.h"
@@ -18,8 +18,6 @@ namespace {
 constexpr float kTimeTolerance = 1e-4f;
 // Emission owed within this fraction of a particle counts as due (float sums of dt * rate).
 constexpr float kCountTolerance = 1e-4f;
-
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
 float vary(float value, float variance) { return value + variance * particleRandomMinus1To1(); }
 
@@ -152,7 +150,7 @@ void ParticleSystem::emitParticle() {
     p.startSpin = vary(config_.startSpin, config_.startSpinVar);
     p.endSpin = vary(config_.endSpin, config_.endSpinVar);
 
-    const float direction = radians(vary(config_.angle, config_.angleVar));
+    const float direction = degreesToRadians(vary(config_.angle, config_.angleVar));
     if (config_.emitterMode == EmitterMode::Gravity) {
         const float speed = vary(config_.speed, config_.speedVar);
         p.velocity = Vec2(std::cos(direction), std::sin(direction)) * speed;
@@ -181,7 +179,7 @@ bool ParticleSystem::advance(Particle& p, float dt) const {
         p.velocity += accel * dt;
         p.position += p.velocity * dt;
     } else {
-        p.angle += radians(p.degreesPerSecond) * dt;
+        p.angle += degreesToRadians(p.degreesPerSecond) * dt;
         const float radius = std::lerp(p.startRadius, p.endRadius, lifeProgress(p.timeToLive, p.life));
         p.position = p.start + Vec2(std::cos(p.angle), std::sin(p.angle)) * radius;
     }
@@ -206,7 +204,7 @@ void ParticleSystem::appendDrawCommands(std::vector<DrawCommand>& out, const Aff
         const float t = lifeProgress(p.timeToLive, p.life);
         const float size = std::lerp(p.startSize, p.endSize, t);
         if (size <= 0.f) continue;
-        const float spin = radians(std::lerp(p.startSpin, p.endSpin, t));
+        const float spin = degreesToRadians(std::lerp(p.startSpin, p.endSpin, t));
         const Color4F color = lerpColor(p.startColor, p.endColor, t);
         const float rgbScale = config_.opacityModifyRGB ? clamp01(color.a) : 1.f;
         const Color4B vertexColor{toByte(color.r * rgbScale, tint.r), toByte(color.g * rgbScale, tint.g),

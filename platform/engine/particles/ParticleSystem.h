@@ -5,9 +5,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/particles/ParticleConfig.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Node.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 

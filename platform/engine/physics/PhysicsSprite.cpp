@@ -2,13 +2,8 @@
 
 #include <box2d/box2d.h>
 
-#include <numbers>
-
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
-#include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/Texture2D.h"
-#include "engine/textures/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -16,45 +11,12 @@ namespace {
 const std::string kFollowKey = "physics-sprite-follow";
 
 // Box2D turns counter-clockwise in radians, nodes clockwise in degrees.
-float nodeDegrees(float bodyRadians) { return -bodyRadians * 180.f / std::numbers::pi_v<float>; }
-float bodyRadians(float nodeDegrees) { return -nodeDegrees * std::numbers::pi_v<float> / 180.f; }
+float nodeDegrees(float bodyRadians) { return radiansToDegrees(-bodyRadians); }
+float bodyRadians(float nodeDegrees) { return degreesToRadians(-nodeDegrees); }
 
 }  // namespace
 
 PhysicsSprite* PhysicsSprite::create() { return createWith(new PhysicsSprite()); }
-
-PhysicsSprite* PhysicsSprite::create(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) ENG_LOGW("physics", "no physics sprite: image \"%s\" cannot be loaded", file.c_str());
-    return createWithTexture(texture);
-}
-
-PhysicsSprite* PhysicsSprite::createWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) ENG_LOGW("physics", "no physics sprite: frame \"%s\" is not cached", name.c_str());
-    return createWithSpriteFrame(frame);
-}
-
-PhysicsSprite* PhysicsSprite::createWithTexture(Texture2D* texture) {
-    if (!texture) return nullptr;
-    const Size size = texture->getContentSize();
-    return createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
-}
-
-PhysicsSprite* PhysicsSprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    if (!texture) return nullptr;
-    PhysicsSprite* sprite = create();
-    sprite->setTexture(texture);
-    sprite->setTextureRect(rect);
-    return sprite;
-}
-
-PhysicsSprite* PhysicsSprite::createWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return nullptr;
-    PhysicsSprite* sprite = create();
-    sprite->setSpriteFrame(frame);
-    return sprite;
-}
 
 void PhysicsSprite::setB2Body(b2Body* body) {
     if (body_ && !body) syncFromBody();

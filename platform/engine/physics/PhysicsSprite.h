@@ -20,16 +20,12 @@ namespace eng {
 // by a copy: once on binding and on enter, and every frame while running, in a timer (timers tick
 // after the per-frame updates, so a world stepped in an update is drawn where it stepped to). The
 // getters below, called on a PhysicsSprite, read the body itself. Game thread.
-class PhysicsSprite : public Sprite {
+class PhysicsSprite : public SpriteFactory<PhysicsSprite, Sprite> {
 public:
-    // Autoreleased, made as Sprite's factories make sprites; null (the named ones logged) when the
-    // image, frame or texture is missing.
+    // Autoreleased, unbound; the other factories are SpriteFactory's, as for Sprite.
     static PhysicsSprite* create();
-    static PhysicsSprite* create(const std::string& file);
-    static PhysicsSprite* createWithSpriteFrameName(const std::string& name);
-    static PhysicsSprite* createWithTexture(Texture2D* texture);
-    static PhysicsSprite* createWithTexture(Texture2D* texture, const Rect& rect);
-    static PhysicsSprite* createWithSpriteFrame(SpriteFrame* frame);
+    using SpriteFactory<PhysicsSprite, Sprite>::create;
+    static constexpr SpriteKind kKind{"physics", "physics sprite"};
 
     // Binds `body` (null unbinds) and takes its placement at once.
     void setB2Body(b2Body* body);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Angle.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -14,8 +14,6 @@ namespace eng {
 namespace {
 
 unsigned long long g_nextArrival = 1;
-
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
 }  // namespace
 
@@ -84,16 +82,16 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (ignoreAnchorPointForPosition_) origin += anchor;
 
     // Rotation is clockwise; separate x and y rotations give rotation skew.
-    const float rx = radians(rotationX_);
-    const float ry = radians(rotationY_);
+    const float rx = degreesToRadians(rotationX_);
+    const float ry = degreesToRadians(rotationY_);
     AffineTransform t;
     t.a = std::cos(ry) * scaleX_;
     t.b = -std::sin(ry) * scaleX_;
     t.c = std::sin(rx) * scaleY_;
     t.d = std::cos(rx) * scaleY_;
     if (skewX_ != 0.f || skewY_ != 0.f) {
-        const float kx = std::tan(radians(skewX_));
-        const float ky = std::tan(radians(skewY_));
+        const float kx = std::tan(degreesToRadians(skewX_));
+        const float ky = std::tan(degreesToRadians(skewY_));
         const AffineTransform rs = t;
         t.a = rs.a + rs.c * ky;
         t.b = rs.b + rs.d * ky;

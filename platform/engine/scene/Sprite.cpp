@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
@@ -20,39 +19,6 @@ const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SR
 const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
 
 Sprite* Sprite::create() { return createWith(new Sprite()); }
-
-Sprite* Sprite::create(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) ENG_LOGW("sprite", "no sprite: image \"%s\" cannot be loaded", file.c_str());
-    return createWithTexture(texture);
-}
-
-Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) ENG_LOGW("sprite", "no sprite: frame \"%s\" is not cached", name.c_str());
-    return createWithSpriteFrame(frame);
-}
-
-Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    if (!texture) return nullptr;
-    const Size size = texture->getContentSize();
-    return createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
-}
-
-Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    if (!texture) return nullptr;
-    Sprite* sprite = create();
-    sprite->setTexture(texture);
-    sprite->setTextureRect(rect);
-    return sprite;
-}
-
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return nullptr;
-    Sprite* sprite = create();
-    sprite->setSpriteFrame(frame);
-    return sprite;
-}
 
 Sprite::~Sprite() {
     if (frame_) frame_->release();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
+#include "engine/scene/SpriteFactory.h"
 
 namespace eng {
 
@@ -20,18 +21,13 @@ struct BlendFunc {
 
 // A node that shows a texture, or a rect of one. The content size is the rect's size. Retains its
 // texture and frame. Game thread.
-class Sprite : public Node {
+class Sprite : public SpriteFactory<Sprite, Node> {
 public:
-    // An empty sprite (no texture, zero size).
+    // An empty sprite (no texture, zero size). The factories from a file, a frame name, a
+    // texture or a frame are SpriteFactory's.
     static Sprite* create();
-    // The whole image of `file` through the texture cache; null, logged, when it cannot be loaded.
-    static Sprite* create(const std::string& file);
-    // The frame cache's frame `name`; null, logged, when no such frame is cached.
-    static Sprite* createWithSpriteFrameName(const std::string& name);
-    // Null when `texture` or `frame` is null.
-    static Sprite* createWithTexture(Texture2D* texture);
-    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    using SpriteFactory<Sprite, Node>::create;
+    static constexpr SpriteKind kKind{"sprite", "sprite"};
     ~Sprite() override;
 
     // Replaces the texture and shows all of it.

@@ -4,9 +4,9 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 

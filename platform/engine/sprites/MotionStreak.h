@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 

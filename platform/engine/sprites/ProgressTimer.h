@@ -4,9 +4,9 @@
 
 #include "engine/actions/ProgressTarget.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 

@@ -3,16 +3,21 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/null/MemoryBackend.h"
-#include "engine/store/sqlite/SqliteBackend.h"
 
 namespace eng {
 namespace {
 
 UserDefault* g_instance = nullptr;
+
+UserDefault::BackendFactory& backendFactory() {
+    static UserDefault::BackendFactory factory;
+    return factory;
+}
 
 // Default store path -> whether the file was there when this process first opened it.
 std::map<std::string, bool>& existedAtFirstOpen() {
@@ -62,6 +67,10 @@ T numberOr(const std::optional<std::string>& stored, T defaultValue) {
 
 }  // namespace
 
+void UserDefault::useBackend(BackendFactory factory) {
+    backendFactory() = std::move(factory);
+}
+
 UserDefault* UserDefault::getInstance() {
     if (!g_instance)
         g_instance = new UserDefault();
@@ -100,9 +109,11 @@ void UserDefault::openStore(const std::string& name) {
     if (name.empty())
         existedAtFirstOpen().try_emplace(path, isRegularFile(path));
     backend_.reset();
-    auto sqlite = std::make_unique<SqliteBackend>();
-    if (sqlite->open(path)) {
-        backend_ = std::move(sqlite);
+    std::unique_ptr<KeyValueBackend> persistent = backendFactory() ? backendFactory()() : nullptr;
+    if (!persistent)
+        ENG_LOGE("store", "no persistent store installed");
+    if (persistent && persistent->open(path)) {
+        backend_ = std::move(persistent);
     } else {
         ENG_LOGE("store", "settings are kept in memory for this run");
         backend_ = std::make_unique<MemoryBackend>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,9 +22,17 @@ namespace eng {
 // parse as the asked type, returns the caller's default. When the file cannot be used the store
 // lives in memory for this run (logged); a damaged or foreign file is set aside and replaced by a
 // fresh one that keeps every value the damaged file still yields (see SqliteBackend).
+// The file is kept by the back end the program installed with useBackend() (the desktop's is
+// SQLite); with none installed the store lives in memory (logged).
 // const char* keys convert to std::string. Singleton, game thread.
 class UserDefault {
 public:
+    using BackendFactory = std::function<std::unique_ptr<KeyValueBackend>()>;
+
+    // The back end every store opened from now on is kept in; chosen once at program start by
+    // whoever links the back ends (the desktop runner, the test main). Null uninstalls it.
+    static void useBackend(BackendFactory factory);
+
     // Opens the default store, creating the file when needed.
     static UserDefault* getInstance();
     // Flushes pending writes and closes the store, as a clean exit does.

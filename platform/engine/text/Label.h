@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 

@@ -58,7 +58,6 @@ void Layout::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTrans
             command.addQuad(world, Rect(Vec2(), size), Vec2(), Vec2(), color);
         }
     }
-    Widget::appendDrawCommands(out, world, tint);
 }
 
 Widget* Layout::createCloneInstance() const {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Node.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 

@@ -12,7 +12,6 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
-#include "render/SceneWalker.h"
 
 namespace eng::ui {
 namespace {
@@ -417,11 +416,13 @@ void Widget::updateDisplayedColor(const Color3B& parentColor) {
     for (const Renderer& renderer : renderers_) renderer.node->updateDisplayedColor(getDisplayedColor());
 }
 
-void Widget::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& /*world*/,
-                                const Color4B& /*tint*/) const {
+void Widget::appendDrawCommands(std::vector<DrawCommand>& /*out*/, const AffineTransform& /*world*/,
+                                const Color4B& /*tint*/) const {}
+
+void Widget::forEachAttachedNode(const std::function<void(const Node*)>& draw) const {
     // Renderers are parented to this widget, so the walker places them from its world transform
     // and they carry their own displayed colour and opacity.
-    for (const Renderer& renderer : renderers_) SceneWalker::collect(renderer.node, out);
+    for (const Renderer& renderer : renderers_) draw(renderer.node);
 }
 
 // --- Helpers -------------------------------------------------------------------------------------

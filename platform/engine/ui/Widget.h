@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/input/EventListener.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/Node.h"
-#include "render/DrawableNode.h"
 
 namespace eng {
 
@@ -110,9 +110,10 @@ public:
     void cleanup() override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
-    // Draws the renderers in their z order.
+    // A widget has no triangles of its own: its renderers draw, in their z order.
     void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
                             const Color4B& tint) const override;
+    void forEachAttachedNode(const std::function<void(const Node*)>& draw) const override;
 
 protected:
     Widget();

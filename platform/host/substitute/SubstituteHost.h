@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/HostCallbackRegistry.h"
 #include "host/substitute/HostMethods.h"
 
 namespace host {
@@ -25,13 +26,12 @@ namespace host {
 // A call the table does not know (a misspelt class, method or signature) is an error: recorded in
 // errors() in strict mode (tests fail on it), otherwise logged once; either way it answers the
 // neutral value. answer() runs on the game thread; the rest may be called from any thread.
-class SubstituteHost : public Host {
+class SubstituteHost : public Host, public HostCallbackRegistry {
 public:
     enum class Profile {
         Neutral,  // every method answers 0, false, 0.0, "" or null and does nothing else
         Desktop,  // device-like answers and callbacks (rate-us, ads, videos, purchases, login)
     };
-    using Callback = std::function<void(const std::vector<HostValue>& arguments)>;
 
     explicit SubstituteHost(Profile profile);
     ~SubstituteHost() override;
@@ -63,7 +63,7 @@ public:
     std::vector<std::string> takeErrors();
 
     // The game's exported callbacks, by their exported names ("Java_...").
-    void registerCallback(const std::string& exportName, Callback callback);
+    void registerCallback(const std::string& exportName, Callback callback) override;
     // Calls the game back from the host's thread after `delaySeconds`. A callback the game did
     // not register is logged and dropped.
     void sendCallback(const std::string& exportName, std::vector<HostValue> arguments, double delaySeconds = 0.0);

@@ -9,8 +9,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "render/DrawCommand.h"
-#include "render/Renderer.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

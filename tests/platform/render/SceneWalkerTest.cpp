@@ -7,11 +7,11 @@
 
 #include "engine/director/TransitionFade.h"
 #include "engine/director/TransitionMoveInR.h"
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
-#include "render/DrawableNode.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/network/curl/CurlTransport.h"
 
+#include <curl/curl.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,7 +98,7 @@ void CurlTransport::setOptions(const HttpRequest& request) {
     }
 }
 
-CURLcode CurlTransport::run(const std::stop_token& stop) {
+int CurlTransport::run(const std::stop_token& stop) {
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
@@ -141,7 +143,7 @@ void CurlTransport::perform(const HttpRequest& request, HttpResponse& response, 
     char errorText[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = run(stop);
+    const auto result = static_cast<CURLcode>(run(stop));
 
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <cstddef>
 
 #include "engine/network/HttpTransport.h"
+
+// libcurl's handle types as its headers declare them, so that users of this class need not see
+// libcurl.
+typedef void CURL;
+typedef void CURLM;
 
 namespace eng {
 
@@ -27,8 +30,9 @@ public:
 
 private:
     void setOptions(const HttpRequest& request);
-    // Runs the prepared transfer to its end; CURLE_ABORTED_BY_CALLBACK when stopped first.
-    CURLcode run(const std::stop_token& stop);
+    // Runs the prepared transfer to its end: its CURLcode, CURLE_ABORTED_BY_CALLBACK when stopped
+    // first.
+    int run(const std::stop_token& stop);
 
     size_t maxBodyBytes_;
     CURLM* multi_ = nullptr;

@@ -6,10 +6,10 @@
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-#include "render/Renderer.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/render/DrawCommand.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "render/DrawCommand.h"
 #include "render/SceneWalker.h"
 
 namespace {

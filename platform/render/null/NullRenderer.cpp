@@ -1,4 +1,4 @@
-#include "render/none/NullRenderer.h"
+#include "render/null/NullRenderer.h"
 
 namespace eng {
 

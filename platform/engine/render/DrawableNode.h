@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "render/DrawCommand.h"
+#include "engine/render/DrawCommand.h"
 
 namespace eng {
+
+class Node;
 
 // The drawing hook of node kinds the scene walker does not know (labels, particles, widgets,
 // custom triangle lists). A node class implements it alongside Node; the walker calls it once per
@@ -23,6 +26,11 @@ public:
     // the displayed opacity is 0.
     virtual void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
                                     const Color4B& tint) const = 0;
+
+    // Nodes drawn right after this node's own triangles, each with its subtree and placed by its
+    // own parent: nodes a class draws in its place without holding them as children (a widget's
+    // renderers). Calls `draw` once per such node, in drawing order; none by default.
+    virtual void forEachAttachedNode(const std::function<void(const Node*)>& /*draw*/) const {}
 };
 
 }  // namespace eng

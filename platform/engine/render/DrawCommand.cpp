@@ -1,4 +1,4 @@
-#include "render/DrawCommand.h"
+#include "engine/render/DrawCommand.h"
 
 namespace eng {
 
