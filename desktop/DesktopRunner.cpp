@@ -48,8 +48,10 @@ DesktopRunner::~DesktopRunner() {
         director->setRenderer(nullptr);
     renderer_.reset();
     eng::AudioEngine::destroyInstance();
-    if (window_)
+    if (window_) {
+        eng::Application::setUrlOpener(nullptr);
         SDL_DestroyWindow(window_);
+    }
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     host::Host::install(std::move(previousHost_));
@@ -165,6 +167,13 @@ bool DesktopRunner::openWindow() {
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     SDL_ShowWindow(window_);
+    // With a desktop to show it on, web addresses go to the user's browser.
+    eng::Application::setUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0)
+            return true;
+        ENG_LOGW("runner", "cannot open %s: %s", url.c_str(), SDL_GetError());
+        return false;
+    });
     return true;
 }
 

@@ -18,3 +18,8 @@ void GDPRPopup::setUserInEea(bool inEea) {
     // Only the first decision counts: a zone already set by the country check stays.
     userLocatedInGdprZone.compare_exchange_strong(unknown, inEea ? 1 : 0);
 }
+
+void GDPRPopup::resetForTests() {
+    userLocatedInGdprZone = kZoneUnknown;
+    isUserFromEurope = false;
+}

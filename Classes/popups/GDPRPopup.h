@@ -32,6 +32,10 @@ public:
     // state is still unknown, the zone state (1 in the EEA, else 0).
     static void setUserInEea(bool inEea);
 
+    // Back to the state of a fresh start: zone unknown, not from Europe, no flags, no popups
+    // (tests).
+    static void resetForTests();
+
 private:
     GDPRPopup() = default;
 };
