@@ -15,6 +15,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "host/substitute/SubstituteHost.h"
+#include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/PopUpManager.h"
 #include "qa/NewQaPopup.h"
@@ -31,6 +32,7 @@ void resetSingletons() {
     NewQaPopup::getInstance()->setCheatsActive(false);
     GDPRPopup::resetForTests();
     eng::Application::clearRecordedUrls();
+    ZintrelClient::SetHasInternetConnection(false);
 }
 
 }  // namespace
