@@ -396,16 +396,21 @@ eng::ActionInterval* BasePopUp::openAnimation() {
     return eng::MoveTo::create(0.3f, onScreenPosition_);
 }
 
-void BasePopUp::OpenSecondary(OpenSelector selector) {
-    breadcrumb("BasePopUp::OpenSecondary");
+bool BasePopUp::beginOpening(const char* operation) {
+    breadcrumb(operation);
     if (open_)
-        return;
+        return false;
     if (attachOnOpen_ && !getParent() && parent_)
         parent_->addChild(this, 100);
     setParentBackKey(false);
     open_ = true;
     closing_ = false;
+    return true;
+}
 
+void BasePopUp::OpenSecondary(OpenSelector selector) {
+    if (!beginOpening("BasePopUp::OpenSecondary"))
+        return;
     eng::ActionInterval* animation = openAnimation();
     playSwish(puzzle::SharedFiles::getInstance()->GetSwishInSound());
     if (selector) {
@@ -422,14 +427,8 @@ void BasePopUp::OpenSecondary(OpenSelector selector) {
 }
 
 void BasePopUp::OpenNoAnimate() {
-    breadcrumb("BasePopUp::OpenNoAnimate");
-    if (open_)
+    if (!beginOpening("BasePopUp::OpenNoAnimate"))
         return;
-    if (attachOnOpen_ && !getParent() && parent_)
-        parent_->addChild(this, 100);
-    setParentBackKey(false);
-    open_ = true;
-    closing_ = false;
     if (dimLayer_) {
         if (openCallback_)
             dimLayer_->runAction(eng::Sequence::create(

@@ -203,6 +203,9 @@ private:
                            const std::string& cancelName, Callback closeCallback, BasePopUp** owner,
                            bool attachOnOpen, bool destroyOnClose, bool animateCancel, bool noBackground,
                            const eng::Vec2& point, bool autoreleaseAnyway);
+    // The steps every opening shares: the breadcrumb, attaching, the parent's back key, the open
+    // flag. False (nothing done after the breadcrumb) when the popup is open already.
+    bool beginOpening(const char* operation);
     // The parent's back key on or off when the parent is a layer.
     void setParentBackKey(bool enabled);
     // The entry and exit animations of the direction.

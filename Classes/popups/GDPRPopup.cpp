@@ -181,16 +181,22 @@ void GDPRPopup::wire(BasePopUp* popup, const char* name,
         button->setAnimationEnabled(false);
 }
 
+bool GDPRPopup::adoptConsentPopup(BasePopUp* popup, eng::Node* parent, Callback after) {
+    if (!popup)
+        return false;
+    consentPopup_.reset(popup);
+    popup->setTag(kConsentPopupTag);
+    popup->SetCloseEndCallback(std::move(after));
+    parent->addChild(popup, 100);
+    return true;
+}
+
 void GDPRPopup::createGDPRPopup(eng::Node* parent, Callback after) {
     if (!consentPopup_) {
         BasePopUp* popup = BasePopUp::CreateNoAnimate(parent, "gdpr_popup_v2.json", "", nullptr, nullptr,
                                                       false, false, false, false);
-        if (!popup)
+        if (!adoptConsentPopup(popup, parent, std::move(after)))
             return;
-        consentPopup_.reset(popup);
-        popup->setTag(kConsentPopupTag);
-        popup->SetCloseEndCallback(std::move(after));
-        parent->addChild(popup, 100);
         wire(popup, "accept_btn", &GDPRPopup::OKClicked);
         wire(popup, "terms_btn", &GDPRPopup::termsClicked);
         wire(popup, "privacy_btn", &GDPRPopup::privacyClicked);
@@ -203,12 +209,8 @@ void GDPRPopup::createTargetedGDPRPopup(eng::Node* parent, Callback after) {
     if (!consentPopup_) {
         BasePopUp* popup =
             BasePopUp::CreateCentral(parent, "gdpr_popup_v3.json", "", nullptr, nullptr, false, false, false);
-        if (!popup)
+        if (!adoptConsentPopup(popup, parent, std::move(after)))
             return;
-        consentPopup_.reset(popup);
-        popup->setTag(kConsentPopupTag);
-        popup->SetCloseEndCallback(std::move(after));
-        parent->addChild(popup, 100);
         wire(popup, "yes_btn", &GDPRPopup::OKClicked);
         wire(popup, "privacy_btn", &GDPRPopup::privacyClicked);
         wire(popup, "privacy_btn_second", &GDPRPopup::privacyClicked);

@@ -109,6 +109,9 @@ private:
     // The consent popup's buttons; `handler` on touch end, press animation off.
     void wire(BasePopUp* popup, const char* name,
               void (GDPRPopup::*handler)(eng::Ref*, eng::ui::Widget::TouchEventType));
+    // Keeps a newly built first-start popup: tag, after callback, child of `parent`. False for
+    // none.
+    bool adoptConsentPopup(BasePopUp* popup, eng::Node* parent, Callback after);
     // Closes the first-start popup as its opening asked: at once when it opened at start.
     void closeConsentPopup();
     // Closes the inner popup and forgets it.
