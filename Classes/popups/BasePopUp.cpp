@@ -247,7 +247,6 @@ bool BasePopUp::Create(eng::Node* parent, const std::string& layout, PopupDirect
     if (parent_ && !noBackground && !dimLayer_) {
         dimLayer_ = eng::LayerColor::create(eng::Color4B{0, 0, 0, kDimAlpha});
         dimLayer_->setOpacity(0);
-        dimLayer_->setTouchEnabled(true);
         parent_->addChild(dimLayer_, 100);
     }
 
@@ -403,6 +402,10 @@ bool BasePopUp::beginOpening(const char* operation) {
     if (attachOnOpen_ && !getParent() && parent_)
         parent_->addChild(this, 100);
     setParentBackKey(false);
+    // The dim layer keeps touches from the scene behind while the popup shows, and only then: a
+    // closed popup kept for later must not leave an invisible wall over its parent.
+    if (dimLayer_)
+        dimLayer_->setTouchEnabled(true);
     open_ = true;
     closing_ = false;
     return true;
@@ -509,6 +512,8 @@ void BasePopUp::Closed() {
     breadcrumb("BasePopUp::Closed");
     open_ = false;
     closing_ = false;
+    if (dimLayer_)
+        dimLayer_->setTouchEnabled(false);
     // The queue is told last; this popup may be gone by then, so keep it alive until it is.
     retain();
     if (attachOnOpen_ && getParent())

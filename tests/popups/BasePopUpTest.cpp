@@ -142,9 +142,12 @@ TEST_F(BasePopUpTest, ASecondCloseTapOrBackKeyDuringTheCloseIsIgnored) {
     EXPECT_EQ(closes_, 1);
     EXPECT_FALSE(popup->isOpen());
     EXPECT_EQ(plays(swishOut()), 1u);
+    // Closed and kept, it no longer keeps touches from the scene.
+    EXPECT_FALSE(popup->getPopupBG()->isTouchEnabled());
 
     // Once closed it may be opened and closed again.
     popup->Open();
+    EXPECT_TRUE(popup->getPopupBG()->isTouchEnabled());
     stepSeconds(0.5f);
     popup->onKeyReleased(BasePopUp::kBackKey);
     stepSeconds(0.5f);
