@@ -116,8 +116,10 @@ DesktopRunner::~DesktopRunner() {
         director->setRenderer(nullptr);
     renderer_.reset();
     eng::AudioEngine::destroyInstance();
-    if (window_)
+    if (window_) {
+        eng::Application::setUrlOpener(nullptr);
         SDL_DestroyWindow(window_);
+    }
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     host::Host::install(std::move(previousHost_));
@@ -246,6 +248,13 @@ bool DesktopRunner::openWindow() {
     if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.f)
         eng::PlatformView::setScreenDpi(dpi);
     SDL_ShowWindow(window_);
+    // With a desktop to show it on, web addresses go to the user's browser.
+    eng::Application::setUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0)
+            return true;
+        ENG_LOGW("runner", "cannot open %s: %s", url.c_str(), SDL_GetError());
+        return false;
+    });
     return true;
 }
 

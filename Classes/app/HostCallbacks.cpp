@@ -11,7 +11,11 @@
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "online/ZintrelClient.h"
+#include "app/SceneLayer.h"
+#include "board/SharedMembers.h"
+#include "level/ArcadeLevelLayer.h"
 #include "popups/GDPRPopup.h"
+#include "popups/RateUsFactory.h"
 
 void HostCallbacks::callBackNativeRateUsFinished() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(&HostCallbacks::rateUsFinishedOnGameThread);
@@ -33,7 +37,11 @@ void HostCallbacks::notifyNetWorkDisConnected() {
 // The rate-us flow (its popups and the level's end step) is not part of the game yet; until it
 // is, the end of the host's dialog only leaves a trace.
 void HostCallbacks::rateUsFinishedOnGameThread() {
-    ENG_LOGD("host", "rate-us dialog finished");
+    // A level scene waits for this to show its end popup, whatever the game mode; elsewhere the
+    // arcade and Zavavi Rira modes record nothing.
+    const int mode = puzzle::SharedMembers::getInstance()->gameMode;
+    if (!SceneLayer::runningAs<puzzle::ArcadeLevelLayer>() && (mode == 1 || mode == 3)) return;
+    RateUsFactory::getInstance()->nativeRateUsFinished();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 namespace classic {
 
+puzzle::LevelsMapLayer* WelcomeScreen::initial_map_layer = nullptr;
+
 namespace {
 
 const char* const kBackground = "bg.jpg";

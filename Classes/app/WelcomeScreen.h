@@ -5,6 +5,9 @@
 namespace eng {
 class Scene;
 }
+namespace puzzle {
+class LevelsMapLayer;
+}
 
 namespace classic {
 
@@ -26,12 +29,20 @@ public:
 
     bool isFirstStart() const { return firstStart_; }
 
+    // The run's one level-map layer, built and retained by the loading steps; null until then.
+    static puzzle::LevelsMapLayer* initial_map_layer;
+
+    // The consent popup is showing over the loading screen.
+    void setGDPROpen(bool open) { gdprOpen_ = open; }
+    bool getGDPROpen() const { return gdprOpen_; }
+
 protected:
     explicit WelcomeScreen(bool firstStart) : firstStart_(firstStart) {}
     bool init() override;
 
 private:
     bool firstStart_;
+    bool gdprOpen_ = false;
 };
 
 }  // namespace classic

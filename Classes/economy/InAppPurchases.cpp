@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "economy/StorePopupManager.h"
+#include "engine/base/Log.h"
+#include "host/JniCall.h"
+
 InAppPurchases* InAppPurchases::getInstance() {
     static InAppPurchases* instance = new InAppPurchases();
     return instance;
@@ -14,4 +18,10 @@ void InAppPurchases::AddObserver(ITransactionObserver* observer) {
 
 void InAppPurchases::RemoveObserver(ITransactionObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void InAppPurchases::RestorePurchases(eng::Node* /*parent*/) {
+    host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/InAppPurchases", "RestorePurchases", "()V");
+    ENG_LOGW("store", "restore asked of the host; its result popup is not built yet");
+    StorePopupManager::getInstance()->setRestoreInProgress(false);
 }

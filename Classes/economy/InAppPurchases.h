@@ -3,12 +3,15 @@
 #include <vector>
 
 class ITransactionObserver;
+namespace eng {
+class Node;
+}
 
 // The purchase service: buys products through the host's store and tells the purchase observers
 // each answer.
 //
-// This body keeps the observer list; buying, restoring and the delivery of content are added to
-// this same class.
+// This body keeps the observer list and hands a restore to the host; buying, the restore's
+// result popup and the delivery of content are added to this same class.
 //
 // Ownership: a process-wide singleton created on first use; observers are not owned.
 // Threading: game thread only.
@@ -21,6 +24,11 @@ public:
     // Removes it when registered.
     void RemoveObserver(ITransactionObserver* observer);
     const std::vector<ITransactionObserver*>& GetObservers() const { return observers_; }
+
+    // Asks the host's store to restore the player's purchases; `parent` is to show the result
+    // on. Until the result popup exists the store's restore-in-progress flag is cleared at once,
+    // so the popups' back key is not blocked for the rest of the run.
+    void RestorePurchases(eng::Node* parent);
 
 private:
     InAppPurchases() = default;

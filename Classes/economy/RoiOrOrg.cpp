@@ -1,5 +1,7 @@
 #include "economy/RoiOrOrg.h"
 
+#include <algorithm>
+
 #include "board/SharedMembers.h"
 #include "engine/store/UserDefault.h"
 #include "host/JniCall.h"
@@ -58,4 +60,18 @@ std::string RoiOrOrg::getUserCountry() const {
     if (stored != "NONE") return stored;
     return host::JniCall::callStaticStringMethod("plinvaro/zirir/main/PlinvaroOriginal", "getUserCountry",
                                                  "()Ljava/lang/String;");
+}
+
+bool RoiOrOrg::IsRelevantCountry(std::string list, std::string country) {
+    if (list.empty()) return false;
+    list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = list.find(',', start);
+        const size_t end = comma == std::string::npos ? list.size() : comma;
+        if (end > start && list.compare(start, end - start, country) == 0) return true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return false;
 }

@@ -30,6 +30,9 @@ public:
 
     // The stored country ("user_country") unless it is "NONE"; otherwise the host's answer.
     std::string getUserCountry() const;
+    // True when `country` is one of the comma-separated items of `list` (spaces ignored); false
+    // for an empty list.
+    static bool IsRelevantCountry(std::string list, std::string country);
 
     // The greatest level reached at the player's first purchase (0 until set; memory only).
     void SetCurrentLevelWhenUserBecamePremium(int level) { levelWhenPaid_ = level; }

@@ -1,5 +1,6 @@
 #include "online/FireBase.h"
 
+#include "engine/base/Log.h"
 #include "host/JniCall.h"
 
 namespace puzzle {
@@ -12,6 +13,10 @@ FireBase* FireBase::getInstance() {
 void FireBase::crashlyticsLog(const std::string& line) {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/main/PlinvaroOriginal", "crashlyticsLog",
                                         "(Ljava/lang/String;)V", line);
+}
+
+void FireBase::send_gdpr_status_changed_event() {
+    ENG_LOGI("online", "event gdpr_status_changed not sent: analytics events are not built yet");
 }
 
 }  // namespace puzzle

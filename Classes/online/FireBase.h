@@ -35,6 +35,9 @@ public:
 
     // Hands one breadcrumb line, unchanged, to the host's crash reporter.
     void crashlyticsLog(const std::string& line);
+    // The analytics event of a consent change ("gdpr_status_changed"). Analytics events are not
+    // sent yet: this only logs the event.
+    void send_gdpr_status_changed_event();
 
     // The counters of the level in play; callers change the fields in place.
     level_completed_struct* get_level_completed_struct() { return &levelCompleted_; }

@@ -137,6 +137,17 @@ public:
     // Opens the store's rating page through the host.
     void rateUsClicked();
 
+    // Starts the social-network login with `permissions`; `result` gets 6 on success, 2 on
+    // failure. No login service yet: logged, and `result` gets 2 at once.
+    void fbLoginWrapper(const char* permissions, const std::function<void(const fbEErrorCode&)>& result,
+                        GameMode mode);
+    // Logs the player out of the social network. No login service yet: logged, and `result` gets 2
+    // at once.
+    void fbLogout(const std::function<void(const fbEErrorCode&)>& result);
+    // False covers the running scene and turns its touches off while a social-network request
+    // runs; true uncovers it. No cover yet: logged only.
+    void SetRunningSceneEnabled(bool enabled);
+
 private:
     ZintrelClient();
 

@@ -1,12 +1,16 @@
 #pragma once
 
+namespace eng {
+class Layer;
+}
+
 // The QA console's switch that makes the location answer read as California.
 inline bool fakeCaliforniaLocation = false;
 
 // The hidden QA console, off when the game starts.
 //
-// This body carries the cheats flag only; the console, its activation and its button are added
-// to this same class.
+// This body carries the cheats flag only (the activation presses and closing the console do
+// nothing yet); the console, its activation and its button are added to this same class.
 //
 // Ownership: a process-wide singleton created on first use. Threading: game thread only.
 class NewQaPopup {
@@ -17,6 +21,12 @@ public:
     bool getCheatsActive() const { return cheatsActive_; }
     // The console's activation (and tests) switch it on.
     void setCheatsActive(bool active) { cheatsActive_ = active; }
+
+    // One press of the hidden activation sequence on `layer`'s settings popup: 2 arms it when
+    // the popup opens, 1 is the sound switch, 0 the music switch.
+    void setCheatsON(eng::Layer* layer, int press);
+    // Closes the console's popup and destroys it.
+    void closeAndDestroyPopup();
 
 private:
     NewQaPopup() = default;

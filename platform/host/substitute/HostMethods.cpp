@@ -85,6 +85,8 @@ std::vector<HostMethod> build() {
         m(kNotifications, "ClearNotifications", "(II)V"),
         m(kNotifications, "ClearAllNotifications", "()V"),
         // The ads manager.
+        // A device counts its ads as non-personalised until the game says otherwise, so a video
+        // that starts before any answer never uses personal data.
         m(kAds, "setUseNonPersonalizedAds", "(Z)V"),
         m(kAds, "setMobileAdsMute", "(Z)V"),
         m(kAds, "getBannerHeight", "()I"),

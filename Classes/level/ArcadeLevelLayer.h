@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace puzzle {
+
+// The level scene's layer: the screen on which one puzzle level is played. Code outside the level
+// tells "a level is showing" by this type (the running scene's second child).
+//
+// Interim body: no board, no win sequence (never running) and an end-popup step that only logs;
+// the scene itself is added to this same class.
+//
+// Ownership: an engine object owned by its scene. Game thread only.
+class ArcadeLevelLayer : public eng::Layer {
+public:
+    static ArcadeLevelLayer* create();
+
+    // From the win until the end popup opens.
+    bool getIsWinGameSeqRunning() const { return false; }
+    // Prepares and queues the level's end popup (the argument is not used).
+    void gameEndPopup(float unused);
+
+protected:
+    ArcadeLevelLayer() = default;
+};
+
+}  // namespace puzzle

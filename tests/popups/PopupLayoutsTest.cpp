@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/EElementType.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "popups/ElementsTutorialPopup.h"
+#include "popups/PopupTest.h"
+
+namespace {
+
+// The kind the code casts a looked-up widget to.
+enum class Kind { Button, Text, TextOrBitmap, Bitmap, Image, Scroll, Any };
+
+struct Child {
+    const char* name;
+    Kind kind;
+};
+
+struct LayoutCase {
+    std::string layout;
+    std::vector<Child> children;
+};
+
+// Test names and failure messages show the layout's name.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.layout;
+}
+
+bool hasKind(eng::ui::Widget* widget, Kind kind) {
+    switch (kind) {
+        case Kind::Button:
+            return dynamic_cast<eng::ui::Button*>(widget);
+        case Kind::Text:
+            return dynamic_cast<eng::ui::Text*>(widget);
+        case Kind::TextOrBitmap:
+            return dynamic_cast<eng::ui::Text*>(widget) || dynamic_cast<eng::ui::TextBMFont*>(widget);
+        case Kind::Bitmap:
+            return dynamic_cast<eng::ui::TextBMFont*>(widget);
+        case Kind::Image:
+            return dynamic_cast<eng::ui::ImageView*>(widget);
+        case Kind::Scroll:
+            return dynamic_cast<eng::ui::ScrollView*>(widget);
+        case Kind::Any:
+            return widget;
+    }
+    return false;
+}
+
+std::vector<LayoutCase> layoutCases() {
+    const Kind B = Kind::Button;
+    std::vector<LayoutCase> cases = {
+        {"error_popup",
+         {{"x_btn", B},
+          {"ok_btn", B},
+          {"error_title", Kind::TextOrBitmap},
+          {"error_info", Kind::TextOrBitmap}}},
+        {"settings",
+         {{"x_btn", B},
+          {"close_btn", B},
+          {"scrollView", Kind::Scroll},
+          {"sound_btn", B},
+          {"switch_1", B},
+          {"music_btn", B},
+          {"switch", B},
+          {"facebook_st_btn", B},
+          {"switch_3", B},
+          {"notifications_btn", B},
+          {"switch_2", B},
+          {"gdpr_privacy_btn", B},
+          {"gdpr_terms_btn", B},
+          {"taget_ads_btn", B},
+          {"toggle_on", Kind::Any},
+          {"toggle_off", Kind::Any},
+          {"restore_purchases", B},
+          {"and_txt", Kind::Text},
+          {"user_id", Kind::TextOrBitmap},
+          {"version_label", Kind::TextOrBitmap}}},
+        {"connect_fb", {{"x_btn", B}, {"fb_btn", B}}},
+        {"connect_failed", {{"x_btn", B}, {"try_again_btn", B}}},
+        {"how_to_play", {{"x_btn", B}}},
+        {"gdpr_popup_v2", {{"accept_btn", B}, {"terms_btn", B}, {"privacy_btn", B}}},
+        {"gdpr_popup_v3",
+         {{"yes_btn", B}, {"no_btn", B}, {"terms_btn", B}, {"privacy_btn", B}, {"privacy_btn_second", B}}},
+        {"gdpr_targeted_ads",
+         {{"yes_btn", B},
+          {"later_btn", B},
+          {"agree_btn", B},
+          {"no_thanks_btn", B},
+          {"keep btn", B},
+          {"revoke_btn", B},
+          {"terms_btn", B},
+          {"privacy_btn", B},
+          {"privacy_btn_second", B}}},
+        {"gdpr_targeted_ads_info", {{"x_btn", B}}},
+        {"rate_us_gift", {{"collect_btn", B}, {"x_btn", B}}},
+        {"rate_us_deal_claim", {{"collect_btn", B}, {"x_btn", B}, {"gift_amount", Kind::Bitmap}}},
+        {"rate_us_deal", {{"collect_btn", B}, {"x_btn", B}, {"rate_title2", Kind::Bitmap}}},
+        {"welcome_back_popup", {{"collect_btn", B}, {"x_btn", B}}},
+    };
+    std::vector<std::string> seen;
+    for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {
+        const std::string name = std::string("tutorial_") + ElementsTutorialPopup::elementName(element);
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            continue;
+        seen.push_back(name);
+        cases.push_back({name, {{"x_btn", B}, {"settings_btn", B}}});
+    }
+    return cases;
+}
+
+class PopupLayouts : public PopupTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(PopupLayouts, HoldTheWidgetsTheCodeLooksUp) {
+    useBuiltAssets();
+    const LayoutCase& c = GetParam();
+    eng::ui::Widget* root = eng::ui::LayoutReader::load(c.layout + ".json");
+    ASSERT_NE(root, nullptr) << c.layout;
+    // Fit scale 1 on the default window: the root is the whole 720 x 1280 screen.
+    EXPECT_EQ(root->getContentSize(), eng::Size(720, 1280));
+    for (const Child& child : c.children) {
+        eng::ui::Widget* widget = eng::ui::Widget::seekWidgetByName(root, child.name);
+        EXPECT_TRUE(widget && hasKind(widget, child.kind)) << c.layout << ": " << child.name;
+    }
+    // The connect popup's texts are found by tag.
+    if (c.layout == "connect_fb") {
+        for (int tag = 6000; tag <= 6004; ++tag)
+            EXPECT_TRUE(dynamic_cast<eng::ui::Text*>(eng::ui::Widget::seekWidgetByTag(root, tag))) << tag;
+    }
+    EXPECT_FALSE(logged(c.layout)) << "the reader complained about " << c.layout;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, PopupLayouts, ::testing::ValuesIn(layoutCases()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.layout; });
+
+}  // namespace
