@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/BallBody.h"
 #include "board/BoardProtocol.h"
 #include "board/DeferredBodyDestroyer.h"
 #include "board/SharedConstants.h"
@@ -68,36 +69,11 @@ void Ball::Init(b2World* world, float x, float y, float width, float height, int
 }
 
 void Ball::createBody(b2World* world, float x, float y, float width, double ptm) {
-    if (world->IsLocked()) {
-        ENG_LOGW("board", "a bubble made inside a world step gets no body");
+    const BallBodySpec spec{x, y, width, ptm, 0.5f, reinterpret_cast<uintptr_t>(this)};
+    b2Body* body = CreateBallBody(world, spec);
+    if (!body)
         return;
-    }
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(static_cast<float>(x / ptm), static_cast<float>(y / ptm));
-    def.linearDamping = 0.1f;
-    def.angularDamping = 0.f;
-    def.allowSleep = true;
-    def.awake = true;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = true;
-    def.gravityScale = 0.12f;
-    body_ = world->CreateBody(&def);
-
-    b2CircleShape circle;
-    circle.m_radius = static_cast<float>(width / 2.0 / ptm);
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.friction = 0.5f;
-    fixture.restitution = 0.5f;
-    fixture.density = 0.1f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0x0010;
-    fixture.filter.groupIndex = 0;
-    fixture.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    body_->CreateFixture(&fixture);
+    body_ = body;
     hasBody_ = true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/HexGrid.h"
 #include "board/ShatteredSprite.h"
 #include "board/TrackableSprite.h"
 #include "classic/Ball.h"
@@ -34,7 +35,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
-#include "rules/BaseRezedosMode.h"
 
 namespace classic {
 namespace {
@@ -83,7 +83,7 @@ bool BaseRezedosMode::RemoveCalc(int row, int column, int colour, bool isStart) 
         floodQueue_.pop_front();
         if (!RemoveCalcPrivate(entry.row, entry.column, colour, entry.isStart, entry.nextToStart))
             continue;
-        for (const auto& [r, c] : puzzle::BaseRezedosMode::GetNeighbourIndices(entry.row, entry.column))
+        for (const auto& [r, c] : puzzle::HexGrid::neighbours(entry.row, entry.column))
             floodQueue_.push_back({r, c, false, entry.isStart});
     }
     return true;
@@ -322,7 +322,7 @@ bool BaseRezedosMode::RemoveAdditionalCalc(int row, int column) {
     if (!ball || ball->GetColor() == 0 || ball->attached)
         return false;
     ball->attached = true;
-    for (const auto& [r, c] : puzzle::BaseRezedosMode::GetNeighbourIndices(row, column))
+    for (const auto& [r, c] : puzzle::HexGrid::neighbours(row, column))
         RemoveAdditionalCalc(r, c);
     return true;
 }
