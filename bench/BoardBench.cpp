@@ -30,13 +30,17 @@ constexpr int kShotRow = 2;
 constexpr int kShotCol = 5;
 constexpr int kShotColour = 1;
 
-// The game mode with a way to start the match search over on the same board.
+// The game mode with a way to start the match search over on the same board, and its drop test
+// without the drop's effects.
 class SearchMode : public puzzle::ArcadeRezedosMode {
 public:
     using ArcadeRezedosMode::ArcadeRezedosMode;
     void forgetMatch() {
         for (Ball* ball : matchList_) ball->marked = false;
         matchList_.clear();
+    }
+    const std::vector<Ball*>& searchDrop() {
+        return dropSearch_.Run(protocol_->GetRezedos(), protocol_->GetCloudRezedos());
     }
 };
 
@@ -60,45 +64,6 @@ TestLevelScene* addScene(bench::BenchEngine& engine, const std::vector<std::stri
     return scene;
 }
 
-// The drop's search as RemoveAdditional runs it before any effect: connected flags from row 0,
-// the clouds, then every coloured bubble left unconnected, top rows first.
-void dropSearch(puzzle::BaseRezedosMode& mode, puzzle::BoardProtocol& board, std::vector<Ball*>& out) {
-    puzzle::BoardProtocol::Grid& grid = board.GetRezedos();
-    for (auto& [r, cells] : grid) {
-        for (auto& [c, ball] : cells) {
-            if (ball) ball->connected = false;
-        }
-    }
-    if (auto top = grid.find(0); top != grid.end()) {
-        std::vector<int> cols;
-        for (const auto& [c, ball] : top->second) cols.push_back(c);
-        for (int c : cols) mode.RemoveAdditionalCalc(0, c);
-    }
-    std::vector<Ball*> isolated;
-    for (Ball* cloud : std::vector<Ball*>(board.GetCloudRezedos())) {
-        bool held = false;
-        for (const auto& [r, c] : puzzle::BaseRezedosMode::GetNeighbourIndices(cloud->row, cloud->col)) {
-            const Ball* neighbour = board.GetRezedoAtIndex(r, c);
-            if (neighbour && neighbour->GetColor() != puzzle::COLOR_NONE && neighbour->GetColor() != puzzle::COLOR_CLOUD)
-                held = true;
-        }
-        if (held) {
-            mode.RemoveAdditionalCalc(cloud->row, cloud->col);
-        } else {
-            isolated.push_back(cloud);
-        }
-    }
-    for (Ball* cloud : isolated) cloud->connected = false;
-    std::vector<Ball*> falling;
-    for (auto& [r, cells] : grid) {
-        for (auto& [c, ball] : cells) {
-            if (ball && ball->GetColor() != puzzle::COLOR_NONE && !ball->connected) falling.push_back(ball);
-        }
-    }
-    std::stable_sort(falling.begin(), falling.end(), [](const Ball* a, const Ball* b) { return a->row < b->row; });
-    out.swap(falling);
-}
-
 // Match + drop of one big pop: the match search from the shot's cell in the full band board, and
 // the drop search of the same board with the band popped. Argument: the number of colours.
 void BM_MatchAndDropSearch(benchmark::State& state) {
@@ -111,19 +76,20 @@ void BM_MatchAndDropSearch(benchmark::State& state) {
     eng::RefPtr<SearchMode> dropMode(new SearchMode(popped, popped, &popped->Level(), true));
     matchMode->release();
     dropMode->release();
-    std::vector<Ball*> falling;
-    falling.reserve(256);
+    // The first search sizes the buffers to the board; the level has started from then on.
+    matchMode->RemoveCalc(kShotRow, kShotCol, kShotColour, true, false, true, false, -1);
+    std::size_t falling = dropMode->searchDrop().size();
 
     const bench::AllocationScope allocations;
     for (auto _ : state) {
         matchMode->forgetMatch();
         matchMode->RemoveCalc(kShotRow, kShotCol, kShotColour, true, false, true, false, -1);
-        dropSearch(*dropMode.get(), *popped, falling);
-        benchmark::DoNotOptimize(falling.data());
+        falling = dropMode->searchDrop().size();
+        benchmark::DoNotOptimize(falling);
     }
     const double searches = static_cast<double>(state.iterations());
     state.counters["matched"] = static_cast<double>(matchMode->GetMatchList().size());
-    state.counters["falling"] = static_cast<double>(falling.size());
+    state.counters["falling"] = static_cast<double>(falling);
     state.counters["allocs_per_search"] = static_cast<double>(allocations.count()) / searches;
     state.SetLabel("goal: a fifteenth of today's time, 0 allocs");
     matchMode.reset(nullptr);
@@ -158,7 +124,8 @@ void BM_WholeShot(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["fell"] = fell;
-    state.counters["allocs_per_shot"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_shot"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetLabel("goal: a small fixed number of allocs");
 }
 BENCHMARK(BM_WholeShot)->Arg(4)->Arg(6)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -197,17 +164,19 @@ void BM_ShotPathPerMove(benchmark::State& state) {
         mode->OnFingerMove();
         const TrackableSprite* sprite = my->GetSprite();
         const eng::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-        const std::vector<eng::Vec2> path =
-            algorithm.CalculatePath(scene, my, scene->GetCannonRotation(), bubbles->convertToNodeSpace(world));
+        const std::vector<eng::Vec2> path = algorithm.CalculatePath(scene, my, scene->GetCannonRotation(),
+                                                                    bubbles->convertToNodeSpace(world));
         points = std::max(points, path.size());
         benchmark::DoNotOptimize(path.data());
-        totals[touch] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        totals[touch] +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
         ++counts[touch];
         ++move;
     }
     double slowest = 0.0;
     for (int i = 0; i < kMoves; ++i) {
-        if (counts[i] > 0) slowest = std::max(slowest, totals[i] / counts[i]);
+        if (counts[i] > 0)
+            slowest = std::max(slowest, totals[i] / counts[i]);
     }
     state.counters["slowest_us"] = slowest;
     state.counters["most_path_points"] = static_cast<double>(points);

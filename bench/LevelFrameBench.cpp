@@ -35,9 +35,10 @@ void BM_LevelFrame(benchmark::State& state) {
     bench::BenchEngine engine;
     puzzle::SharedMembers::destroyInstance();
     // Every bubble sprite shows this frame, so the walk draws each one.
-    eng::Texture2D* texture = eng::Texture2D::create(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), "bench_bubble");
-    eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::create(texture, eng::Rect(0, 0, 32, 32)),
-                                                         "none.png");
+    eng::Texture2D* texture =
+        eng::Texture2D::create(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), "bench_bubble");
+    eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+        eng::SpriteFrame::create(texture, eng::Rect(0, 0, 32, 32)), "none.png");
     TestLevelScene* scene = TestLevelScene::create();
     engine.scene()->addChild(scene);
     scene->BuildBoard(bench::randomBoard(13, 5, 3u), 50);
@@ -47,7 +48,8 @@ void BM_LevelFrame(benchmark::State& state) {
     for (int i = 0; i < kFallingBubbles; ++i) {
         const float x = 12.f + static_cast<float>(i % 11) * TestLevelScene::kDiameter;
         const float y = 300.f + static_cast<float>(i / 11) * TestLevelScene::kDiameter;
-        eng::RefPtr<Ball> ball(new Ball(&world, x, y, TestLevelScene::kDiameter, TestLevelScene::kDiameter, 1 + i % 5));
+        eng::RefPtr<Ball> ball(
+            new Ball(&world, x, y, TestLevelScene::kDiameter, TestLevelScene::kDiameter, 1 + i % 5));
         ball->release();
         b2Body* body = ball->GetBody();
         body->SetType(b2_dynamicBody);
@@ -75,7 +77,8 @@ void BM_LevelFrame(benchmark::State& state) {
     auto runFrame = [&](std::uint64_t& walkAllocations) {
         world.Step(bench::BenchEngine::kFrame, 8, 3);
         puzzle::DeferredBodyDestroyer::Flush(&world);
-        for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setString(std::to_string(frame * 10 + static_cast<long long>(i)));
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            labels[i]->setString(std::to_string(frame * 10 + static_cast<long long>(i)));
         engine.step();
         const bench::AllocationScope walk;
         commands.clear();

@@ -465,23 +465,27 @@ int BaseRezedosMode::RemainingColors() {
 }
 
 std::pair<int, int> BaseRezedosMode::CheckIfLowInitRows() {
-    const BoardProtocol::Grid grid = protocol_->GetRezedos();
+    const BoardProtocol::Grid& grid = protocol_->GetRezedos();
     if (grid.empty()) return {0, 0};
-    const int largest = grid.rbegin()->first;
+    const int largest = grid.lastRow();
     int clouds = static_cast<int>(protocol_->GetCloudRezedos().size());
     int low = 0;
     int high = 0;
     for (int r = 0; r <= largest; ++r) {
         bool coloured = false;
-        auto row = grid.find(r);
-        if (row != grid.end()) {
-            for (const auto& [col, ball] : row->second) {
-                if (!ball || ball->GetColor() == COLOR_NONE) continue;
-                coloured = true;
-                high = r + 1;
-                if (isPlayable(ball->GetColor())) low = r + 1;
-                if (ball->GetColor() == COLOR_CLOUD) --clouds;
-            }
+        for (int c = 0; c < grid.columnLimit(); ++c) {
+            const Ball* ball = grid.at(r, c);
+            if (!ball)
+                continue;
+            const int colour = ball->GetColor();
+            if (colour == COLOR_NONE)
+                continue;
+            coloured = true;
+            high = r + 1;
+            if (isPlayable(colour))
+                low = r + 1;
+            if (colour == COLOR_CLOUD)
+                --clouds;
         }
         if (!coloured && clouds <= 0) break;
     }
@@ -504,18 +508,9 @@ int BaseRezedosMode::GetNumbersOfRows() {
 // --- Matching ----------------------------------------------------------------------------------------
 
 bool BaseRezedosMode::RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark,
-                                 bool single, int n) {
-    std::deque<SRemoveCalc> queue{{row, col, acceptAny, false}};
-    bool first = true;
-    while (!queue.empty()) {
-        const SRemoveCalc cell = queue.front();
-        queue.pop_front();
-        const bool expand = RemoveCalcPrivate(cell.row, cell.col, colour, cell.acceptAny, cell.parentAcceptAny, mark, n);
-        if (!single && (expand || (first && expandFirst))) {
-            for (const auto& [r, c] : GetNeighbourIndices(cell.row, cell.col)) queue.push_back({r, c, false, cell.acceptAny});
-        }
-        first = false;
-    }
+                                 bool single, int /*n*/) {
+    matchSearch_.Run(protocol_->GetRezedos(), protocol_->GetArmorRezedoManager(),
+                     {row, col, colour, acceptAny, expandFirst, mark, single}, matchList_);
     return true;
 }
 
@@ -904,58 +899,13 @@ void BaseRezedosMode::runPopEffect(Ball* ball) {
 // --- The drop ----------------------------------------------------------------------------------------
 
 bool BaseRezedosMode::RemoveAdditionalCalc(int row, int col) {
-    Ball* start = protocol_->GetRezedoAtIndex(row, col);
-    if (!start || start->GetColor() == COLOR_NONE || start->connected) return false;
-    std::vector<Ball*> stack{start};
-    start->connected = true;
-    while (!stack.empty()) {
-        Ball* ball = stack.back();
-        stack.pop_back();
-        for (const auto& [r, c] : GetNeighbourIndices(ball->row, ball->col)) {
-            Ball* next = protocol_->GetRezedoAtIndex(r, c);
-            if (!next || next->GetColor() == COLOR_NONE || next->connected) continue;
-            next->connected = true;
-            stack.push_back(next);
-        }
-    }
-    return true;
+    return dropSearch_.MarkFrom(protocol_->GetRezedos(), row, col);
 }
 
 bool BaseRezedosMode::RemoveAdditional(int n) {
-    BoardProtocol::Grid& grid = protocol_->GetRezedos();
-    for (auto& [r, cells] : grid) {
-        for (auto& [c, ball] : cells) {
-            if (ball) ball->connected = false;
-        }
-    }
-    if (auto top = grid.find(0); top != grid.end()) {
-        std::vector<int> cols;
-        for (const auto& [c, ball] : top->second) cols.push_back(c);
-        for (int c : cols) RemoveAdditionalCalc(0, c);
-    }
-    // Clouds hang by themselves, and hold up what hangs below them, unless nothing but clouds or
-    // empty cells surround them.
-    std::vector<Ball*> isolated;
-    for (Ball* cloud : std::vector<Ball*>(protocol_->GetCloudRezedos())) {
-        bool held = false;
-        for (const auto& [r, c] : GetNeighbourIndices(cloud->row, cloud->col)) {
-            const Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
-            if (neighbour && neighbour->GetColor() != COLOR_NONE && neighbour->GetColor() != COLOR_CLOUD) held = true;
-        }
-        if (held) {
-            RemoveAdditionalCalc(cloud->row, cloud->col);
-        } else {
-            isolated.push_back(cloud);
-        }
-    }
-    for (Ball* cloud : isolated) cloud->connected = false;
-
-    std::vector<Ball*> falling;
-    for (auto& [r, cells] : grid) {
-        for (auto& [c, ball] : cells) {
-            if (ball && ball->GetColor() != COLOR_NONE && !ball->connected) falling.push_back(ball);
-        }
-    }
+    // Top rows first: the search lists them in row-major order.
+    const std::vector<Ball*>& falling =
+        dropSearch_.Run(protocol_->GetRezedos(), protocol_->GetCloudRezedos());
     const int count = static_cast<int>(falling.size());
     fallingCount_ = count;
     SharedFiles* files = SharedFiles::getInstance();
@@ -965,8 +915,8 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         protocol_->DrawCombo(count);
     }
     std::vector<Ball*> free;
-    if (count > 0) protocol_->AllocBallsToFall(count, free);
-    std::stable_sort(falling.begin(), falling.end(), [](const Ball* a, const Ball* b) { return a->row < b->row; });
+    if (count > 0)
+        protocol_->AllocBallsToFall(count, free);
 
     BallRopeManager* ropes = protocol_->GetRopeManager();
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
@@ -1151,27 +1101,22 @@ void BaseRezedosMode::OnCurrentBallEnds() {
 }
 
 std::vector<int> BaseRezedosMode::getBestColors() {
-    const BoardProtocol::Grid grid = protocol_->GetRezedos();
+    const BoardProtocol::Grid& grid = protocol_->GetRezedos();
     std::set<int> best;
     if (grid.empty()) return {};
-    const int largest = grid.rbegin()->first;
-    auto at = [&grid](int r, int c) -> const Ball* {
-        auto row = grid.find(r);
-        if (row == grid.end()) return nullptr;
-        auto cell = row->second.find(c);
-        return cell == row->second.end() ? nullptr : cell->second;
-    };
+    const int largest = grid.lastRow();
     for (int r = CheckIfLowInitRows().first - 1; r >= 0 && r <= largest;) {
-        auto row = grid.find(r);
-        if (row == grid.end() || row->second.empty()) break;
+        const BoardProtocol::Grid::RowView row = grid.row(r);
+        if (row.empty())
+            break;
         bool coloured = false;
-        for (const auto& [c, ball] : row->second) {
+        for (const auto& [c, ball] : row) {
             if (!ball || ball->GetColor() == COLOR_NONE) continue;
             coloured = true;
             const int colour = ball->GetColor();
             if (!isPlayable(colour)) continue;
             for (const auto& [nr, nc] : GetCloseRezedosIndices(r, c, 1)) {
-                const Ball* neighbour = at(nr, nc);
+                const Ball* neighbour = grid.at(nr, nc);
                 if (neighbour && neighbour->GetColor() == colour) best.insert(colour);
             }
         }

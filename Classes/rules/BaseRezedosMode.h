@@ -9,6 +9,8 @@
 #include "board/RezedosAlgorithm.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "rules/DropSearch.h"
+#include "rules/MatchSearch.h"
 
 class LevelInitializer;
 
@@ -233,6 +235,9 @@ protected:
     int activeGravityCount_ = 0;
     std::vector<eng::SpriteFrame*> popFrames_;  // cached by the frame cache
     bool popFramesBuilt_ = false;
+    // The searches of a shot with their reused buffers.
+    MatchSearch matchSearch_;
+    DropSearch dropSearch_;
 };
 
 }  // namespace puzzle

@@ -22,7 +22,8 @@ namespace bench {
 
 BenchEngine::BenchEngine() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bubbles-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory for the benchmark");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("no temporary directory for the benchmark");
     tempDir_ = pattern;
     // Missing art and debug lines would flood the output; only errors are shown.
     eng::Log::setLevel(eng::LogLevel::Error);
