@@ -1,7 +1,9 @@
 #include "board/FBUserDefault.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,21 @@ std::string levelKey(const char* pattern, int value) {
     char key[48];
     std::snprintf(key, sizeof key, pattern, value);
     return key;
+}
+
+// The values of the keys written by `pattern` ("..._%d") for some level index, by that index.
+std::map<int, int> levelValues(const char* pattern) {
+    const std::string prefix = levelKey(pattern, 0).substr(0, std::strlen(pattern) - 2);
+    std::map<int, int> values;
+    for (const auto& [key, value] : store()->getIntegersWithPrefix(prefix)) {
+        int level = 0;
+        const char* digits = key.data() + prefix.size();
+        const auto [end, error] = std::from_chars(digits, key.data() + key.size(), level);
+        // Only the exact text the per-level getter asks for ("007" is not level 7).
+        if (error == std::errc() && end == key.data() + key.size() && levelKey(pattern, level) == key)
+            values.emplace(level, value);
+    }
+    return values;
 }
 
 bool isKeptInName(unsigned char c) {
@@ -80,6 +97,14 @@ int FBUserDefault::getLevelStars(int level) const {
 
 int FBUserDefault::getLevelScore(int level) const {
     return store()->getIntegerForKey(levelKey("score_level_%d", level), -1);
+}
+
+std::map<int, int> FBUserDefault::getAllLevelStars() const {
+    return levelValues("stars_level_%d");
+}
+
+std::map<int, int> FBUserDefault::getAllLevelScores() const {
+    return levelValues("score_level_%d");
 }
 
 void FBUserDefault::setUser(const std::string& userId) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "board/FBUserDefault.h"
@@ -108,6 +109,26 @@ TEST_F(LevelResultsStoreTest, MigrationTakesTheOlderKeysOfEveryLevelOnce) {
     replay();
     EXPECT_EQ(results()->getFirstLoadLevelStarsAndScores(), migrated);
     EXPECT_EQ(members()->GetLevelsScores(2), -1);
+}
+
+TEST_F(LevelResultsStoreTest, MigrationReadsOnlyTheExactOlderKeyOfEachLevel) {
+    installLevels(emptyLevels(12));
+    store()->setIntegerForKey("score_level_10", 700);
+    store()->setIntegerForKey("score_level_07", 900);  // not the key of level 7
+    store()->setIntegerForKey("score_level_-1", 900);
+    store()->setStringForKey("stars_level_10", "three");  // no number: -1
+    store()->setIntegerForKey("stars_level_11", 2);
+    restart();
+    EXPECT_EQ(results()->getAllLevelScores(), (std::map<int, int>{{-1, 900}, {10, 700}}));
+    EXPECT_EQ(results()->getAllLevelStars(), (std::map<int, int>{{11, 2}}));
+
+    replay();
+    const std::string text = results()->getFirstLoadLevelStarsAndScores();
+    EXPECT_NE(text.find("level_7_-1_-1/level_8_-1_-1/level_9_-1_-1/level_10_-1_700/level_11_2_-1/"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(members()->GetLevelsScores(10), 700);
+    EXPECT_EQ(members()->GetLevelsStars(11), 2);
 }
 
 TEST_F(LevelResultsStoreTest, MigrationEmptiesAStoredStringAndKeepsItsEntries) {

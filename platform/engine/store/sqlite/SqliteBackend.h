@@ -24,6 +24,7 @@ public:
 
     bool open(const std::string& path) override;
     std::optional<std::string> get(const std::string& key) override;
+    std::vector<std::pair<std::string, std::string>> getWithPrefix(const std::string& prefix) override;
     bool begin() override;
     bool put(const std::string& key, const std::string& value) override;
     bool remove(const std::string& key) override;
@@ -48,6 +49,7 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     Statement get_;
+    Statement getRange_;
     Statement put_;
     Statement remove_;
     Statement begin_;
