@@ -146,6 +146,7 @@ void BM_ShotPathPerMove(benchmark::State& state) {
     Ball* my = scene->GetMyBall();
     eng::Node* bubbles = scene->GetRezedosNode();
     puzzle::RezedosAlgorithm algorithm;
+    std::vector<eng::Vec2> path;  // the guide's path, kept from move to move
 
     // The sweep's moves, each timed on its own; the slowest is the touch whose mean time is the
     // greatest (a single preempted move says nothing of the path).
@@ -164,8 +165,8 @@ void BM_ShotPathPerMove(benchmark::State& state) {
         mode->OnFingerMove();
         const TrackableSprite* sprite = my->GetSprite();
         const eng::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-        const std::vector<eng::Vec2> path = algorithm.CalculatePath(scene, my, scene->GetCannonRotation(),
-                                                                    bubbles->convertToNodeSpace(world));
+        algorithm.CalculatePath(scene, my, scene->GetCannonRotation(), bubbles->convertToNodeSpace(world),
+                                path);
         points = std::max(points, path.size());
         benchmark::DoNotOptimize(path.data());
         totals[touch] +=

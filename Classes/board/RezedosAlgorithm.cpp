@@ -31,8 +31,8 @@ int truncate(double value) {
 }
 
 // The bubble at a cell with a colour, or null.
-Ball* colouredAt(BoardProtocol* board, int row, int col) {
-    Ball* ball = board->GetRezedoAtIndex(row, col);
+const Ball* colouredAt(const BoardGrid& grid, int row, int col) {
+    const Ball* ball = grid.at(row, col);
     return ball && ball->GetColor() >= 1 ? ball : nullptr;
 }
 
@@ -104,6 +104,13 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
     const double diameter = m->ballSize;
     eng::Node* bubbles = board->GetRezedosNode();
     const bool turrets = shotBall && !board->GetTurretRezedos().empty();
+    const BoardGrid& grid = board->GetRezedos();
+    // Nothing moves the board during a walk: its placement and the cannon in its space are taken
+    // once, not converted again at every step.
+    const eng::AffineTransform toWorld =
+        bubbles ? bubbles->getNodeToWorldTransform() : eng::AffineTransform::identity();
+    const eng::Vec2 cannon =
+        bubbles ? toWorld.inverse().apply(board->GetCannonPosition()) : board->GetCannonPosition();
 
     for (int steps = 0; steps < kMaxSteps; ++steps) {
         m->pathX += m->pathDx;
@@ -114,8 +121,7 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
             m->wallHit = true;
             return point;
         }
-        const eng::Vec2 world = bubbles ? bubbles->convertToWorldSpace(point) : point;
-        if (world.y >= m->boardTopY + diameter) {
+        if (toWorld.apply(point).y >= m->boardTopY + diameter) {
             m->topHit = true;
             return point;
         }
@@ -123,8 +129,6 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
         int row = 0, col = 0;
         CellOfPoint(m->pathX, m->pathY, row, col);
 
-        const eng::Vec2 cannon =
-            bubbles ? bubbles->convertToNodeSpace(board->GetCannonPosition()) : board->GetCannonPosition();
         if (cannon.y > m->pathY) {
             // The shot came back down past the cannon: it stays in the last free cell.
             m->belowCannon = true;
@@ -148,11 +152,12 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
             if (m->turretStop) return land(board, refRow, refCol);
         }
 
-        if (colouredAt(board, row, col)) return land(board, m->lastFreeRow, m->lastFreeCol);
+        if (colouredAt(grid, row, col))
+            return land(board, m->lastFreeRow, m->lastFreeCol);
 
         if (row >= 1) {
-            const Ball* above = colouredAt(board, row - 1, col);
-            const Ball* aboveLeft = (row & 1) && col >= 1 ? colouredAt(board, row - 1, col - 1) : nullptr;
+            const Ball* above = colouredAt(grid, row - 1, col);
+            const Ball* aboveLeft = (row & 1) && col >= 1 ? colouredAt(grid, row - 1, col - 1) : nullptr;
             if ((above && withinReach(above, m->pathX, m->pathY, diameter)) ||
                 (aboveLeft && withinReach(aboveLeft, m->pathX, m->pathY, diameter)))
                 return land(board, row, col);
@@ -170,13 +175,21 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
 
 std::vector<eng::Vec2> RezedosAlgorithm::CalculatePath(BoardProtocol* board, const Ball* shotBall, float angle,
                                                        const eng::Vec2& start) {
+    std::vector<eng::Vec2> path;
+    CalculatePath(board, shotBall, angle, start, path);
+    return path;
+}
+
+void RezedosAlgorithm::CalculatePath(BoardProtocol* board, const Ball* shotBall, float angle,
+                                     const eng::Vec2& start, std::vector<eng::Vec2>& path) {
     SharedMembers* m = SharedMembers::getInstance();
     m->wallHit = false;
     m->topHit = false;
     m->belowCannon = false;
     m->lastFreeRow = 0;
     m->lastFreeCol = 0;
-    std::vector<eng::Vec2> path{start};
+    path.clear();
+    path.push_back(start);
     CreateDeltas(angle, start);
     for (int bounces = 0;; ++bounces) {
         if (bounces > kMaxBounces) {
@@ -196,7 +209,6 @@ std::vector<eng::Vec2> RezedosAlgorithm::CalculatePath(BoardProtocol* board, con
         if (!m->wallHit && !m->topHit) break;
     }
     path.emplace_back(m->landingX, m->landingY);
-    return path;
 }
 
 }  // namespace puzzle

@@ -209,8 +209,8 @@ bool BaseRezedosMode::OnFingerUpInner(Ball* ball, float x, float y, BallCallback
     SharedMembers* m = SharedMembers::getInstance();
     m->pathCounter1 = 0;
     m->pathCounter2 = 0;
-    const std::vector<eng::Vec2> path = algorithm_.CalculatePath(protocol_, useMode ? ball : nullptr, rotation, boardStart);
-    doOnHittedBall(boardStart, ball, std::move(onLand), std::move(onBlast), useMode, path, false, n);
+    algorithm_.CalculatePath(protocol_, useMode ? ball : nullptr, rotation, boardStart, shotPath_);
+    doOnHittedBall(boardStart, ball, std::move(onLand), std::move(onBlast), useMode, shotPath_, false, n);
 
     if (m->gameMode == 2 && !m->questEnergyTaken) {
         m->SetEnergyCountOfRevovoRazuv(m->GetEnergyCountOfRevovoRazuv() - 1);
