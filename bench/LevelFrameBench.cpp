@@ -1,7 +1,7 @@
 // One frame of a level as the test board plays it (the level scene itself is not built yet): a
 // full board, 200 falling bubbles with Box2D bodies, a particle system and three labels that
 // change every frame. A frame is the world step, the deferred body destruction, the director's
-// frame and the draw walk into a command list kept from frame to frame.
+// frame and the draw walk into a command list kept from frame to frame, as a renderer keeps it.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -72,7 +72,7 @@ void BM_LevelFrame(benchmark::State& state) {
         labels.push_back(label);
     }
 
-    std::vector<eng::DrawCommand> commands;
+    eng::DrawList commands;  // as a renderer keeps it
     long long frame = 0;
     auto runFrame = [&](std::uint64_t& walkAllocations) {
         world.Step(bench::BenchEngine::kFrame, 8, 3);
@@ -81,7 +81,6 @@ void BM_LevelFrame(benchmark::State& state) {
             labels[i]->setString(std::to_string(frame * 10 + static_cast<long long>(i)));
         engine.step();
         const bench::AllocationScope walk;
-        commands.clear();
         eng::SceneWalker::collect(engine.scene(), commands);
         walkAllocations += walk.count();
         ++frame;
@@ -93,10 +92,10 @@ void BM_LevelFrame(benchmark::State& state) {
     const bench::AllocationScope allocations;
     for (auto _ : state) {
         runFrame(walkAllocations);
-        benchmark::DoNotOptimize(commands.data());
+        benchmark::DoNotOptimize(commands.commands().data());
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["commands"] = static_cast<double>(commands.size());
+    state.counters["commands"] = static_cast<double>(commands.commands().size());
     state.counters["walk_allocs_per_frame"] = static_cast<double>(walkAllocations) / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.count()) / frames;
     state.SetLabel("goal: <= 0.2 ms, 0 walk allocs");

@@ -225,6 +225,8 @@ void Label::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransf
         // The texture's top row is the box's top edge.
         const Size textureSize = texture->getContentSize();
         const float top = getContentSize().height;
+        command.vertices.reserve(4);
+        command.indices.reserve(6);
         command.addQuad(world, Rect(0.f, top - textureSize.height, textureSize.width, textureSize.height),
                         Vec2(0.f, 1.f), Vec2(1.f, 0.f), tint);
     }
