@@ -94,10 +94,11 @@ void BM_LevelFrame(benchmark::State& state) {
         runFrame(walkAllocations);
         benchmark::DoNotOptimize(commands.commands().data());
     }
+    const std::uint64_t made = allocations.count();
     const double frames = static_cast<double>(state.iterations());
     state.counters["commands"] = static_cast<double>(commands.commands().size());
     state.counters["walk_allocs_per_frame"] = static_cast<double>(walkAllocations) / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.count()) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / frames;
     state.SetLabel("goal: <= 0.2 ms, 0 walk allocs");
     scene->removeFromParent();
     engine.step();

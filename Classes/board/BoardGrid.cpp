@@ -15,7 +15,7 @@ constexpr int kUsualColumns = 11;
 // --- Row view ------------------------------------------------------------------------------------
 
 BoardGrid::RowView::iterator::iterator(const BoardGrid* grid, int row, int col)
-    : grid_(grid), row_(row), current_(col, nullptr) {
+    : PairIterator({col, nullptr}), grid_(grid), row_(row) {
     settle();
 }
 
@@ -28,12 +28,6 @@ void BoardGrid::RowView::iterator::settle() {
         ++current_.first;
     }
     current_ = {columns, nullptr};
-}
-
-BoardGrid::RowView::iterator& BoardGrid::RowView::iterator::operator++() {
-    ++current_.first;
-    settle();
-    return *this;
 }
 
 BoardGrid::RowView::iterator BoardGrid::RowView::end() const {
@@ -49,7 +43,7 @@ std::size_t BoardGrid::RowView::size() const {
 // --- Rows ----------------------------------------------------------------------------------------
 
 BoardGrid::iterator::iterator(const BoardGrid* grid, int row)
-    : grid_(grid), current_(row, RowView(grid, row)) {
+    : PairIterator({row, RowView(grid, row)}), grid_(grid) {
     settle();
 }
 
@@ -58,12 +52,6 @@ void BoardGrid::iterator::settle() {
     int row = current_.first;
     while (row < rows && grid_->rowCounts_[static_cast<std::size_t>(row)] == 0) ++row;
     current_ = {std::min(row, rows), RowView(grid_, row)};
-}
-
-BoardGrid::iterator& BoardGrid::iterator::operator++() {
-    ++current_.first;
-    settle();
-    return *this;
 }
 
 // --- Cells ---------------------------------------------------------------------------------------

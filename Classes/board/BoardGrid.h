@@ -24,34 +24,44 @@ class Ball;
 // Borrowed: the bubbles belong to the level scene. Game thread only.
 class BoardGrid {
 public:
+    // What the two views' iterators share: the (key, value) pair they stand on lives in the
+    // iterator, computed as it moves; `Derived::settle()` moves it to the first occupied key at
+    // or after the current one.
+    template <class Derived, class Value>
+    class PairIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Value;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Value*;
+        using reference = const Value&;
+
+        reference operator*() const { return current_; }
+        pointer operator->() const { return &current_; }
+        Derived& operator++() {
+            ++current_.first;
+            static_cast<Derived*>(this)->settle();
+            return static_cast<Derived&>(*this);
+        }
+        bool operator==(const PairIterator& other) const { return current_.first == other.current_.first; }
+
+    protected:
+        explicit PairIterator(Value start) : current_(std::move(start)) {}
+        Value current_;
+    };
+
     // One row as column -> bubble, in column order; only cells that hold a bubble.
     class RowView {
     public:
-        class iterator {
+        class iterator : public PairIterator<iterator, std::pair<int, Ball*>> {
         public:
-            using iterator_category = std::forward_iterator_tag;
-            using value_type = std::pair<int, Ball*>;
-            using difference_type = std::ptrdiff_t;
-            using pointer = const value_type*;
-            using reference = const value_type&;
-
-            iterator() = default;
+            iterator() : PairIterator({0, nullptr}) {}
             iterator(const BoardGrid* grid, int row, int col);
-            reference operator*() const { return current_; }
-            pointer operator->() const { return &current_; }
-            iterator& operator++();
-            iterator operator++(int) {
-                iterator before = *this;
-                ++*this;
-                return before;
-            }
-            bool operator==(const iterator& other) const { return current_.first == other.current_.first; }
+            void settle();
 
         private:
-            void settle();
             const BoardGrid* grid_ = nullptr;
             int row_ = 0;
-            value_type current_{0, nullptr};
         };
 
         RowView(const BoardGrid* grid, int row) : grid_(grid), row_(row) {}
@@ -67,30 +77,14 @@ public:
     };
 
     // The rows that hold a bubble, as (row, RowView), in row order.
-    class iterator {
+    class iterator : public PairIterator<iterator, std::pair<int, RowView>> {
     public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::pair<int, RowView>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const value_type*;
-        using reference = const value_type&;
-
-        iterator() : current_(0, RowView(nullptr, 0)) {}
+        iterator() : PairIterator({0, RowView(nullptr, 0)}) {}
         iterator(const BoardGrid* grid, int row);
-        reference operator*() const { return current_; }
-        pointer operator->() const { return &current_; }
-        iterator& operator++();
-        iterator operator++(int) {
-            iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const iterator& other) const { return current_.first == other.current_.first; }
+        void settle();
 
     private:
-        void settle();
         const BoardGrid* grid_ = nullptr;
-        value_type current_;
     };
 
     // Write access to one cell through grid[row][col] = ball.

@@ -5,18 +5,15 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
 #include "host/Host.h"
 #include "host/substitute/SubstituteHost.h"
+#include "support/EngineReset.h"
 
 namespace bench {
 
@@ -43,15 +40,7 @@ BenchEngine::BenchEngine() {
 }
 
 BenchEngine::~BenchEngine() {
-    eng::Director::getInstance()->reset();
-    eng::AutoreleasePool::getInstance().drain();
-    eng::UserDefault::destroyInstance();
-    eng::FileUtils::destroyInstance();
-    eng::AudioEngine::destroyInstance();
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    eng::TextureCache::getInstance()->removeAll();
-    host::Host::install(nullptr);
-    eng::Clock::useSystem();
+    resetEngineState();
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
 }
