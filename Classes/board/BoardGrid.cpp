@@ -57,8 +57,9 @@ void BoardGrid::iterator::settle() {
 // --- Cells ---------------------------------------------------------------------------------------
 
 void BoardGrid::set(int row, int col, Ball* ball) {
-    if (row < 0 || col < 0) {
-        ENG_LOGE("board", "no grid cell (%d, %d): rows and columns start at 0", row, col);
+    if (row < 0 || col < 0 || col >= kMaxColumns) {
+        ENG_LOGE("board", "no grid cell (%d, %d): rows start at 0, columns run 0 to %d", row, col,
+                 kMaxColumns - 1);
         return;
     }
     if (row >= rows_ || col >= columns_) {

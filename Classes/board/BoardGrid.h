@@ -24,6 +24,9 @@ class Ball;
 // Borrowed: the bubbles belong to the level scene. Game thread only.
 class BoardGrid {
 public:
+    // The widest board: a row's cells fit one 64-bit mask (the searches walk rows as masks).
+    static constexpr int kMaxColumns = 64;
+
     // What the two views' iterators share: the (key, value) pair they stand on lives in the
     // iterator, computed as it moves; `Derived::settle()` moves it to the first occupied key at
     // or after the current one.
@@ -120,7 +123,7 @@ public:
         return cells_[static_cast<std::size_t>(row * columns_ + col)];
     }
     // Places `ball` in a cell (null empties it), growing the grid to reach it. A negative row or
-    // column is refused (logged).
+    // column, or a column from kMaxColumns on, is refused (logged).
     void set(int row, int col, Ball* ball);
     RowRef operator[](int row) { return RowRef(this, row); }
     // Empties every cell and forgets the size.

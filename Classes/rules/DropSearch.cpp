@@ -5,50 +5,82 @@
 #include "board/HexNeighbours.h"
 
 namespace puzzle {
+namespace {
+
+constexpr std::uint64_t bit(int col) {
+    return std::uint64_t{1} << col;
+}
+
+bool coloured(const Ball* ball) {
+    return ball && ball->GetColor() != COLOR_NONE;
+}
+
+// The cells of the row `to` next to the cells `from` of the row above or below it (HexNeighbours):
+// an even row's cell c touches c - 1 and c of its neighbour rows, an odd row's c and c + 1.
+std::uint64_t acrossRows(std::uint64_t from, int fromRow) {
+    return (fromRow & 1) ? from | from << 1 : from | from >> 1;
+}
+
+// A cloud is held when a neighbour holds a colour other than cloud.
+bool heldByNeighbours(const BoardGrid& grid, const Ball* cloud) {
+    const HexNeighbours::Offset* offsets = HexNeighbours::of(cloud->row);
+    for (int k = 0; k < HexNeighbours::kCount; ++k) {
+        const Ball* neighbour = grid.at(cloud->row + offsets[k].row, cloud->col + offsets[k].col);
+        if (coloured(neighbour) && neighbour->GetColor() != COLOR_CLOUD)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void DropSearch::prepare(const BoardGrid& grid) {
     if (layout_ == grid.layoutVersion())
         return;
     layout_ = grid.layoutVersion();
-    const auto cells = static_cast<std::size_t>(grid.cellCount());
-    states_.assign(cells, kEmpty);
-    stack_.reserve(cells);
-    falling_.reserve(cells);
-    isolated_.reserve(cells);
+    loose_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
+    reached_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
+    falling_.reserve(static_cast<std::size_t>(grid.cellCount()));
+    isolated_.reserve(static_cast<std::size_t>(grid.cellCount()));
 }
 
-DropSearch::State DropSearch::stateOf(const Ball* ball) {
-    if (!ball || ball->GetColor() == COLOR_NONE)
-        return kEmpty;
-    return ball->connected ? kConnected : kLoose;
+void DropSearch::spread() {
+    const std::size_t rows = loose_.size();
+    for (bool changed = true; changed;) {
+        changed = false;
+        // Down the rows, then up: each pass carries what is reached one way as far as it goes.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < rows; ++k) {
+                const std::size_t r = pass == 0 ? k : rows - 1 - k;
+                std::uint64_t next = reached_[r];
+                if (r > 0)
+                    next |= loose_[r] & acrossRows(reached_[r - 1], static_cast<int>(r - 1));
+                if (r + 1 < rows)
+                    next |= loose_[r] & acrossRows(reached_[r + 1], static_cast<int>(r + 1));
+                // Along the row, as far as its loose cells run.
+                for (std::uint64_t before = 0; before != next;) {
+                    before = next;
+                    next |= loose_[r] & (next << 1 | next >> 1);
+                }
+                if (next != reached_[r]) {
+                    reached_[r] = next;
+                    changed = true;
+                }
+            }
+        }
+    }
 }
 
-void DropSearch::connectFrom(const BoardGrid& grid, int row, int col) {
+void DropSearch::connectReached(const BoardGrid& grid) {
     const std::vector<Ball*>& cells = grid.cells();
-    const int start = grid.cellIndex(row, col);
-    if (states_[static_cast<std::size_t>(start)] != kLoose)
-        return;
-    states_[static_cast<std::size_t>(start)] = kConnected;
-    cells[static_cast<std::size_t>(start)]->connected = true;
-    stack_.clear();
-    stack_.push_back({row, col});
-    const auto rows = static_cast<unsigned>(grid.rowLimit());
-    const auto columns = static_cast<unsigned>(grid.columnLimit());
-    while (!stack_.empty()) {
-        const Cell cell = stack_.back();
-        stack_.pop_back();
-        const HexNeighbours::Offset* offsets = HexNeighbours::of(cell.row);
-        for (int k = 0; k < HexNeighbours::kCount; ++k) {
-            const int r = cell.row + offsets[k].row;
-            const int c = cell.col + offsets[k].col;
-            if (static_cast<unsigned>(r) >= rows || static_cast<unsigned>(c) >= columns)
-                continue;
-            const auto next = static_cast<std::size_t>(grid.cellIndex(r, c));
-            if (states_[next] != kLoose)
-                continue;
-            states_[next] = kConnected;
-            cells[next]->connected = true;
-            stack_.push_back({r, c});
+    const int columns = grid.columnLimit();
+    for (std::size_t r = 0; r < reached_.size(); ++r) {
+        std::uint64_t newly = reached_[r] & loose_[r];
+        loose_[r] &= ~newly;
+        while (newly) {
+            const int col = __builtin_ctzll(newly);
+            newly &= newly - 1;
+            cells[r * static_cast<std::size_t>(columns) + static_cast<std::size_t>(col)]->connected = true;
         }
     }
 }
@@ -56,42 +88,46 @@ void DropSearch::connectFrom(const BoardGrid& grid, int row, int col) {
 const std::vector<Ball*>& DropSearch::Run(const BoardGrid& grid, const std::vector<Ball*>& clouds) {
     prepare(grid);
     const std::vector<Ball*>& cells = grid.cells();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        Ball* ball = cells[i];
-        if (!ball) {
-            states_[i] = kEmpty;
-            continue;
+    const int columns = grid.columnLimit();
+    for (std::size_t r = 0; r < loose_.size(); ++r) {
+        std::uint64_t row = 0;
+        for (int c = 0; c < columns; ++c) {
+            Ball* ball = cells[r * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+            if (!ball)
+                continue;
+            ball->connected = false;
+            if (ball->GetColor() != COLOR_NONE)
+                row |= bit(c);
         }
-        ball->connected = false;
-        states_[i] = stateOf(ball);
+        loose_[r] = row;
+        reached_[r] = 0;
     }
-    if (grid.rowLimit() > 0) {
-        for (int c = 0; c < grid.columnLimit(); ++c) connectFrom(grid, 0, c);
-    }
+    if (!reached_.empty())
+        reached_[0] = loose_[0];
+    // Clouds hang by themselves: a held cloud is reached like row 0; an isolated one is not
+    // connected, even when the walk reached it.
     isolated_.clear();
     for (Ball* cloud : clouds) {
-        bool held = false;
-        const HexNeighbours::Offset* offsets = HexNeighbours::of(cloud->row);
-        for (int k = 0; k < HexNeighbours::kCount; ++k) {
-            const Ball* neighbour = grid.at(cloud->row + offsets[k].row, cloud->col + offsets[k].col);
-            if (neighbour && neighbour->GetColor() != COLOR_NONE && neighbour->GetColor() != COLOR_CLOUD)
-                held = true;
-        }
-        if (!held) {
+        if (!heldByNeighbours(grid, cloud)) {
             isolated_.push_back(cloud);
         } else if (grid.at(cloud->row, cloud->col)) {
-            connectFrom(grid, cloud->row, cloud->col);
+            const auto r = static_cast<std::size_t>(cloud->row);
+            reached_[r] |= loose_[r] & bit(cloud->col);
         }
     }
+    spread();
+    connectReached(grid);
     for (Ball* cloud : isolated_) {
         cloud->connected = false;
-        if (grid.at(cloud->row, cloud->col) == cloud)
-            states_[static_cast<std::size_t>(grid.cellIndex(cloud->row, cloud->col))] = stateOf(cloud);
+        if (grid.at(cloud->row, cloud->col) == cloud && coloured(cloud))
+            loose_[static_cast<std::size_t>(cloud->row)] |= bit(cloud->col);
     }
     falling_.clear();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (states_[i] == kLoose)
-            falling_.push_back(cells[i]);
+    for (std::size_t r = 0; r < loose_.size(); ++r) {
+        for (std::uint64_t left = loose_[r]; left; left &= left - 1) {
+            const auto col = static_cast<std::size_t>(__builtin_ctzll(left));
+            falling_.push_back(cells[r * static_cast<std::size_t>(columns) + col]);
+        }
     }
     return falling_;
 }
@@ -99,12 +135,24 @@ const std::vector<Ball*>& DropSearch::Run(const BoardGrid& grid, const std::vect
 bool DropSearch::MarkFrom(const BoardGrid& grid, int row, int col) {
     prepare(grid);
     Ball* start = grid.at(row, col);
-    if (!start || start->GetColor() == COLOR_NONE || start->connected)
+    if (!coloured(start) || start->connected)
         return false;
-    // The states follow the bubbles as they are now: coloured and unconnected is loose.
+    // The walk goes through coloured bubbles that are not connected yet, as they are now.
     const std::vector<Ball*>& cells = grid.cells();
-    for (std::size_t i = 0; i < cells.size(); ++i) states_[i] = stateOf(cells[i]);
-    connectFrom(grid, row, col);
+    const int columns = grid.columnLimit();
+    for (std::size_t r = 0; r < loose_.size(); ++r) {
+        std::uint64_t mask = 0;
+        for (int c = 0; c < columns; ++c) {
+            const Ball* ball = cells[r * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+            if (coloured(ball) && !ball->connected)
+                mask |= bit(c);
+        }
+        loose_[r] = mask;
+        reached_[r] = 0;
+    }
+    reached_[static_cast<std::size_t>(row)] = bit(col);
+    spread();
+    connectReached(grid);
     return true;
 }
 

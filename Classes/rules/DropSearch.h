@@ -14,8 +14,12 @@ class BoardGrid;
 // hangs below them, unless no neighbour holds a colour other than cloud (such a cloud is
 // isolated: not connected, whatever reached it). Every coloured bubble left unconnected falls.
 //
-// Allocation-free once the buffers fit the grid: the walk's stack, the per-cell states and the
-// result grow only when the grid's layout changes.
+// The walk runs on the rows as bit masks (a row is at most BoardGrid::kMaxColumns wide): coloured
+// cells, and those reached, spread to the neighbour rows and along each row until nothing
+// changes. Reaching is the same whatever the order of the walk, so the result is.
+//
+// Allocation-free once the buffers fit the grid: the row masks and the result grow only when the
+// grid's layout changes.
 //
 // Owned by the mode; the grid and the bubbles are borrowed for one call. Game thread only.
 class DropSearch {
@@ -24,29 +28,21 @@ public:
     // them). The result stays valid until the next call.
     const std::vector<Ball*>& Run(const BoardGrid& grid, const std::vector<Ball*>& clouds);
     // BaseRezedosMode::RemoveAdditionalCalc: from a coloured bubble that is not yet connected,
-    // connects it and everything coloured it reaches; answers whether it started. Reads the
-    // bubbles' colours and connected flags as they are.
+    // connects it and everything coloured and unconnected it reaches; answers whether it started.
+    // Reads the bubbles' colours and connected flags as they are.
     bool MarkFrom(const BoardGrid& grid, int row, int col);
 
 private:
-    // A distinct type (not a plain byte, which may alias anything), so stores to the states do
-    // not make the compiler reload the grid in the walk.
-    enum State : std::uint8_t { kEmpty = 0, kLoose = 1, kConnected = 2 };
-
     void prepare(const BoardGrid& grid);
-    // Empty for no bubble or no colour; otherwise connected or loose by the bubble's flag.
-    static State stateOf(const Ball* ball);
-    // The walk over the cell states of the current Run.
-    void connectFrom(const BoardGrid& grid, int row, int col);
+    // Every loose cell joined to a reached one becomes reached.
+    void spread();
+    // Sets the connected flag of every reached bubble that was loose before.
+    void connectReached(const BoardGrid& grid);
 
-    std::vector<State> states_;
-    struct Cell {
-        int row;
-        int col;
-    };
-    std::vector<Cell> stack_;
+    std::vector<std::uint64_t> loose_;    // per row: coloured cells not (yet) connected
+    std::vector<std::uint64_t> reached_;  // per row: cells the walk has connected
     std::vector<Ball*> falling_;
-    std::vector<Ball*> isolated_;
+    std::vector<Ball*> isolated_;  // clouds with no coloured neighbour but clouds
     unsigned layout_ = ~0u;
 };
 
