@@ -39,6 +39,7 @@
 #include "rules/BaseRezedosModeProtocol.h"
 #include "rules/DollsRezedoManager.h"
 #include "rules/EaseMechanism.h"
+#include "rules/FreeFall.h"
 #include "rules/TurnRezedoManager.h"
 
 namespace puzzle {
@@ -979,21 +980,7 @@ void BaseRezedosMode::AnimateFallingBall(Ball* falling, Ball* ball) {
     if (b2Body* body = falling->GetBody()) body->SetAwake(true);
     const bool avatar = ball->GetColor() == COLOR_TRANSPARENT || ball->GetColor() == COLOR_TRANSPARENT_GIFT;
     if (avatar) HandleAvatarFalling(falling);
-    sprite->runAction(eng::Sequence::create(
-        {eng::CallFunc::create([falling, avatar]() {
-             b2Body* body = falling->GetBody();
-             if (!body) return;
-             body->SetType(b2_dynamicBody);
-             body->SetEnabled(true);
-             if (avatar) {
-                 body->SetLinearDamping(2.f);
-             } else if (body->GetType() == b2_dynamicBody && body->IsAwake()) {
-                 const float x = static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.f) - 0.5f;
-                 const float y = 0.5f + static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.f);
-                 body->ApplyForceToCenter(b2Vec2(x, y), true);
-             }
-         }),
-         eng::DelayTime::create(avatar ? 60.f : 10.f)}));
+    sprite->runAction(FreeFall::create(falling, avatar));
     ball->setNone(true, true);
     ball->marked = true;
 }
