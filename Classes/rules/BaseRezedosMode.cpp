@@ -915,7 +915,8 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         playSound(files->GetComboSound());
         protocol_->DrawCombo(count);
     }
-    std::vector<Ball*> free;
+    std::vector<Ball*>& free = fallCopies_;
+    free.clear();
     if (count > 0)
         protocol_->AllocBallsToFall(count, free);
 

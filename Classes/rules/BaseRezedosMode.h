@@ -239,6 +239,7 @@ protected:
     // The searches of a shot with their reused buffers.
     MatchSearch matchSearch_;
     DropSearch dropSearch_;
+    std::vector<Ball*> fallCopies_;  // the free bubbles of the last drop, its capacity kept
 };
 
 }  // namespace puzzle
