@@ -44,8 +44,8 @@ TEST_F(DrawListTest, RunsOfQuadsWithOneTextureAndBlendShareACommandInDrawingOrde
     sprite(star_, 20.f);
     sprite(bubble_, 30.f)->setBlendFunc(eng::BlendFunc::ADDITIVE);
     sprite(bubble_, 40.f)->setBlendFunc(eng::BlendFunc::ADDITIVE);
-    scene_->addChild(eng::LayerColor::create(eng::Color4B(1, 2, 3, 255), 5.f, 5.f));
-    scene_->addChild(eng::LayerColor::create(eng::Color4B(1, 2, 3, 255), 5.f, 5.f));
+    scene_->addChild(eng::LayerColor::create(eng::Color4B{1, 2, 3, 255}, 5.f, 5.f));
+    scene_->addChild(eng::LayerColor::create(eng::Color4B{1, 2, 3, 255}, 5.f, 5.f));
 
     eng::DrawList list;
     eng::SceneWalker::collect(scene_, list);
