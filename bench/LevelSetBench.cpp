@@ -27,6 +27,7 @@ void BM_ReadBothMainLevelSets(benchmark::State& state) {
     const int count = head[6] | head[7] << 8;
     if (count != MAX_AVAILABLE_LEVEL_INT)
         state.SkipWithError("the generated level sets are missing or short; build the assets target");
+    state.SetLabel("goal: <= 1.5 ms");
     LevelCase::destroyInstance();
 }
 BENCHMARK(BM_ReadBothMainLevelSets)->Unit(benchmark::kMillisecond);

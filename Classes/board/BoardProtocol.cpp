@@ -19,7 +19,9 @@ namespace puzzle {
 namespace {
 
 // The colour of the entry at rand() % size, in ascending colour order.
-int drawFrom(const std::map<int, int>& counts) { return PickUniformKey(counts); }
+int drawFrom(const std::map<int, int>& counts) {
+    return PickUniformKey(counts);
+}
 
 const std::vector<int> kNoEntries;
 
@@ -30,9 +32,13 @@ int BoardProtocol::lastRandomColorRepeats_ = 0;
 
 // --- Special-bubble lists ------------------------------------------------------------------------
 
-bool BoardProtocol::addTo(std::vector<Ball*>& list, Ball* ball) { return AddUnique(list, ball); }
+bool BoardProtocol::addTo(std::vector<Ball*>& list, Ball* ball) {
+    return AddUnique(list, ball);
+}
 
-bool BoardProtocol::deleteFrom(std::vector<Ball*>& list, Ball* ball) { return RemoveFirst(list, ball); }
+bool BoardProtocol::deleteFrom(std::vector<Ball*>& list, Ball* ball) {
+    return RemoveFirst(list, ball);
+}
 
 bool BoardProtocol::AddIce(Ball* ball) {
     return addTo(ice_, ball);
@@ -184,12 +190,9 @@ void BoardProtocol::initColors() {
 void BoardProtocol::initVisibleColors() {
     visibleColors_.clear();
     const int greatest = SharedMembers::getInstance()->greatestRow;
-    Grid& grid = GetRezedos();
+    const Grid& grid = GetRezedos();
     for (int r = std::max(greatest - 9, 0); r < greatest; ++r) {
-        auto rowFound = grid.find(r);
-        if (rowFound == grid.end())
-            continue;
-        for (auto& [col, ball] : rowFound->second) {
+        for (const auto& [col, ball] : grid.row(r)) {
             if (ball && ball->GetTurretRadius() == 0)
                 AddVisibleColor(static_cast<const Ball*>(ball));
         }
@@ -206,13 +209,8 @@ eng::Vec2 BoardProtocol::GetBallPosAt(int row, int col) const {
 Ball* BoardProtocol::GetRezedoAtIndex(int row, int col, bool create, bool flag, bool fromUndo) {
     if (fromUndo)
         return UndoManager::getInstance()->GetRezedoAtIndex(row, col);
-    Grid& grid = GetRezedos();
-    auto rowFound = grid.find(row);
-    if (rowFound != grid.end()) {
-        auto cell = rowFound->second.find(col);
-        if (cell != rowFound->second.end())
-            return cell->second;
-    }
+    if (Ball* ball = GetRezedos().at(row, col))
+        return ball;
     return create ? createBallAt(row, col, flag) : nullptr;
 }
 

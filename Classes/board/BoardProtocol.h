@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "board/BoardGrid.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {
@@ -39,7 +40,8 @@ struct SFollower {
 // borrowed: the bubbles belong to the level scene. Game thread only.
 class BoardProtocol {
 public:
-    using Grid = std::map<int, std::map<int, Ball*>>;  // row -> column -> bubble
+    // Row -> column -> bubble, in order, over one dense array (BoardGrid).
+    using Grid = BoardGrid;
 
     // The turn marker of the preset queue: a turn without a preset colour.
     static constexpr int NO_PRESET_COLOR = -10;

@@ -1,7 +1,9 @@
 #include "board/FBUserDefault.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -21,12 +23,29 @@ constexpr size_t kMaxStoreName = 120;
 
 FBUserDefault* g_instance = nullptr;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+eng::UserDefault* store() {
+    return eng::UserDefault::getInstance();
+}
 
 std::string levelKey(const char* pattern, int value) {
     char key[48];
     std::snprintf(key, sizeof key, pattern, value);
     return key;
+}
+
+// The values of the keys written by `pattern` ("..._%d") for some level index, by that index.
+std::map<int, int> levelValues(const char* pattern) {
+    const std::string prefix = levelKey(pattern, 0).substr(0, std::strlen(pattern) - 2);
+    std::map<int, int> values;
+    for (const auto& [key, value] : store()->getIntegersWithPrefix(prefix)) {
+        int level = 0;
+        const char* digits = key.data() + prefix.size();
+        const auto [end, error] = std::from_chars(digits, key.data() + key.size(), level);
+        // Only the exact text the per-level getter asks for ("007" is not level 7).
+        if (error == std::errc() && end == key.data() + key.size() && levelKey(pattern, level) == key)
+            values.emplace(level, value);
+    }
+    return values;
 }
 
 bool isKeptInName(unsigned char c) {
@@ -45,7 +64,8 @@ uint64_t fnv1a64(const std::string& text) {
 }  // namespace
 
 FBUserDefault* FBUserDefault::getInstance() {
-    if (!g_instance) g_instance = new FBUserDefault();
+    if (!g_instance)
+        g_instance = new FBUserDefault();
     return g_instance;
 }
 
@@ -56,13 +76,14 @@ void FBUserDefault::destroyInstance() {
 
 std::string FBUserDefault::getFirstLoadLevelStarsAndScores() const {
     const bool puzzleMap = puzzle::SharedMembers::getInstance()->gameMode == 0;
-    return store()->getStringForKey(puzzleMap ? "FirstLoadLevelStarsAndScores" : "ArcadeFirstLoadLevelStarsAndScores",
-                                    "");
+    return store()->getStringForKey(
+        puzzleMap ? "FirstLoadLevelStarsAndScores" : "ArcadeFirstLoadLevelStarsAndScores", "");
 }
 
 void FBUserDefault::setFirstLoadLevelStarsAndScores(const std::string& text) {
     const bool puzzleMap = puzzle::SharedMembers::getInstance()->gameMode == 0;
-    store()->setStringForKey(puzzleMap ? "FirstLoadLevelStarsAndScores" : "ArcadeFirstLoadLevelStarsAndScores", text);
+    store()->setStringForKey(
+        puzzleMap ? "FirstLoadLevelStarsAndScores" : "ArcadeFirstLoadLevelStarsAndScores", text);
     store()->flush();
 }
 
@@ -82,6 +103,14 @@ int FBUserDefault::getLevelScore(int level) const {
     return store()->getIntegerForKey(levelKey("score_level_%d", level), -1);
 }
 
+std::map<int, int> FBUserDefault::getAllLevelStars() const {
+    return levelValues("stars_level_%d");
+}
+
+std::map<int, int> FBUserDefault::getAllLevelScores() const {
+    return levelValues("score_level_%d");
+}
+
 void FBUserDefault::setUser(const std::string& userId) {
     const bool firstUser = userId_.empty() && !userId.empty();
     // What the first user takes over is read from the store that is active before the switch.
@@ -91,12 +120,15 @@ void FBUserDefault::setUser(const std::string& userId) {
         for (int level = 0;; ++level) {
             const std::string starsKey = levelKey("stars_level_%d", level);
             const std::string scoreKey = levelKey("score_level_%d", level);
-            if (!store()->hasKey(starsKey) && !store()->hasKey(scoreKey)) break;
-            olderResults.emplace_back(store()->getIntegerForKey(starsKey, -1), store()->getIntegerForKey(scoreKey, -1));
+            if (!store()->hasKey(starsKey) && !store()->hasKey(scoreKey))
+                break;
+            olderResults.emplace_back(store()->getIntegerForKey(starsKey, -1),
+                                      store()->getIntegerForKey(scoreKey, -1));
         }
         for (int world = 1; world <= kTicketWorlds; ++world) {
             const std::string key = levelKey("world_%d_tickets", world);
-            if (store()->hasKey(key)) tickets.emplace_back(key, store()->getIntegerForKey(key, 0));
+            if (store()->hasKey(key))
+                tickets.emplace_back(key, store()->getIntegerForKey(key, 0));
         }
     }
 
@@ -137,7 +169,8 @@ std::string FBUserDefault::storeNameForUser(const std::string& userId) {
             name += kHex[c & 0x0F];
         }
     }
-    if (name.size() <= kMaxStoreName) return name;
+    if (name.size() <= kMaxStoreName)
+        return name;
     char hashed[24];
     std::snprintf(hashed, sizeof hashed, "_h%016llx", static_cast<unsigned long long>(fnv1a64(userId)));
     return hashed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 // The per-user layer of the settings store and the facade through which the level scene and the
@@ -32,6 +33,10 @@ public:
     // The older per-level keys of level index `level`, -1 when absent.
     int getLevelStars(int level) const;
     int getLevelScore(int level) const;
+    // Every older per-level key of one kind in one read of the store: level index -> the value
+    // getLevelStars / getLevelScore answer for it; a level left out answers -1.
+    std::map<int, int> getAllLevelStars() const;
+    std::map<int, int> getAllLevelScores() const;
 
     // Makes `userId` the current user and its store the active one ("" the default store). The
     // first user after none takes over the results of the older per-level keys of the store that

@@ -15,31 +15,34 @@ constexpr HexGrid::Step kRingWalk[] = {HexGrid::Step::UpRight,   HexGrid::Step::
 }  // namespace
 
 void HexGrid::move(Step step, int& row, int& col) {
+    // In the neighbour table the upper pair is entries 0-1, the lower pair 2-3, then left and
+    // right. Of a pair, the first keeps the column: that is the left side on odd rows and the
+    // right side on even rows.
     const bool odd = (row & 1) != 0;
+    int entry = 0;
     switch (step) {
         case Step::UpRight:
-            --row;
-            col += odd ? 1 : 0;
-            break;
-        case Step::Right:
-            ++col;
-            break;
-        case Step::DownRight:
-            ++row;
-            col += odd ? 1 : 0;
-            break;
-        case Step::DownLeft:
-            ++row;
-            col -= odd ? 0 : 1;
-            break;
-        case Step::Left:
-            --col;
+            entry = odd ? 1 : 0;
             break;
         case Step::UpLeft:
-            --row;
-            col -= odd ? 0 : 1;
+            entry = odd ? 0 : 1;
+            break;
+        case Step::DownRight:
+            entry = odd ? 3 : 2;
+            break;
+        case Step::DownLeft:
+            entry = odd ? 2 : 3;
+            break;
+        case Step::Left:
+            entry = 4;
+            break;
+        case Step::Right:
+            entry = 5;
             break;
     }
+    const Offset offset = neighbourOffsets(row)[entry];
+    row += offset.row;
+    col += offset.col;
 }
 
 const char* HexGrid::stepName(Step step) {
@@ -68,9 +71,11 @@ std::vector<HexGrid::Cell> HexGrid::ringCells(int row, int col, int radius) {
 }
 
 std::vector<HexGrid::Cell> HexGrid::neighbours(int row, int col) {
-    const int d = (row & 1) ? 1 : -1;
-    return {{row - 1, col},     {row - 1, col + d}, {row + 1, col},
-            {row + 1, col + d}, {row, col - 1},     {row, col + 1}};
+    std::vector<Cell> cells;
+    cells.reserve(kNeighbourCount);
+    const Offset* offsets = neighbourOffsets(row);
+    for (int k = 0; k < kNeighbourCount; ++k) cells.emplace_back(row + offsets[k].row, col + offsets[k].col);
+    return cells;
 }
 
 }  // namespace puzzle

@@ -12,6 +12,11 @@ namespace puzzle {
 class HexGrid {
 public:
     using Cell = std::pair<int, int>;  // (row, column)
+    struct Offset {
+        int row;
+        int col;
+    };
+    static constexpr int kNeighbourCount = 6;
 
     // One step to a neighbour.
     enum class Step { UpRight, Right, DownRight, DownLeft, Left, UpLeft };
@@ -34,6 +39,16 @@ public:
     // (r-1, c+d), (r+1, c), (r+1, c+d), (r, c-1), (r, c+1), d = +1 on odd rows, -1 on even rows.
     // Negative cells are included.
     static std::vector<Cell> neighbours(int row, int col);
+    // The same six as offsets from a cell of `row` (kNeighbourCount of them, negative rows follow
+    // the same parity rule), for the searches that must not allocate. Every step and walk above
+    // reads this one table.
+    static constexpr const Offset* neighbourOffsets(int row) { return kNeighbourTable[row & 1]; }
+
+private:
+    static constexpr Offset kNeighbourTable[2][kNeighbourCount] = {
+        {{-1, 0}, {-1, -1}, {1, 0}, {1, -1}, {0, -1}, {0, 1}},  // even rows: d = -1
+        {{-1, 0}, {-1, 1}, {1, 0}, {1, 1}, {0, -1}, {0, 1}},    // odd rows: d = +1
+    };
 };
 
 }  // namespace puzzle

@@ -1,5 +1,6 @@
 #include "board/LevelsDataManager.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ constexpr const char* kModule = "results";
 const char* migrationKey() {
     return puzzle::SharedMembers::getInstance()->gameMode == 0 ? "UpdateToAbstractCodePuzzle"
                                                                : "UpdateToAbstractCodeArcade";
+}
+
+int valueOr(const std::map<int, int>& values, int level, int fallback) {
+    const auto found = values.find(level);
+    return found == values.end() ? fallback : found->second;
 }
 
 }  // namespace
@@ -41,7 +47,8 @@ void LevelsDataManager::SplitDataAndUpdateInStack() {
     const bool puzzleMap = members->gameMode == 0;
 
     std::string output;
-    const std::vector<LevelResultsText::Entry> entries = LevelResultsText::parse(results->getFirstLoadLevelStarsAndScores());
+    const std::vector<LevelResultsText::Entry> entries =
+        LevelResultsText::parse(results->getFirstLoadLevelStarsAndScores());
     for (const LevelResultsText::Entry& entry : entries) {
         if (puzzleMap) {
             if (entry.level < 0) {
@@ -64,15 +71,24 @@ void LevelsDataManager::SplitDataAndUpdateInStack() {
         }
         SetUpdateToAbstractCode(false);
     }
+    // The old per-level keys, all of them in one read each (none at all on a fresh install).
+    std::map<int, int> olderScoresByLevel;
+    std::map<int, int> olderStarsByLevel;
+    if (puzzleMap && migrate) {
+        olderScoresByLevel = results->getAllLevelScores();
+        olderStarsByLevel = results->getAllLevelStars();
+    }
     for (int level = count; level < greatest; ++level) {
         int stars = 0;
         int score = -1;
         if (puzzleMap) {
             if (migrate) {
-                const int olderScore = results->getLevelScore(level);
-                const int olderStars = results->getLevelStars(level);
-                if (olderScore > members->GetLevelsScores(level)) members->SetLevelsScores(level, olderScore);
-                if (olderStars > members->GetLevelsStars(level)) members->SetLevelsStars(level, olderStars);
+                const int olderScore = valueOr(olderScoresByLevel, level, -1);
+                const int olderStars = valueOr(olderStarsByLevel, level, -1);
+                if (olderScore > members->GetLevelsScores(level))
+                    members->SetLevelsScores(level, olderScore);
+                if (olderStars > members->GetLevelsStars(level))
+                    members->SetLevelsStars(level, olderStars);
             }
             stars = members->GetLevelsStars(level);
             score = members->GetLevelsScores(level);
@@ -82,5 +98,6 @@ void LevelsDataManager::SplitDataAndUpdateInStack() {
 
     if (!output.empty() && output != results->getFirstLoadLevelStarsAndScores())
         results->setFirstLoadLevelStarsAndScores(output);
-    if (puzzleMap) members->levelsDataLoaded = true;
+    if (puzzleMap)
+        members->levelsDataLoaded = true;
 }

@@ -26,13 +26,14 @@ constexpr float kReach = 0.7f;
 // (int)value, truncating toward zero; a value outside the int range (or not a number, as with an
 // unset bubble size) reads as the nearest end, or 0.
 int truncate(double value) {
-    if (!(value > INT_MIN && value < INT_MAX)) return value > 0 ? INT_MAX : (value < 0 ? INT_MIN : 0);
+    if (!(value > INT_MIN && value < INT_MAX))
+        return value > 0 ? INT_MAX : (value < 0 ? INT_MIN : 0);
     return static_cast<int>(value);
 }
 
 // The bubble at a cell with a colour, or null.
-Ball* colouredAt(BoardProtocol* board, int row, int col) {
-    Ball* ball = board->GetRezedoAtIndex(row, col);
+const Ball* colouredAt(const BoardGrid& grid, int row, int col) {
+    const Ball* ball = grid.at(row, col);
     return ball && ball->GetColor() > COLOR_NONE ? ball : nullptr;
 }
 
@@ -53,10 +54,12 @@ void RezedosAlgorithm::CellOfPoint(float x, float y, int& row, int& col) {
     const float left = m->boardLeftX;
     const double top = m->boardTopY;
     row = truncate((top - (diameter / 2 + y)) / (kRowPitch * diameter) + 0.5);
-    if (row < 0) row = 0;
+    if (row < 0)
+        row = 0;
     const double shift = (row & 1) ? diameter / 2 : 0.0;
     col = truncate((x - left - shift) / diameter + 0.5);
-    if (col < 0) col = 0;
+    if (col < 0)
+        col = 0;
     col = std::min(col, m->columnsCount - 1);
 }
 
@@ -93,6 +96,13 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
     const double diameter = m->ballSize;
     eng::Node* bubbles = board->GetRezedosNode();
     const bool turrets = shotBall && !board->GetTurretRezedos().empty();
+    const BoardGrid& grid = board->GetRezedos();
+    // Nothing moves the board during a walk: its placement and the cannon in its space are taken
+    // once, not converted again at every step.
+    const eng::AffineTransform toWorld =
+        bubbles ? bubbles->getNodeToWorldTransform() : eng::AffineTransform::identity();
+    const eng::Vec2 cannon =
+        bubbles ? toWorld.inverse().apply(board->GetCannonPosition()) : board->GetCannonPosition();
 
     for (int steps = 0; steps < kMaxSteps; ++steps) {
         m->pathX += m->pathDx;
@@ -103,8 +113,7 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
             m->wallHit = true;
             return point;
         }
-        const eng::Vec2 world = bubbles ? bubbles->convertToWorldSpace(point) : point;
-        if (world.y >= m->boardTopY + diameter) {
+        if (toWorld.apply(point).y >= m->boardTopY + diameter) {
             m->topHit = true;
             return point;
         }
@@ -112,8 +121,6 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
         int row = 0, col = 0;
         CellOfPoint(m->pathX, m->pathY, row, col);
 
-        const eng::Vec2 cannon =
-            bubbles ? bubbles->convertToNodeSpace(board->GetCannonPosition()) : board->GetCannonPosition();
         if (cannon.y > m->pathY) {
             // The shot came back down past the cannon: it stays in the last free cell.
             m->belowCannon = true;
@@ -123,9 +130,11 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
         if (turrets && (refRow != checkedRow || refCol != checkedCol)) {
             const std::vector<Ball*> turretList = board->GetTurretRezedos();
             for (const Ball* turret : turretList) {
-                if (turret->GetTurretRadius() < 1 || turret->GetColor() != shotBall->GetColor()) continue;
+                if (turret->GetTurretRadius() < 1 || turret->GetColor() != shotBall->GetColor())
+                    continue;
                 const auto cells = HexGrid::ringCells(turret->row, turret->col, turret->GetTurretRadius());
-                const bool inRange = std::find(cells.begin(), cells.end(), std::make_pair(refRow, refCol)) != cells.end();
+                const bool inRange =
+                    std::find(cells.begin(), cells.end(), std::make_pair(refRow, refCol)) != cells.end();
                 if (turret->GetBinaryStone() != 2 && inRange) {
                     m->turretStop = true;
                     m->turretRow = static_cast<float>(turret->row);
@@ -134,14 +143,16 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
             }
             checkedRow = refRow;
             checkedCol = refCol;
-            if (m->turretStop) return land(board, refRow, refCol);
+            if (m->turretStop)
+                return land(board, refRow, refCol);
         }
 
-        if (colouredAt(board, row, col)) return land(board, m->lastFreeRow, m->lastFreeCol);
+        if (colouredAt(grid, row, col))
+            return land(board, m->lastFreeRow, m->lastFreeCol);
 
         if (row >= 1) {
-            const Ball* above = colouredAt(board, row - 1, col);
-            const Ball* aboveLeft = (row & 1) && col >= 1 ? colouredAt(board, row - 1, col - 1) : nullptr;
+            const Ball* above = colouredAt(grid, row - 1, col);
+            const Ball* aboveLeft = (row & 1) && col >= 1 ? colouredAt(grid, row - 1, col - 1) : nullptr;
             if ((above && withinReach(above, m->pathX, m->pathY, diameter)) ||
                 (aboveLeft && withinReach(aboveLeft, m->pathX, m->pathY, diameter)))
                 return land(board, row, col);
@@ -157,19 +168,28 @@ eng::Vec2 RezedosAlgorithm::CalculateMove(BoardProtocol* board, const Ball* shot
     return land(board, m->lastFreeRow, m->lastFreeCol);
 }
 
-std::vector<eng::Vec2> RezedosAlgorithm::CalculatePath(BoardProtocol* board, const Ball* shotBall, float angle,
-                                                       const eng::Vec2& start) {
+std::vector<eng::Vec2> RezedosAlgorithm::CalculatePath(BoardProtocol* board, const Ball* shotBall,
+                                                       float angle, const eng::Vec2& start) {
+    std::vector<eng::Vec2> path;
+    CalculatePath(board, shotBall, angle, start, path);
+    return path;
+}
+
+void RezedosAlgorithm::CalculatePath(BoardProtocol* board, const Ball* shotBall, float angle,
+                                     const eng::Vec2& start, std::vector<eng::Vec2>& path) {
     SharedMembers* m = SharedMembers::getInstance();
     m->wallHit = false;
     m->topHit = false;
     m->belowCannon = false;
     m->lastFreeRow = 0;
     m->lastFreeCol = 0;
-    std::vector<eng::Vec2> path{start};
+    path.clear();
+    path.push_back(start);
     CreateDeltas(angle, start);
     for (int bounces = 0;; ++bounces) {
         if (bounces > kMaxBounces) {
-            ENG_LOGW(kModule, "the shot bounced more than %d times; it stays in the last free cell", kMaxBounces);
+            ENG_LOGW(kModule, "the shot bounced more than %d times; it stays in the last free cell",
+                     kMaxBounces);
             path.push_back(land(board, m->lastFreeRow, m->lastFreeCol));
             break;
         }
@@ -182,10 +202,10 @@ std::vector<eng::Vec2> RezedosAlgorithm::CalculatePath(BoardProtocol* board, con
             m->topHit = false;
         }
         path.push_back(CalculateMove(board, shotBall));
-        if (!m->wallHit && !m->topHit) break;
+        if (!m->wallHit && !m->topHit)
+            break;
     }
     path.emplace_back(m->landingX, m->landingY);
-    return path;
 }
 
 }  // namespace puzzle

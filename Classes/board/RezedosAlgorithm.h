@@ -47,6 +47,10 @@ public:
     // (an angle near +-90 degrees barely rises); then the shot lands in the last free cell.
     std::vector<eng::Vec2> CalculatePath(BoardProtocol* board, const Ball* shotBall, float angle,
                                          const eng::Vec2& start);
+    // The same into `path` (emptied first), so a caller that keeps the vector (the guide, redrawn
+    // at every touch move) reuses its capacity.
+    void CalculatePath(BoardProtocol* board, const Ball* shotBall, float angle, const eng::Vec2& start,
+                       std::vector<eng::Vec2>& path);
 
     // The cell of a point, as (row, column).
     static void CellOfPoint(float x, float y, int& row, int& col);

@@ -165,9 +165,8 @@ bool BaseRezedosMode::OnFingerUpInner(Ball* ball, float x, float y, BallCallback
     SharedMembers* m = SharedMembers::getInstance();
     m->pathCounter1 = 0;
     m->pathCounter2 = 0;
-    const std::vector<eng::Vec2> path =
-        algorithm_.CalculatePath(protocol_, useMode ? ball : nullptr, rotation, boardStart);
-    doOnHittedBall(boardStart, ball, std::move(onLand), std::move(onBlast), useMode, path, false, n);
+    algorithm_.CalculatePath(protocol_, useMode ? ball : nullptr, rotation, boardStart, shotPath_);
+    doOnHittedBall(boardStart, ball, std::move(onLand), std::move(onBlast), useMode, shotPath_, false, n);
 
     if (m->gameMode == 2 && !m->questEnergyTaken) {
         m->SetEnergyCountOfRevovoRazuv(m->GetEnergyCountOfRevovoRazuv() - 1);
@@ -453,27 +452,28 @@ int BaseRezedosMode::RemainingColors() {
 }
 
 std::pair<int, int> BaseRezedosMode::CheckIfLowInitRows() {
-    const BoardProtocol::Grid grid = protocol_->GetRezedos();
+    const BoardProtocol::Grid& grid = protocol_->GetRezedos();
     if (grid.empty())
         return {0, 0};
-    const int largest = grid.rbegin()->first;
+    const int largest = grid.lastRow();
     int clouds = static_cast<int>(protocol_->GetCloudRezedos().size());
     int low = 0;
     int high = 0;
     for (int r = 0; r <= largest; ++r) {
         bool coloured = false;
-        auto row = grid.find(r);
-        if (row != grid.end()) {
-            for (const auto& [col, ball] : row->second) {
-                if (!ball || ball->GetColor() == COLOR_NONE)
-                    continue;
-                coloured = true;
-                high = r + 1;
-                if (isPlayableColor(ball->GetColor()))
-                    low = r + 1;
-                if (ball->GetColor() == COLOR_CLOUD)
-                    --clouds;
-            }
+        for (int c = 0; c < grid.columnLimit(); ++c) {
+            const Ball* ball = grid.at(r, c);
+            if (!ball)
+                continue;
+            const int colour = ball->GetColor();
+            if (colour == COLOR_NONE)
+                continue;
+            coloured = true;
+            high = r + 1;
+            if (isPlayableColor(colour))
+                low = r + 1;
+            if (colour == COLOR_CLOUD)
+                --clouds;
         }
         if (!coloured && clouds <= 0)
             break;

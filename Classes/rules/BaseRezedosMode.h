@@ -9,6 +9,8 @@
 #include "board/RezedosAlgorithm.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "rules/DropSearch.h"
+#include "rules/MatchSearch.h"
 
 class LevelInitializer;
 
@@ -248,11 +250,16 @@ protected:
     std::vector<Ball*> colorRandomizerList_;
     std::vector<Ball*> armorHitList_;
     RezedosAlgorithm algorithm_;
+    std::vector<eng::Vec2> shotPath_;  // the last shot's path, its capacity kept
     bool blackHoleLanding_ = false;
     bool slimeTouched_ = false;
     int activeGravityCount_ = 0;
     std::vector<eng::SpriteFrame*> popFrames_;  // cached by the frame cache
     bool popFramesBuilt_ = false;
+    // The searches of a shot with their reused buffers.
+    MatchSearch matchSearch_;
+    DropSearch dropSearch_;
+    std::vector<Ball*> fallCopies_;  // the free bubbles of the last drop, its capacity kept
 };
 
 }  // namespace puzzle

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "board/Ball.h"
 #include "board/SharedFiles.h"
@@ -28,6 +27,7 @@
 #include "rules/BallRopeManager.h"
 #include "rules/BaseRezedosModeProtocol.h"
 #include "rules/DollsRezedoManager.h"
+#include "rules/FreeFall.h"
 #include "rules/TurnRezedoManager.h"
 
 namespace puzzle {
@@ -40,20 +40,9 @@ constexpr const char* kModule = "rules";
 // --- Matching ----------------------------------------------------------------------------------------
 
 bool BaseRezedosMode::RemoveCalc(int row, int col, int colour, bool acceptAny, bool expandFirst, bool mark,
-                                 bool single, int n) {
-    std::deque<SRemoveCalc> queue{{row, col, acceptAny, false}};
-    bool first = true;
-    while (!queue.empty()) {
-        const SRemoveCalc cell = queue.front();
-        queue.pop_front();
-        const bool expand =
-            RemoveCalcPrivate(cell.row, cell.col, colour, cell.acceptAny, cell.parentAcceptAny, mark, n);
-        if (!single && (expand || (first && expandFirst))) {
-            for (const auto& [r, c] : GetNeighbourIndices(cell.row, cell.col))
-                queue.push_back({r, c, false, cell.acceptAny});
-        }
-        first = false;
-    }
+                                 bool single, int /*n*/) {
+    matchSearch_.Run(protocol_->GetRezedos(), protocol_->GetArmorRezedoManager(),
+                     {row, col, colour, acceptAny, expandFirst, mark, single}, matchList_);
     return true;
 }
 
@@ -527,63 +516,13 @@ void BaseRezedosMode::runPopEffect(Ball* ball) {
 // --- The drop ----------------------------------------------------------------------------------------
 
 bool BaseRezedosMode::RemoveAdditionalCalc(int row, int col) {
-    Ball* start = protocol_->GetRezedoAtIndex(row, col);
-    if (!start || start->GetColor() == COLOR_NONE || start->connected)
-        return false;
-    std::vector<Ball*> stack{start};
-    start->connected = true;
-    while (!stack.empty()) {
-        Ball* ball = stack.back();
-        stack.pop_back();
-        for (const auto& [r, c] : GetNeighbourIndices(ball->row, ball->col)) {
-            Ball* next = protocol_->GetRezedoAtIndex(r, c);
-            if (!next || next->GetColor() == COLOR_NONE || next->connected)
-                continue;
-            next->connected = true;
-            stack.push_back(next);
-        }
-    }
-    return true;
+    return dropSearch_.MarkFrom(protocol_->GetRezedos(), row, col);
 }
 
 bool BaseRezedosMode::RemoveAdditional(int n) {
-    BoardProtocol::Grid& grid = protocol_->GetRezedos();
-    for (auto& [r, cells] : grid) {
-        for (auto& [c, ball] : cells) {
-            if (ball)
-                ball->connected = false;
-        }
-    }
-    if (auto top = grid.find(0); top != grid.end()) {
-        std::vector<int> cols;
-        for (const auto& [c, ball] : top->second) cols.push_back(c);
-        for (int c : cols) RemoveAdditionalCalc(0, c);
-    }
-    // Clouds hang by themselves, and hold up what hangs below them, unless nothing but clouds or
-    // empty cells surround them.
-    std::vector<Ball*> isolated;
-    for (Ball* cloud : std::vector<Ball*>(protocol_->GetCloudRezedos())) {
-        bool held = false;
-        for (const auto& [r, c] : GetNeighbourIndices(cloud->row, cloud->col)) {
-            const Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
-            if (neighbour && neighbour->GetColor() != COLOR_NONE && neighbour->GetColor() != COLOR_CLOUD)
-                held = true;
-        }
-        if (held) {
-            RemoveAdditionalCalc(cloud->row, cloud->col);
-        } else {
-            isolated.push_back(cloud);
-        }
-    }
-    for (Ball* cloud : isolated) cloud->connected = false;
-
-    std::vector<Ball*> falling;
-    for (auto& [r, cells] : grid) {
-        for (auto& [c, ball] : cells) {
-            if (ball && ball->GetColor() != COLOR_NONE && !ball->connected)
-                falling.push_back(ball);
-        }
-    }
+    // Top rows first: the search lists them in row-major order.
+    const std::vector<Ball*>& falling =
+        dropSearch_.Run(protocol_->GetRezedos(), protocol_->GetCloudRezedos());
     const int count = static_cast<int>(falling.size());
     fallingCount_ = count;
     SharedFiles* files = SharedFiles::getInstance();
@@ -593,11 +532,10 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         playSound(files->GetComboSound());
         protocol_->DrawCombo(count);
     }
-    std::vector<Ball*> free;
+    std::vector<Ball*>& free = fallCopies_;
+    free.clear();
     if (count > 0)
         protocol_->AllocBallsToFall(count, free);
-    std::stable_sort(falling.begin(), falling.end(),
-                     [](const Ball* a, const Ball* b) { return a->row < b->row; });
 
     BallRopeManager* ropes = protocol_->GetRopeManager();
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
@@ -667,24 +605,7 @@ void BaseRezedosMode::AnimateFallingBall(Ball* falling, Ball* ball) {
     const bool avatar = ball->GetColor() == COLOR_TRANSPARENT || ball->GetColor() == COLOR_TRANSPARENT_GIFT;
     if (avatar)
         HandleAvatarFalling(falling);
-    sprite->runAction(eng::Sequence::create(
-        {eng::CallFunc::create([falling, avatar]() {
-             b2Body* body = falling->GetBody();
-             if (!body)
-                 return;
-             body->SetType(b2_dynamicBody);
-             body->SetEnabled(true);
-             if (avatar) {
-                 body->SetLinearDamping(2.f);
-             } else if (body->GetType() == b2_dynamicBody && body->IsAwake()) {
-                 const float x =
-                     static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.f) - 0.5f;
-                 const float y =
-                     0.5f + static_cast<float>(std::rand()) / (static_cast<float>(RAND_MAX) + 1.f);
-                 body->ApplyForceToCenter(b2Vec2(x, y), true);
-             }
-         }),
-         eng::DelayTime::create(avatar ? 60.f : 10.f)}));
+    sprite->runAction(FreeFall::create(falling, avatar));
     ball->setNone(true, true);
     ball->marked = true;
 }

@@ -136,24 +136,17 @@ void BaseRezedosMode::OnCurrentBallEnds() {
 }
 
 std::vector<int> BaseRezedosMode::getBestColors() {
-    const BoardProtocol::Grid grid = protocol_->GetRezedos();
+    const BoardProtocol::Grid& grid = protocol_->GetRezedos();
     std::set<int> best;
     if (grid.empty())
         return {};
-    const int largest = grid.rbegin()->first;
-    auto at = [&grid](int r, int c) -> const Ball* {
-        auto row = grid.find(r);
-        if (row == grid.end())
-            return nullptr;
-        auto cell = row->second.find(c);
-        return cell == row->second.end() ? nullptr : cell->second;
-    };
+    const int largest = grid.lastRow();
     for (int r = CheckIfLowInitRows().first - 1; r >= 0 && r <= largest;) {
-        auto row = grid.find(r);
-        if (row == grid.end() || row->second.empty())
+        const BoardProtocol::Grid::RowView row = grid.row(r);
+        if (row.empty())
             break;
         bool coloured = false;
-        for (const auto& [c, ball] : row->second) {
+        for (const auto& [c, ball] : row) {
             if (!ball || ball->GetColor() == COLOR_NONE)
                 continue;
             coloured = true;
@@ -161,7 +154,7 @@ std::vector<int> BaseRezedosMode::getBestColors() {
             if (!isPlayableColor(colour))
                 continue;
             for (const auto& [nr, nc] : GetCloseRezedosIndices(r, c, 1)) {
-                const Ball* neighbour = at(nr, nc);
+                const Ball* neighbour = grid.at(nr, nc);
                 if (neighbour && neighbour->GetColor() == colour)
                     best.insert(colour);
             }

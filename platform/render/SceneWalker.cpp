@@ -15,28 +15,40 @@ void SceneWalker::collect(const Node* root, std::vector<DrawCommand>& out) {
     if (!root)
         return;
     const Node* parent = root->getParent();
-    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), out);
+    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), out, nullptr);
 }
 
-void SceneWalker::visit(const Node* node, const AffineTransform& parentWorld, std::vector<DrawCommand>& out) {
+void SceneWalker::collect(const Node* root, DrawList& list) {
+    list.clear();
+    if (!root)
+        return;
+    const Node* parent = root->getParent();
+    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), list.commands(),
+          &list);
+}
+
+void SceneWalker::visit(const Node* node, const AffineTransform& parentWorld, std::vector<DrawCommand>& out,
+                        DrawList* list) {
     if (!node->isVisible())
         return;
     const AffineTransform world = parentWorld.concat(node->getNodeToParentTransform());
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, out);
-    drawSelf(node, world, out);
-    for (; i < children.size(); ++i) visit(children[i], world, out);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(children[i], world, out, list);
+    drawSelf(node, world, out, list);
+    for (; i < children.size(); ++i) visit(children[i], world, out, list);
 }
 
-void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out) {
+void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out,
+                           DrawList* list) {
     if (const auto* transition = dynamic_cast<const TransitionScene*>(node)) {
         const Scene* under = transition->getOutScene();
         const Scene* over = transition->getInScene();
         if (!transition->isInSceneOnTop())
             std::swap(under, over);
-        visit(under, world, out);
-        visit(over, world, out);
+        visit(under, world, out, list);
+        visit(over, world, out, list);
         return;
     }
     const Color3B& color = node->getDisplayedColor();
@@ -47,14 +59,14 @@ void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::
         drawable->appendDrawCommands(out, world, tint);
         drawable->forEachAttachedNode([&out](const Node* attached) { collect(attached, out); });
     } else if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        drawSprite(*sprite, world, tint, out);
+        drawSprite(*sprite, world, tint, out, list);
     } else if (const auto* layer = dynamic_cast<const LayerColor*>(node)) {
-        drawLayerColor(*layer, world, tint, out);
+        drawLayerColor(*layer, world, tint, out, list);
     }
 }
 
 void SceneWalker::drawSprite(const Sprite& sprite, const AffineTransform& world, const Color4B& tint,
-                             std::vector<DrawCommand>& out) {
+                             std::vector<DrawCommand>& out, DrawList* list) {
     Texture2D* texture = sprite.getTexture();
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
@@ -71,18 +83,19 @@ void SceneWalker::drawSprite(const Sprite& sprite, const AffineTransform& world,
     if (sprite.isFlippedY())
         std::swap(bottomLeft.y, topRight.y);
 
-    DrawCommand& command = out.emplace_back();
+    DrawCommand& command = list ? list->commandFor(texture, sprite.getBlendFunc()) : out.emplace_back();
     command.texture = texture;
     command.blend = sprite.getBlendFunc();
     command.addQuad(world, Rect(Vec2(), rect.size), bottomLeft, topRight, tint);
 }
 
 void SceneWalker::drawLayerColor(const LayerColor& layer, const AffineTransform& world, const Color4B& tint,
-                                 std::vector<DrawCommand>& out) {
+                                 std::vector<DrawCommand>& out, DrawList* list) {
     const Size& size = layer.getContentSize();
     if (size.width <= 0.f || size.height <= 0.f)
         return;
-    DrawCommand& command = out.emplace_back();
+    DrawCommand& command =
+        list ? list->commandFor(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED) : out.emplace_back();
     command.blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     command.addQuad(world, Rect(Vec2(), size), Vec2(), Vec2(), tint);
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawCommand.h"
+#include "render/DrawList.h"
 
 namespace eng {
 
@@ -25,14 +26,20 @@ public:
     // Appends the commands of `root` and its descendants to `out`, in world points (the root's
     // ancestors, if any, place it). A null root appends nothing.
     static void collect(const Node* root, std::vector<DrawCommand>& out);
+    // The same into a renderer's kept list (cleared first): sprites and colour layers reuse its
+    // buffers, and a run of their quads with one texture and blend function is one command.
+    static void collect(const Node* root, DrawList& list);
 
 private:
-    static void visit(const Node* node, const AffineTransform& parentWorld, std::vector<DrawCommand>& out);
-    static void drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out);
+    // `list`, when given, is where `out` lives: sprite and layer quads go through it.
+    static void visit(const Node* node, const AffineTransform& parentWorld, std::vector<DrawCommand>& out,
+                      DrawList* list);
+    static void drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out,
+                         DrawList* list);
     static void drawSprite(const Sprite& sprite, const AffineTransform& world, const Color4B& tint,
-                           std::vector<DrawCommand>& out);
+                           std::vector<DrawCommand>& out, DrawList* list);
     static void drawLayerColor(const LayerColor& layer, const AffineTransform& world, const Color4B& tint,
-                               std::vector<DrawCommand>& out);
+                               std::vector<DrawCommand>& out, DrawList* list);
 };
 
 }  // namespace eng

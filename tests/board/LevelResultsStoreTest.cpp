@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "board/FBUserDefault.h"
@@ -14,10 +15,18 @@ namespace {
 
 using Entry = LevelResultsText::Entry;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-puzzle::SharedMembers* members() { return puzzle::SharedMembers::getInstance(); }
-FBUserDefault* results() { return FBUserDefault::getInstance(); }
-void replay() { LevelsDataManager::getInstance()->SplitDataAndUpdateInStack(); }
+eng::UserDefault* store() {
+    return eng::UserDefault::getInstance();
+}
+puzzle::SharedMembers* members() {
+    return puzzle::SharedMembers::getInstance();
+}
+FBUserDefault* results() {
+    return FBUserDefault::getInstance();
+}
+void replay() {
+    LevelsDataManager::getInstance()->SplitDataAndUpdateInStack();
+}
 
 TEST(LevelResultsTextTest, EntriesFormatAndParse) {
     EXPECT_EQ(LevelResultsText::formatEntry(12, 3, 4520), "level_12_3_4520/");
@@ -31,13 +40,13 @@ TEST(LevelResultsTextTest, EntriesFormatAndParse) {
         {"", {}},
         {"level_3_1_500/level_3_3_900/", {{3, 1, 500}, {3, 3, 900}}},
         {"level_0_-1_-1/", {{0, -1, -1}}},
-        {"level_5_2_700", {{5, 2, 700}}},                  // no closing '/'
-        {"//level_1_1_10//", {{1, 1, 10}}},                // empty pieces are no entries
-        {"level_7", {{7, -1, -1}}},                         // missing stars and score
+        {"level_5_2_700", {{5, 2, 700}}},    // no closing '/'
+        {"//level_1_1_10//", {{1, 1, 10}}},  // empty pieces are no entries
+        {"level_7", {{7, -1, -1}}},          // missing stars and score
         {"level", {{0, -1, -1}}},
-        {"level_x7_2_+5/", {{0, 2, -1}}},                   // not whole decimal numbers
-        {"level_1_2_99999999999/", {{1, 2, -1}}},           // out of range
-        {"level_2_3_400_extra/", {{2, 3, 400}}},            // extra fields are not read
+        {"level_x7_2_+5/", {{0, 2, -1}}},          // not whole decimal numbers
+        {"level_1_2_99999999999/", {{1, 2, -1}}},  // out of range
+        {"level_2_3_400_extra/", {{2, 3, 400}}},   // extra fields are not read
     };
     for (const Case& c : cases) EXPECT_EQ(LevelResultsText::parse(c.text), c.entries) << c.text;
 }
@@ -108,6 +117,26 @@ TEST_F(LevelResultsStoreTest, MigrationTakesTheOlderKeysOfEveryLevelOnce) {
     replay();
     EXPECT_EQ(results()->getFirstLoadLevelStarsAndScores(), migrated);
     EXPECT_EQ(members()->GetLevelsScores(2), -1);
+}
+
+TEST_F(LevelResultsStoreTest, MigrationReadsOnlyTheExactOlderKeyOfEachLevel) {
+    installLevels(emptyLevels(12));
+    store()->setIntegerForKey("score_level_10", 700);
+    store()->setIntegerForKey("score_level_07", 900);  // not the key of level 7
+    store()->setIntegerForKey("score_level_-1", 900);
+    store()->setStringForKey("stars_level_10", "three");  // no number: -1
+    store()->setIntegerForKey("stars_level_11", 2);
+    restart();
+    EXPECT_EQ(results()->getAllLevelScores(), (std::map<int, int>{{-1, 900}, {10, 700}}));
+    EXPECT_EQ(results()->getAllLevelStars(), (std::map<int, int>{{11, 2}}));
+
+    replay();
+    const std::string text = results()->getFirstLoadLevelStarsAndScores();
+    EXPECT_NE(text.find("level_7_-1_-1/level_8_-1_-1/level_9_-1_-1/level_10_-1_700/level_11_2_-1/"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(members()->GetLevelsScores(10), 700);
+    EXPECT_EQ(members()->GetLevelsStars(11), 2);
 }
 
 TEST_F(LevelResultsStoreTest, MigrationEmptiesAStoredStringAndKeepsItsEntries) {

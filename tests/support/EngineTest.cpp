@@ -3,17 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
 #include "host/Host.h"
 #include "host/substitute/SubstituteHost.h"
+#include "support/EngineReset.h"
 
 void EngineTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bubbles-test-XXXXXX").string();
@@ -43,17 +40,8 @@ host::SubstituteHost& EngineTest::installHost(bool desktop) {
 
 void EngineTest::TearDown() {
     for (const std::string& error : host_->errors()) ADD_FAILURE() << "host: " << error;
-    eng::Director::getInstance()->reset();
-    eng::AutoreleasePool::getInstance().drain();
-    eng::UserDefault::destroyInstance();
-    eng::FileUtils::destroyInstance();
-    eng::AudioEngine::destroyInstance();
-    // Cache keys repeat across tests ("assets/<name>"): start each test with empty caches.
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    eng::TextureCache::getInstance()->removeAll();
-    host::Host::install(nullptr);
+    resetEngineState();
     host_ = nullptr;
-    eng::Clock::useSystem();
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
 }
@@ -66,7 +54,8 @@ void EngineTest::step(int frames, float dt) {
 }
 
 eng::Scene* EngineTest::runScene(eng::Scene* scene) {
-    if (!scene) scene = eng::Scene::create();
+    if (!scene)
+        scene = eng::Scene::create();
     eng::Director::getInstance()->runWithScene(scene);
     step();
     return scene;

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -19,6 +21,9 @@ public:
     virtual bool open(const std::string& path) = 0;
     // The committed value of `key`, or nothing when it is absent or cannot be read.
     virtual std::optional<std::string> get(const std::string& key) = 0;
+    // Every committed entry whose key starts with `prefix`, in key order, read at once (one query,
+    // so reading a family of keys costs one round trip). Nothing on a read failure (logged).
+    virtual std::vector<std::pair<std::string, std::string>> getWithPrefix(const std::string& prefix) = 0;
     virtual bool begin() = 0;
     virtual bool put(const std::string& key, const std::string& value) = 0;
     virtual bool remove(const std::string& key) = 0;

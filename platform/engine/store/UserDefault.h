@@ -57,6 +57,11 @@ public:
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
 
+    // Every key that starts with `prefix` (pending writes included) whose value reads as an int,
+    // with that value: what getIntegerForKey answers for each, in one read of the file. Keys whose
+    // value is no int are left out (their getter answers its default).
+    std::map<std::string, int> getIntegersWithPrefix(const std::string& prefix) const;
+
     bool hasKey(const std::string& key) const;
     void deleteValueForKey(const std::string& key);
 

@@ -15,7 +15,9 @@ namespace eng {
 
 namespace {
 
-int pointSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int pointSizeOf(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 // Cell `index` of a char map `columns` cells wide, as texture coordinates (v down).
 Rect cellUv(int index, int columns, const Size& cell, const Texture2D& texture) {
@@ -28,7 +30,9 @@ Rect cellUv(int index, int columns, const Size& cell, const Texture2D& texture) 
 
 }  // namespace
 
-Label::Label(Kind kind) : kind_(kind) { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label(Kind kind) : kind_(kind) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Label::~Label() = default;
 
@@ -53,7 +57,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     return createWithFont(Kind::SYSTEM_FONT, text, fontName, fontSize, dimensions, hAlignment, vAlignment);
 }
 
@@ -66,7 +71,8 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 Label* Label::createWithCharMap(const std::string& imageFile, int itemWidth, int itemHeight, int startChar) {
     Texture2D* texture = TextureCache::getInstance()->addImage(imageFile);
     Label* label = createWithCharMap(texture, itemWidth, itemHeight, startChar);
-    if (label) label->fontName_ = imageFile;
+    if (label)
+        label->fontName_ = imageFile;
     return label;
 }
 
@@ -75,10 +81,12 @@ Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeigh
         ENG_LOGE("text", "char map cells of %dx%d are too small", itemWidth, itemHeight);
         return nullptr;
     }
-    if (!texture) ENG_LOGW("text", "char map label without an image: it lays out and draws nothing");
+    if (!texture)
+        ENG_LOGW("text", "char map label without an image: it lays out and draws nothing");
     auto* label = new Label(Kind::CHAR_MAP);
     label->charMap_.reset(texture);
-    if (texture) label->fontName_ = texture->getKey();
+    if (texture)
+        label->fontName_ = texture->getKey();
     label->cell_ = Size(static_cast<float>(itemWidth), static_cast<float>(itemHeight));
     label->fontSize_ = static_cast<float>(itemHeight);
     label->startChar_ = startChar;
@@ -95,7 +103,8 @@ void Label::loadFont() {
             break;
         case Kind::SYSTEM_FONT: {
             // Families are not looked up: DejaVu stands in for all of them.
-            const char* family = fontName_.find("Bold") != std::string::npos ? FontCache::kSansBold : FontCache::kSans;
+            const char* family =
+                fontName_.find("Bold") != std::string::npos ? FontCache::kSansBold : FontCache::kSans;
             font_ = fonts->getFont(family, family, pointSizeOf(fontSize_));
             break;
         }
@@ -114,23 +123,28 @@ void Label::loadFont() {
 }
 
 float Label::measure(const std::string& line) const {
-    if (kind_ == Kind::CHAR_MAP) return static_cast<float>(line.size()) * cell_.width;
-    if (cell_.width > 0.f) return static_cast<float>(TextLayout::splitGlyphs(line).size()) * cell_.width;
+    if (kind_ == Kind::CHAR_MAP)
+        return static_cast<float>(line.size()) * cell_.width;
+    if (cell_.width > 0.f)
+        return static_cast<float>(TextLayout::splitGlyphs(line).size()) * cell_.width;
     return font_->measure(line);
 }
 
-float Label::getLineHeight() const { return cell_.height > 0.f ? cell_.height : font_->getLineHeight(); }
+float Label::getLineHeight() const {
+    return cell_.height > 0.f ? cell_.height : font_->getLineHeight();
+}
 
 void Label::relayout() {
     layout_ = TextLayout(
-        text_, [this](const std::string& line) { return measure(line); }, getLineHeight(), dimensions_, hAlignment_,
-        vAlignment_);
+        text_, [this](const std::string& line) { return measure(line); }, getLineHeight(), dimensions_,
+        hAlignment_, vAlignment_);
     renderStale_ = true;
     setContentSize(layout_.getSize());
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     relayout();
 }
@@ -156,7 +170,8 @@ void Label::setFontSize(float fontSize) {
 }
 
 void Label::setTextColor(const Color4B& color) {
-    if (color == textColor_) return;
+    if (color == textColor_)
+        return;
     textColor_ = color;
     renderStale_ = true;
 }
@@ -166,7 +181,9 @@ void Label::setDimensions(float width, float height) {
     relayout();
 }
 
-void Label::setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, vAlignment_); }
+void Label::setAlignment(TextHAlignment hAlignment) {
+    setAlignment(hAlignment, vAlignment_);
+}
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     hAlignment_ = hAlignment;
@@ -175,8 +192,10 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
 }
 
 Texture2D* Label::getTexture() const {
-    if (kind_ == Kind::CHAR_MAP) return charMap_.get();
-    if (renderStale_) renderText();
+    if (kind_ == Kind::CHAR_MAP)
+        return charMap_.get();
+    if (renderStale_)
+        renderText();
     return rendered_.get();
 }
 
@@ -187,7 +206,8 @@ void Label::renderText() const {
     Font::Bitmap canvas;
     canvas.width = static_cast<int>(std::ceil(size.width));
     canvas.height = static_cast<int>(std::ceil(size.height));
-    if (!font_->hasFace() || layout_.getLines().empty() || canvas.width <= 0 || canvas.height <= 0) return;
+    if (!font_->hasFace() || layout_.getLines().empty() || canvas.width <= 0 || canvas.height <= 0)
+        return;
     canvas.pixels.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height) * 4, 0);
 
     const float lineHeight = getLineHeight();
@@ -207,13 +227,15 @@ void Label::renderText() const {
             left += cell_.width;
         }
     }
-    rendered_.reset(Texture2D::create(canvas.width, canvas.height, std::move(canvas.pixels), "label:" + fontName_));
+    rendered_.reset(
+        Texture2D::create(canvas.width, canvas.height, std::move(canvas.pixels), "label:" + fontName_));
 }
 
 void Label::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
                                const Color4B& tint) const {
     Texture2D* texture = getTexture();
-    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 || layout_.getLines().empty()) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 ||
+        layout_.getLines().empty()) {
         return;
     }
     DrawCommand command;
@@ -225,13 +247,17 @@ void Label::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransf
         // The texture's top row is the box's top edge.
         const Size textureSize = texture->getContentSize();
         const float top = getContentSize().height;
+        command.vertices.reserve(4);
+        command.indices.reserve(6);
         command.addQuad(world, Rect(0.f, top - textureSize.height, textureSize.width, textureSize.height),
                         Vec2(0.f, 1.f), Vec2(1.f, 0.f), tint);
     }
-    if (!command.indices.empty()) out.push_back(std::move(command));
+    if (!command.indices.empty())
+        out.push_back(std::move(command));
 }
 
-void Label::appendCharMapGlyphs(DrawCommand& command, const AffineTransform& world, const Color4B& tint) const {
+void Label::appendCharMapGlyphs(DrawCommand& command, const AffineTransform& world,
+                                const Color4B& tint) const {
     const Texture2D& texture = *charMap_.get();
     const int columns = texture.getPixelsWide() / static_cast<int>(cell_.width);
     const int rows = texture.getPixelsHigh() / static_cast<int>(cell_.height);
@@ -243,7 +269,8 @@ void Label::appendCharMapGlyphs(DrawCommand& command, const AffineTransform& wor
             if (index >= 0 && index < columns * rows) {
                 const Rect uv = cellUv(index, columns, cell_, texture);
                 const Rect quad(left, top - line.top - cell_.height, cell_.width, cell_.height);
-                command.addQuad(world, quad, Vec2(uv.getMinX(), uv.getMaxY()), Vec2(uv.getMaxX(), uv.getMinY()), tint);
+                command.addQuad(world, quad, Vec2(uv.getMinX(), uv.getMaxY()),
+                                Vec2(uv.getMaxX(), uv.getMinY()), tint);
             }
             left += cell_.width;
         }

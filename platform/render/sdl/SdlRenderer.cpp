@@ -85,15 +85,15 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::drawFrame(Scene* scene) {
-    commands_.clear();
     SceneWalker::collect(scene, commands_);
+    const std::vector<DrawCommand>& commands = commands_.commands();
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (size_t begin = 0; begin < commands_.size();) {
+    for (size_t begin = 0; begin < commands.size();) {
         size_t end = begin + 1;
-        while (end < commands_.size() && commands_[end].texture == commands_[begin].texture &&
-               commands_[end].blend == commands_[begin].blend) {
+        while (end < commands.size() && commands[end].texture == commands[begin].texture &&
+               commands[end].blend == commands[begin].blend) {
             ++end;
         }
         drawBatch(begin, end);
@@ -121,10 +121,11 @@ void SdlRenderer::splitLargeTriangles() {
     };
     auto midpoint = [](const SDL_Vertex& a, const SDL_Vertex& b) {
         auto mix = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
-        return SDL_Vertex{SDL_FPoint{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-                          SDL_Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                                    mix(a.color.a, b.color.a)},
-                          SDL_FPoint{(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+        return SDL_Vertex{
+            SDL_FPoint{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            SDL_Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                      mix(a.color.a, b.color.a)},
+            SDL_FPoint{(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
     };
     std::vector<int> triangles;
     triangles.swap(indices_);
@@ -162,7 +163,7 @@ void SdlRenderer::splitLargeTriangles() {
 }
 
 void SdlRenderer::drawBatch(size_t begin, size_t end) {
-    const DrawCommand& first = commands_[begin];
+    const DrawCommand& first = commands_.commands()[begin];
     SDL_Texture* texture = nullptr;
     if (first.texture) {
         texture = textureFor(first.texture, usesPremultipliedTexture(first.blend));
@@ -172,7 +173,7 @@ void SdlRenderer::drawBatch(size_t begin, size_t end) {
     vertices_.clear();
     indices_.clear();
     for (size_t i = begin; i < end; ++i) {
-        const DrawCommand& command = commands_[i];
+        const DrawCommand& command = commands_.commands()[i];
         if (!hasValidTriangles(command)) {
             ENG_LOGW("render", "draw command with bad triangle indices skipped");
             continue;

@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/Renderer.h"
+#include "render/DrawList.h"
 
 namespace eng {
 
@@ -81,7 +82,7 @@ private:
     SDL_Surface* lastFrame_ = nullptr;  // window only; owned
     bool frameKept_ = false;
     std::unordered_map<const Texture2D*, CachedTexture> textures_;
-    std::vector<DrawCommand> commands_;
+    DrawList commands_;  // kept from frame to frame
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

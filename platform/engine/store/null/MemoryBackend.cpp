@@ -13,6 +13,13 @@ std::optional<std::string> MemoryBackend::get(const std::string& key) {
     return it->second;
 }
 
+std::vector<std::pair<std::string, std::string>> MemoryBackend::getWithPrefix(const std::string& prefix) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.starts_with(prefix); ++it)
+        found.emplace_back(*it);
+    return found;
+}
+
 bool MemoryBackend::begin() {
     saved_ = entries_;
     return true;

@@ -15,6 +15,7 @@ public:
     // Always succeeds; the path is not used.
     bool open(const std::string& path) override;
     std::optional<std::string> get(const std::string& key) override;
+    std::vector<std::pair<std::string, std::string>> getWithPrefix(const std::string& prefix) override;
     bool begin() override;
     bool put(const std::string& key, const std::string& value) override;
     bool remove(const std::string& key) override;

@@ -56,6 +56,7 @@ SqliteBackend::~SqliteBackend() {
 
 void SqliteBackend::close() {
     get_.reset();
+    getRange_.reset();
     put_.reset();
     remove_.reset();
     begin_.reset();
@@ -117,11 +118,14 @@ SqliteBackend::OpenResult SqliteBackend::tryOpen() {
     if (code != SQLITE_OK)
         return openFailure(code, "create table");
 
-    const bool prepared = prepare("SELECT value FROM entries WHERE key = ?1", get_) &&
-                          prepare("INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", put_) &&
-                          prepare("DELETE FROM entries WHERE key = ?1", remove_) &&
-                          prepare("BEGIN", begin_) && prepare("COMMIT", commit_) &&
-                          prepare("ROLLBACK", rollback_);
+    // Keys from the prefix up to (not including) the first key past every key that starts with it:
+    // a range of the primary key's index.
+    const bool prepared =
+        prepare("SELECT value FROM entries WHERE key = ?1", get_) &&
+        prepare("SELECT key, value FROM entries WHERE key >= ?1 AND key < ?2 ORDER BY key", getRange_) &&
+        prepare("INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", put_) &&
+        prepare("DELETE FROM entries WHERE key = ?1", remove_) && prepare("BEGIN", begin_) &&
+        prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_);
     return prepared ? OpenResult::Ok : OpenResult::Failed;
 }
 
@@ -252,6 +256,41 @@ std::optional<std::string> SqliteBackend::get(const std::string& key) {
     if (code != SQLITE_ROW && code != SQLITE_DONE)
         reportFailure("read");
     return value;
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteBackend::getWithPrefix(const std::string& prefix) {
+    std::vector<std::pair<std::string, std::string>> found;
+    sqlite3_stmt* statement = getRange_.get();
+    if (!statement)
+        return found;
+    // The least text above every key that starts with the prefix: the prefix with its last byte
+    // raised (trailing 0xFF bytes dropped first). With none (an empty prefix, or all 0xFF) the
+    // bound is a blob, which sorts after every text key.
+    std::string end = prefix;
+    while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xFF) end.pop_back();
+    sqlite3_bind_text64(statement, 1, prefix.data(), prefix.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (end.empty()) {
+        sqlite3_bind_blob64(statement, 2, "", 0, SQLITE_STATIC);
+    } else {
+        end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+        sqlite3_bind_text64(statement, 2, end.data(), end.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const int keyLength = sqlite3_column_bytes(statement, 0);
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+        const int length = sqlite3_column_bytes(statement, 1);
+        found.emplace_back(key ? std::string(key, static_cast<size_t>(keyLength)) : std::string(),
+                           bytes ? std::string(bytes, static_cast<size_t>(length)) : std::string());
+    }
+    if (code != SQLITE_DONE) {
+        ENG_LOGE("store", "read failed on %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        found.clear();
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return found;
 }
 
 bool SqliteBackend::begin() {

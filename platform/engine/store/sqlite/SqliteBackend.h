@@ -33,6 +33,7 @@ public:
 
     bool open(const std::string& path) override;
     std::optional<std::string> get(const std::string& key) override;
+    std::vector<std::pair<std::string, std::string>> getWithPrefix(const std::string& prefix) override;
     bool begin() override;
     bool put(const std::string& key, const std::string& value) override;
     bool remove(const std::string& key) override;
@@ -72,6 +73,7 @@ private:
     bool recovered_ = false;  // damage found while running was handled since open()
     bool failing_ = false;    // a failure was logged and no commit has held since
     Statement get_;
+    Statement getRange_;
     Statement put_;
     Statement remove_;
     Statement begin_;

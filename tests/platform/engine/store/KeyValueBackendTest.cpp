@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store/null/MemoryBackend.h"
 #include "engine/store/sqlite/SqliteBackend.h"
@@ -50,6 +52,21 @@ TEST_P(KeyValueBackendTest, CommitsAndRollsBackWholeTransactions) {
     ASSERT_TRUE(backend_->remove("missing"));
     ASSERT_TRUE(backend_->commit());
     EXPECT_EQ(backend_->get("a"), std::nullopt);
+}
+
+TEST_P(KeyValueBackendTest, PrefixReadListsExactlyTheKeysThatStartWithIt) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    ASSERT_TRUE(backend_->begin());
+    for (const char* key : {"score_level_2", "score_level_10", "score_level", "score_levelX", "score_level`",
+                            "scorf", "a", "\xff\xff"})
+        ASSERT_TRUE(backend_->put(key, std::string("v") + key));
+    ASSERT_TRUE(backend_->commit());
+
+    EXPECT_EQ(backend_->getWithPrefix("score_level_"),
+              (Entries{{"score_level_10", "vscore_level_10"}, {"score_level_2", "vscore_level_2"}}));
+    EXPECT_EQ(backend_->getWithPrefix("nothing"), Entries{});
+    EXPECT_EQ(backend_->getWithPrefix("\xff").size(), 1u);  // no text sorts above the bound
+    EXPECT_EQ(backend_->getWithPrefix("").size(), 8u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, KeyValueBackendTest,

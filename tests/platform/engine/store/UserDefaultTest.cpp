@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,6 +185,28 @@ TEST_F(UserDefaultTest, DeleteHidesAtOnceAndPersists) {
     EXPECT_FALSE(s->hasKey("pending"));
     EXPECT_FALSE(s->hasKey("never-set"));
     EXPECT_EQ(s->getIntegerForKey("reset"), 4);
+    EXPECT_EQ(errors_, 0);
+}
+
+TEST_F(UserDefaultTest, IntegersWithPrefixReadAsTheGettersDoPendingWritesIncluded) {
+    auto* s = store();
+    s->setIntegerForKey("older_1", 10);
+    s->setIntegerForKey("older_2", 20);
+    s->setIntegerForKey("older_3", 30);
+    s->setStringForKey("older_4", "12abc");  // no int: the getter answers its default
+    s->setIntegerForKey("olderX", 99);
+    s->flush();
+    s->setIntegerForKey("older_2", 21);
+    s->deleteValueForKey("older_3");
+    s->setIntegerForKey("older_5", -5);
+
+    const std::map<std::string, int> expected{{"older_1", 10}, {"older_2", 21}, {"older_5", -5}};
+    EXPECT_EQ(s->getIntegersWithPrefix("older_"), expected);
+    for (const auto& [key, value] : expected) EXPECT_EQ(s->getIntegerForKey(key, -1), value);
+    EXPECT_EQ(s->getIntegerForKey("older_4", -1), -1);
+    EXPECT_TRUE(s->getIntegersWithPrefix("missing").empty());
+    s = reopen();
+    EXPECT_EQ(s->getIntegersWithPrefix("older_"), expected);
     EXPECT_EQ(errors_, 0);
 }
 

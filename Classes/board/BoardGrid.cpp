@@ -1,0 +1,112 @@
+#include "board/BoardGrid.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace puzzle {
+namespace {
+
+// The board's width: the first bubble placed sizes the rows for it at once.
+constexpr int kUsualColumns = 11;
+
+}  // namespace
+
+// --- Row view ------------------------------------------------------------------------------------
+
+BoardGrid::RowView::iterator::iterator(const BoardGrid* grid, int row, int col)
+    : PairIterator({col, nullptr}), grid_(grid), row_(row) {
+    settle();
+}
+
+void BoardGrid::RowView::iterator::settle() {
+    const int columns = grid_ ? grid_->columns_ : 0;
+    while (current_.first < columns) {
+        current_.second = grid_->at(row_, current_.first);
+        if (current_.second)
+            return;
+        ++current_.first;
+    }
+    current_ = {columns, nullptr};
+}
+
+BoardGrid::RowView::iterator BoardGrid::RowView::end() const {
+    return iterator(grid_, row_, grid_ ? grid_->columns_ : 0);
+}
+
+std::size_t BoardGrid::RowView::size() const {
+    if (!grid_ || row_ < 0 || row_ >= grid_->rows_)
+        return 0;
+    return static_cast<std::size_t>(grid_->rowCounts_[static_cast<std::size_t>(row_)]);
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+BoardGrid::iterator::iterator(const BoardGrid* grid, int row)
+    : PairIterator({row, RowView(grid, row)}), grid_(grid) {
+    settle();
+}
+
+void BoardGrid::iterator::settle() {
+    const int rows = grid_ ? grid_->rows_ : 0;
+    int row = current_.first;
+    while (row < rows && grid_->rowCounts_[static_cast<std::size_t>(row)] == 0) ++row;
+    current_ = {std::min(row, rows), RowView(grid_, row)};
+}
+
+// --- Cells ---------------------------------------------------------------------------------------
+
+void BoardGrid::set(int row, int col, Ball* ball) {
+    if (row < 0 || col < 0 || col >= kMaxColumns) {
+        ENG_LOGE("board", "no grid cell (%d, %d): rows start at 0, columns run 0 to %d", row, col,
+                 kMaxColumns - 1);
+        return;
+    }
+    if (row >= rows_ || col >= columns_) {
+        if (!ball)
+            return;
+        // Rows grow by half again, so building a board row by row copies little.
+        grow(std::max(rows_ + rows_ / 2, row + 1), std::max({columns_, col + 1, kUsualColumns}));
+    }
+    Ball*& cell = cells_[static_cast<std::size_t>(cellIndex(row, col))];
+    int& count = rowCounts_[static_cast<std::size_t>(row)];
+    if (cell && !ball) {
+        if (--count == 0)
+            --occupiedRows_;
+    } else if (!cell && ball) {
+        if (count++ == 0)
+            ++occupiedRows_;
+    }
+    cell = ball;
+}
+
+void BoardGrid::grow(int rows, int columns) {
+    std::vector<Ball*> cells(static_cast<std::size_t>(rows * columns), nullptr);
+    for (int r = 0; r < rows_; ++r) {
+        std::copy_n(cells_.begin() + r * columns_, columns_, cells.begin() + r * columns);
+    }
+    cells_.swap(cells);
+    rowCounts_.resize(static_cast<std::size_t>(rows), 0);
+    rows_ = rows;
+    columns_ = columns;
+    ++layoutVersion_;
+}
+
+void BoardGrid::clear() {
+    cells_.clear();
+    rowCounts_.clear();
+    rows_ = 0;
+    columns_ = 0;
+    occupiedRows_ = 0;
+    ++layoutVersion_;
+}
+
+int BoardGrid::lastRow() const {
+    for (int r = rows_ - 1; r >= 0; --r) {
+        if (rowCounts_[static_cast<std::size_t>(r)] > 0)
+            return r;
+    }
+    return -1;
+}
+
+}  // namespace puzzle

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace puzzle {
+
+class Ball;
+
+// The board's cells: one row-major array of bubble pointers, sized to the rows and columns the
+// level has used (it grows when a bubble is placed past its end, and never shrinks until clear()).
+// A cell holds a bubble or nothing; placing null empties it.
+//
+// Two views of the same cells:
+// - at(row, col): the bubble of a cell, null for an empty cell or one outside the grid (negative
+//   included). An index and a bounds check: what the searches use in their loops.
+// - the grid as row -> column -> bubble, in ascending order, listing only the rows that hold a
+//   bubble and, in each, only the cells that hold one: `for (const auto& [row, cells] : grid)`,
+//   `for (const auto& [col, ball] : cells)`, `grid[row][col] = ball`, size() (rows), empty().
+//   An iterator is invalidated by any change to the grid.
+//
+// Borrowed: the bubbles belong to the level scene. Game thread only.
+class BoardGrid {
+public:
+    // The widest board: a row's cells fit one 64-bit mask (the searches walk rows as masks).
+    static constexpr int kMaxColumns = 64;
+
+    // What the two views' iterators share: the (key, value) pair they stand on lives in the
+    // iterator, computed as it moves; `Derived::settle()` moves it to the first occupied key at
+    // or after the current one.
+    template <class Derived, class Value>
+    class PairIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Value;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Value*;
+        using reference = const Value&;
+
+        reference operator*() const { return current_; }
+        pointer operator->() const { return &current_; }
+        Derived& operator++() {
+            ++current_.first;
+            static_cast<Derived*>(this)->settle();
+            return static_cast<Derived&>(*this);
+        }
+        bool operator==(const PairIterator& other) const { return current_.first == other.current_.first; }
+
+    protected:
+        explicit PairIterator(Value start) : current_(std::move(start)) {}
+        Value current_;
+    };
+
+    // One row as column -> bubble, in column order; only cells that hold a bubble.
+    class RowView {
+    public:
+        class iterator : public PairIterator<iterator, std::pair<int, Ball*>> {
+        public:
+            iterator() : PairIterator({0, nullptr}) {}
+            iterator(const BoardGrid* grid, int row, int col);
+            void settle();
+
+        private:
+            const BoardGrid* grid_ = nullptr;
+            int row_ = 0;
+        };
+
+        RowView(const BoardGrid* grid, int row) : grid_(grid), row_(row) {}
+        iterator begin() const { return iterator(grid_, row_, 0); }
+        iterator end() const;
+        // Cells of the row that hold a bubble.
+        std::size_t size() const;
+        bool empty() const { return size() == 0; }
+
+    private:
+        const BoardGrid* grid_;
+        int row_;
+    };
+
+    // The rows that hold a bubble, as (row, RowView), in row order.
+    class iterator : public PairIterator<iterator, std::pair<int, RowView>> {
+    public:
+        iterator() : PairIterator({0, RowView(nullptr, 0)}) {}
+        iterator(const BoardGrid* grid, int row);
+        void settle();
+
+    private:
+        const BoardGrid* grid_ = nullptr;
+    };
+
+    // Write access to one cell through grid[row][col] = ball.
+    class CellRef {
+    public:
+        CellRef(BoardGrid* grid, int row, int col) : grid_(grid), row_(row), col_(col) {}
+        CellRef& operator=(Ball* ball) {
+            grid_->set(row_, col_, ball);
+            return *this;
+        }
+        operator Ball*() const { return grid_->at(row_, col_); }
+
+    private:
+        BoardGrid* grid_;
+        int row_;
+        int col_;
+    };
+    class RowRef {
+    public:
+        RowRef(BoardGrid* grid, int row) : grid_(grid), row_(row) {}
+        CellRef operator[](int col) const { return CellRef(grid_, row_, col); }
+
+    private:
+        BoardGrid* grid_;
+        int row_;
+    };
+
+    // The bubble of a cell; null when the cell is empty or outside the grid.
+    Ball* at(int row, int col) const {
+        if (static_cast<unsigned>(row) >= static_cast<unsigned>(rows_) ||
+            static_cast<unsigned>(col) >= static_cast<unsigned>(columns_))
+            return nullptr;
+        return cells_[static_cast<std::size_t>(row * columns_ + col)];
+    }
+    // Places `ball` in a cell (null empties it), growing the grid to reach it. A negative row or
+    // column, or a column from kMaxColumns on, is refused (logged).
+    void set(int row, int col, Ball* ball);
+    RowRef operator[](int row) { return RowRef(this, row); }
+    // Empties every cell and forgets the size.
+    void clear();
+
+    // The rows and columns the array spans; every cell of a bubble lies inside.
+    int rowLimit() const { return rows_; }
+    int columnLimit() const { return columns_; }
+    // The index of a cell inside the limits in row-major order, 0 .. cellCount() - 1: a key for
+    // per-cell scratch arrays. Valid until the grid grows.
+    int cellIndex(int row, int col) const { return row * columns_ + col; }
+    int cellCount() const { return rows_ * columns_; }
+    // The bubbles in row-major order, empty cells as null.
+    const std::vector<Ball*>& cells() const { return cells_; }
+    // Bumped whenever the limits change, so scratch arrays keyed by cellIndex know to resize.
+    unsigned layoutVersion() const { return layoutVersion_; }
+
+    // The greatest row holding a bubble; -1 when the grid holds none.
+    int lastRow() const;
+    RowView row(int r) const { return RowView(this, r); }
+    // Rows holding a bubble.
+    std::size_t size() const { return occupiedRows_; }
+    bool empty() const { return occupiedRows_ == 0; }
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, rows_); }
+
+private:
+    void grow(int rows, int columns);
+
+    std::vector<Ball*> cells_;
+    std::vector<int> rowCounts_;  // bubbles per row
+    int rows_ = 0;
+    int columns_ = 0;
+    std::size_t occupiedRows_ = 0;
+    unsigned layoutVersion_ = 0;
+};
+
+}  // namespace puzzle

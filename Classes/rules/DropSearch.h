@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace puzzle {
+
+class Ball;
+class BoardGrid;
+
+// The drop test of the game mode (BaseRezedosMode::RemoveAdditional before its effects): which
+// bubbles no longer hang. Every bubble's connected flag is cleared, then set on every coloured
+// bubble reached from a coloured bubble of row 0 through coloured neighbours; clouds hold what
+// hangs below them, unless no neighbour holds a colour other than cloud (such a cloud is
+// isolated: not connected, whatever reached it). Every coloured bubble left unconnected falls.
+//
+// The walk runs on the rows as bit masks (a row is at most BoardGrid::kMaxColumns wide): coloured
+// cells, and those reached, spread to the neighbour rows and along each row until nothing
+// changes. Reaching is the same whatever the order of the walk, so the result is.
+//
+// Allocation-free once the buffers fit the grid: the row masks and the result grow only when the
+// grid's layout changes.
+//
+// Owned by the mode; the grid and the bubbles are borrowed for one call. Game thread only.
+class DropSearch {
+public:
+    // The whole test; the falling bubbles in row-major order (top rows first, as the drop sorts
+    // them). The result stays valid until the next call.
+    const std::vector<Ball*>& Run(const BoardGrid& grid, const std::vector<Ball*>& clouds);
+    // BaseRezedosMode::RemoveAdditionalCalc: from a coloured bubble that is not yet connected,
+    // connects it and everything coloured and unconnected it reaches; answers whether it started.
+    // Reads the bubbles' colours and connected flags as they are.
+    bool MarkFrom(const BoardGrid& grid, int row, int col);
+
+private:
+    void prepare(const BoardGrid& grid);
+    // Every loose cell joined to a reached one becomes reached.
+    void spread();
+    // Sets the connected flag of every reached bubble that was loose before.
+    void connectReached(const BoardGrid& grid);
+
+    std::vector<std::uint64_t> loose_;    // per row: coloured cells not (yet) connected
+    std::vector<std::uint64_t> reached_;  // per row: cells the walk has connected
+    std::vector<Ball*> falling_;
+    std::vector<Ball*> isolated_;  // clouds with no coloured neighbour but clouds
+    unsigned layout_ = ~0u;
+};
+
+}  // namespace puzzle

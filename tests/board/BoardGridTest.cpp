@@ -1,0 +1,91 @@
+#include "board/BoardGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "board/Ball.h"
+#include "engine/base/Ref.h"
+#include "support/EngineTest.h"
+
+using puzzle::Ball;
+using puzzle::BoardGrid;
+
+namespace {
+
+class BoardGridTest : public EngineTest {
+protected:
+    Ball* ball() {
+        eng::RefPtr<Ball> made(new Ball(nullptr, 0.f, 0.f, 24.f, 24.f, puzzle::COLOR_NONE));
+        made->release();
+        balls_.push_back(made);
+        return made.get();
+    }
+    // The map view: (row, column, bubble) in visiting order.
+    static std::vector<std::pair<std::pair<int, int>, Ball*>> walk(const BoardGrid& grid) {
+        std::vector<std::pair<std::pair<int, int>, Ball*>> cells;
+        for (const auto& [row, cells_] : grid)
+            for (const auto& [col, b] : cells_) cells.push_back({{row, col}, b});
+        return cells;
+    }
+
+    std::vector<eng::RefPtr<Ball>> balls_;
+};
+
+TEST_F(BoardGridTest, TheMapViewListsOccupiedCellsInRowThenColumnOrder) {
+    BoardGrid grid;
+    EXPECT_TRUE(grid.empty());
+    EXPECT_EQ(grid.lastRow(), -1);
+    Ball* a = ball();
+    Ball* b = ball();
+    Ball* c = ball();
+    Ball* d = ball();
+    grid[3][12] = a;  // past the usual width: the grid grows and keeps what it held
+    grid[0][4] = b;
+    grid[3][0] = c;
+    grid[20][1] = d;
+    EXPECT_EQ(walk(grid), (std::vector<std::pair<std::pair<int, int>, Ball*>>{
+                              {{0, 4}, b}, {{3, 0}, c}, {{3, 12}, a}, {{20, 1}, d}}));
+    EXPECT_EQ(grid.size(), 3u);
+    EXPECT_EQ(grid.row(3).size(), 2u);
+    EXPECT_TRUE(grid.row(1).empty());
+    EXPECT_EQ(grid.lastRow(), 20);
+    EXPECT_EQ(grid.at(3, 12), a);
+    EXPECT_EQ(grid.at(20, 1), d);
+
+    // Placing null empties a cell, and an emptied row leaves the view.
+    grid[20][1] = nullptr;
+    grid[0][4] = c;
+    EXPECT_EQ(grid.lastRow(), 3);
+    EXPECT_EQ(grid.size(), 2u);
+    EXPECT_EQ(grid.at(0, 4), c);
+    grid.clear();
+    EXPECT_TRUE(grid.empty());
+    EXPECT_EQ(grid.at(3, 12), nullptr);
+}
+
+TEST_F(BoardGridTest, CellsOutsideTheGridHoldNothingAndNegativeCellsAreRefused) {
+    BoardGrid grid;
+    Ball* a = ball();
+    grid[1][1] = a;
+    for (const auto& [row, col] :
+         std::vector<std::pair<int, int>>{{-1, 1}, {1, -1}, {2, 1}, {1, 11}, {100, 100}})
+        EXPECT_EQ(grid.at(row, col), nullptr) << row << ", " << col;
+    grid[-1][0] = a;
+    grid[0][-3] = a;
+    EXPECT_EQ(walk(grid).size(), 1u);
+    EXPECT_EQ(grid.at(-1, 0), nullptr);
+}
+
+TEST_F(BoardGridTest, TheRowIteratorSteps) {
+    BoardGrid grid;
+    for (int row = 0; row < 5; row += 2) grid[row][row] = ball();
+    auto row = grid.begin();
+    std::advance(row, 2);
+    EXPECT_EQ(row->first, 4);
+    EXPECT_EQ(row->second.begin()->first, 4);
+    EXPECT_EQ(std::next(row), grid.end());
+}
+
+}  // namespace
