@@ -83,20 +83,20 @@ bool AchievementsArray::CheckAnyAndMove() {
     return any;
 }
 
-bool AchievementsArray::CheckAnyBigger(int value) {
-    const int i = bandOf(value, true);
+bool AchievementsArray::unlockBand(int value, bool ascending) {
+    const int i = bandOf(value, ascending);
     if (i < 0)
         return false;
     unlock(i);
     return true;
 }
 
+bool AchievementsArray::CheckAnyBigger(int value) {
+    return unlockBand(value, true);
+}
+
 bool AchievementsArray::CheckAnySmaller(int value) {
-    const int i = bandOf(value, false);
-    if (i < 0)
-        return false;
-    unlock(i);
-    return true;
+    return unlockBand(value, false);
 }
 
 void AchievementsArray::InitTimes() {

@@ -49,6 +49,8 @@ public:
 private:
     // Publishes step i, marks it achieved and makes it current.
     void unlock(int i);
+    // Unlocks the step bandOf gives; false when none.
+    bool unlockBand(int value, bool ascending);
     // The first step not achieved whose band holds `value` (ascending or descending thresholds),
     // else the last step when `value` reaches it and it is not achieved; -1 when none.
     int bandOf(int value, bool ascending) const;

@@ -64,6 +64,17 @@ void place(eng::Node* node, float scale, const eng::Vec2& anchor, At at) {
     place(node, scale, scale, &anchor, at);
 }
 
+// A boost cell `widths` reference widths to the right, its y from its own height.
+void placeCellAfter(eng::Node* node, eng::Node* ref, float widths, const char* operation) {
+    if (!present(node, operation) || !present(ref, operation))
+        return;
+    const eng::Rect refBox = ref->getBoundingBox();
+    place(node, ref->getScale(), kCentre, [refBox, widths](const eng::Rect& box) {
+        return eng::Vec2(refBox.size.width * widths + box.size.width * 0.5f,
+                         refBox.origin.y + box.size.height * 0.5f);
+    });
+}
+
 }  // namespace
 
 float ITestResPositioner::GetMenuButtonFontSize() const {
@@ -355,23 +366,11 @@ void ITestResPositioner::PositionLevelsBostCell1(eng::Node* node, eng::Node* ref
 }
 
 void ITestResPositioner::PositionLevelsBostCell2(eng::Node* node, eng::Node* ref) const {
-    if (!present(node, "PositionLevelsBostCell2") || !present(ref, "PositionLevelsBostCell2"))
-        return;
-    const eng::Rect refBox = ref->getBoundingBox();
-    place(node, ref->getScale(), kCentre, [refBox](const eng::Rect& box) {
-        return eng::Vec2(refBox.size.width * 1.2f + box.size.width * 0.5f,
-                         refBox.origin.y + box.size.height * 0.5f);
-    });
+    placeCellAfter(node, ref, 1.2f, "PositionLevelsBostCell2");
 }
 
 void ITestResPositioner::PositionLevelsBostCell3(eng::Node* node, eng::Node* ref) const {
-    if (!present(node, "PositionLevelsBostCell3") || !present(ref, "PositionLevelsBostCell3"))
-        return;
-    const eng::Rect refBox = ref->getBoundingBox();
-    place(node, ref->getScale(), kCentre, [refBox](const eng::Rect& box) {
-        return eng::Vec2(refBox.size.width * 3.f + box.size.width * 0.5f,
-                         refBox.origin.y + box.size.height * 0.5f);
-    });
+    placeCellAfter(node, ref, 3.f, "PositionLevelsBostCell3");
 }
 
 void ITestResPositioner::PositionLevelsBostsDescTextCell(eng::Node* node, eng::Node* ref) const {

@@ -48,6 +48,9 @@ public:
     bool init() override;
     // Makes this layer the popup queue's current one, for the classic menu's type.
     void onEnterTransitionDidFinish() override;
+    // The layer claims no touch of its own (its touch switch only follows the popups): the
+    // screen under it hands the board's touches to onTouches*Local.
+    bool onTouchBegan(eng::Touch* /*touch*/) override { return false; }
 
     // The in-game menu with the panel's up position at `pos` (CreateInGameMenu).
     void initMenuLayer(const eng::Vec2& pos);
@@ -154,6 +157,11 @@ protected:
 private:
     // A panel button of one picture (a sprite frame, else a file) at scale 0.85.
     DefaultRezedoMenuItem* makeButton(const char* picture, void (MenuLayer::*handler)(eng::Ref*));
+    // A centred popup of `layout` for `button` (may be null), which is off until the popup
+    // closes; the popup is kept in `owner`, added and queued under the classic menu's type. A
+    // missing layout is logged and leaves the button usable (null).
+    BasePopUp* openPopup(const char* layout, const char* closeName, DefaultRezedoMenuItem* button,
+                         BasePopUp** owner);
     void setUpSettingsWidgets();
     void saveAimingMethod(int method, eng::ui::Widget* chosen);
     void setDifficulty(int gameType);

@@ -69,26 +69,32 @@ void reenable(DefaultRezedoMenuItem* button) {
 
 // --- Settings ----------------------------------------------------------------------------------
 
-void MenuLayer::SettingsClicked(eng::Ref* /*sender*/) {
-    if (gearButton_)
-        gearButton_->setEnabled(false);
+BasePopUp* MenuLayer::openPopup(const char* layout, const char* closeName, DefaultRezedoMenuItem* button,
+                                BasePopUp** owner) {
+    if (button)
+        button->setEnabled(false);
     BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "settings_old.json", "exit_btn",
-        [this] {
+        this, layout, closeName,
+        [this, button] {
             PopupClosed();
-            reenable(gearButton_);
+            reenable(button);
         },
-        &settingsPopup_, false, false, false);
+        owner, false, false, false);
     if (!popup) {
-        ENG_LOGW("classic", "no settings popup");
-        reenable(gearButton_);
-        return;
+        ENG_LOGW("classic", "no popup \"%s\"; its button stays usable", layout);
+        reenable(button);
+        return nullptr;
     }
-    settingsPopup_ = popup;
+    *owner = popup;
     addChild(popup, 140);
-    setUpSettingsWidgets();
     PopupOpened();
     PopUpManager::getInstance()->Push(EClassicMenu, popup);
+    return popup;
+}
+
+void MenuLayer::SettingsClicked(eng::Ref* /*sender*/) {
+    if (openPopup("settings_old.json", "exit_btn", gearButton_, &settingsPopup_))
+        setUpSettingsWidgets();
 }
 
 void MenuLayer::setUpSettingsWidgets() {
@@ -231,30 +237,15 @@ void MenuLayer::NoButtonClicked(eng::Ref* /*sender*/, TouchType /*type*/) {
 // --- Game services and instructions ----------------------------------------------------------------
 
 void MenuLayer::gameServicesClicked(eng::Ref* /*sender*/) {
-    if (gameServicesButton_)
-        gameServicesButton_->setEnabled(false);
-    BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "leaderboard.json", "x_btn",
-        [this] {
-            PopupClosed();
-            reenable(gameServicesButton_);
-        },
-        &gameServicesPopup_, false, false, false);
-    if (!popup) {
-        ENG_LOGW("classic", "no game-services popup");
-        reenable(gameServicesButton_);
+    BasePopUp* popup = openPopup("leaderboard.json", "x_btn", gameServicesButton_, &gameServicesPopup_);
+    if (!popup)
         return;
-    }
-    gameServicesPopup_ = popup;
-    addChild(popup, 140);
     achievementsButton_ = bind(
         popup, "achievements_btn",
         [this](eng::Ref* sender, TouchType type) { onAchieventsClicked(sender, type); }, false);
     leaderboardButton_ = bind(
         popup, "leaderboard_btn",
         [this](eng::Ref* sender, TouchType type) { onLeaderboardCLicked(sender, type); }, false);
-    PopupOpened();
-    PopUpManager::getInstance()->Push(EClassicMenu, popup);
 }
 
 void MenuLayer::showAchievements(eng::Ref* /*sender*/) {
@@ -272,28 +263,11 @@ void MenuLayer::onLeaderboardCLicked(eng::Ref* sender, TouchType type) {
 }
 
 void MenuLayer::openInstruction(eng::Ref* /*sender*/) {
-    if (infoButton_)
-        infoButton_->setEnabled(false);
     CreateStaticInstructions();
 }
 
 void MenuLayer::CreateStaticInstructions() {
-    BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "instructions.json", "x_btn",
-        [this] {
-            PopupClosed();
-            reenable(infoButton_);
-        },
-        &instructionsPopup_, false, false, false);
-    if (!popup) {
-        ENG_LOGW("classic", "no instructions popup");
-        reenable(infoButton_);
-        return;
-    }
-    instructionsPopup_ = popup;
-    addChild(popup, 140);
-    PopupOpened();
-    PopUpManager::getInstance()->Push(EClassicMenu, popup);
+    openPopup("instructions.json", "x_btn", infoButton_, &instructionsPopup_);
 }
 
 void MenuLayer::PopupOpened() {
