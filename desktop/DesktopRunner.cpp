@@ -266,6 +266,16 @@ bool DesktopRunner::launch() {
             return false;
         }
     }
+    if (firstScene_) {
+        if (eng::Scene* scene = firstScene_()) {
+            if (director->getSceneCount() == 0)
+                director->runWithScene(scene);
+            else
+                director->replaceScene(scene);
+        } else {
+            ENG_LOGW("runner", "the scene asked for could not be made; the game's own runs");
+        }
+    }
     // Until the game runs scenes of its own, the platform's empty scene runs.
     if (director->getSceneCount() == 0)
         director->runWithScene(eng::Scene::create());

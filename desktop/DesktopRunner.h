@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "RunnerOptions.h"
@@ -11,6 +12,7 @@
 
 namespace eng {
 class Renderer;
+class Scene;
 class SdlRenderer;
 }  // namespace eng
 namespace host {
@@ -36,6 +38,10 @@ public:
 
     // The host the game talks to; the game registers its callbacks with it before run().
     host::SubstituteHost& host() { return *host_; }
+    // A scene the game hands over to run in place of its first one (testing aids such as
+    // `--classic`); made once the application has launched. A null scene is logged and the
+    // game's own runs.
+    void setFirstScene(std::function<eng::Scene*()> make) { firstScene_ = std::move(make); }
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
 
@@ -73,7 +79,7 @@ private:
     void setBackground(bool background);
 
     RunnerOptions options_;
-    host::SubstituteHost* host_;  // owned by the installed host
+    host::SubstituteHost* host_;                // owned by the installed host
     std::unique_ptr<host::Host> previousHost_;  // put back when the runner goes
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
@@ -82,4 +88,5 @@ private:
     bool touching_ = false;
     eng::Vec2 lastTouch_;
     bool background_ = false;
+    std::function<eng::Scene*()> firstScene_;
 };

@@ -7,7 +7,8 @@ namespace {
 
 // Digits only; a number beyond an unsigned long long is refused, not saturated.
 bool parseCount(const std::string& text, unsigned long long& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
     return result.ec == std::errc() && result.ptr == end;
@@ -29,7 +30,7 @@ bool parseSize(const std::string& text, eng::Size& out) {
 const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
            "               [--data-dir DIR] [--assets DIR] [--host FILE.json] [--host-log FILE]\n"
-           "               [--offline] [--services FILE.json]\n";
+           "               [--offline] [--services FILE.json] [--classic]\n";
 }
 
 std::string RunnerOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
@@ -72,6 +73,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             options.offline = true;
         } else if (arg == "--services") {
             ok = value(options.servicesFile);
+        } else if (arg == "--classic") {
+            options.classic = true;
         } else {
             ok = false;
         }

@@ -25,6 +25,8 @@ struct RunnerOptions {
     bool offline = false;
     // The outside services' settings (JSON); empty means "services.json" beside the store, if any.
     std::string servicesFile;
+    // Play the classic mode (a board double under the classic menu) in place of the splash.
+    bool classic = false;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);

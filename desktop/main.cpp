@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "ClassicScene.h"
 #include "DesktopRunner.h"
 #include "app/HostCallbacks.h"
 #include "app/LibraryEntry.h"
-#include "online/OnlineSettings.h"
 #include "host/substitute/SubstituteHost.h"
+#include "online/OnlineSettings.h"
 
 int main(int argc, char** argv) {
     auto options = RunnerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
     // In place of the device's library-load handler: the game's application object, then the
     // game's callbacks registered with the runner's host before it runs.
     LibraryEntry::onLibraryLoaded();
+    const bool classic = options->classic;
     DesktopRunner runner(std::move(*options));
+    if (classic)
+        runner.setFirstScene(&ClassicScene::createScene);
     registerHostCallbacks(runner.host());
     return runner.run(stop);
 }

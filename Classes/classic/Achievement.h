@@ -12,6 +12,12 @@ class Achievement {
 public:
     Achievement(std::string name, int threshold, int times, int index, EAchievementType type);
 
+    // Achieved := value >= threshold; returns it.
+    bool Check(int value);
+    // A value at or above the threshold counts once more; achieved holds only while the count
+    // equals `times`. Returns achieved.
+    bool CheckAndMove(int value);
+
     std::string name;
     bool achieved = false;
     int threshold;

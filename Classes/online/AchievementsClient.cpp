@@ -8,7 +8,8 @@ namespace {
 
 // One int-taking method of the host's game services, when they are installed.
 void reportToGameServices(const char* method, EAchievementType type) {
-    if (!puzzle::GameCenter::isGooglePlayGamesInstalled()) return;
+    if (!puzzle::GameCenter::isGooglePlayGamesInstalled())
+        return;
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/gamecenter/GameCenter", method, "(I)V",
                                         static_cast<int>(type));
 }
@@ -20,8 +21,17 @@ AchievementsClient* AchievementsClient::getInstance() {
     return instance;
 }
 
-void AchievementsClient::PublishAchievement(EAchievementType type) { reportToGameServices("submitAchievement", type); }
+void AchievementsClient::PublishAchievement(EAchievementType type) {
+    reportToGameServices("submitAchievement", type);
+}
 
-void AchievementsClient::IncreamentAchievement(EAchievementType type) { reportToGameServices("increaseAchieve", type); }
+void AchievementsClient::IncreamentAchievement(EAchievementType type) {
+    reportToGameServices("increaseAchieve", type);
+}
+
+void AchievementsClient::ShowAchievements() {
+    host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/gamecenter/GameCenter", "showAchievements",
+                                        "()V");
+}
 
 }  // namespace classic

@@ -16,6 +16,8 @@ public:
     void PublishAchievement(EAchievementType type);
     // One more step of a counted achievement.
     void IncreamentAchievement(EAchievementType type);
+    // The host's achievements screen, asked whether or not the game services are installed.
+    void ShowAchievements();
 
 private:
     AchievementsClient() = default;

@@ -14,7 +14,8 @@ constexpr int kCarouselFirstLevel = 11;
 
 std::string textField(const host::HostObject& object, const char* name) {
     auto it = object.fields.find(name);
-    if (it == object.fields.end()) return "";
+    if (it == object.fields.end())
+        return "";
     const std::string* text = std::get_if<std::string>(&it->second);
     return text ? *text : "";
 }
@@ -29,7 +30,8 @@ CrossPromotion* CrossPromotion::getInstance() {
 void CrossPromotion::startCpCarousel() {
     int level = puzzle::SharedMembers::getInstance()->GetUserCurrentLevel();
     ENG_LOGD("crosspromotion", "CpLimit level is [%d]", level);
-    if (level >= kCarouselFirstLevel) host::JniCall::callStaticVoidMethod(kBridge, "startCpCarousel", "()V");
+    if (level >= kCarouselFirstLevel)
+        host::JniCall::callStaticVoidMethod(kBridge, "startCpCarousel", "()V");
 }
 
 bool CrossPromotion::hasAdForUnit(const char* unit) {
@@ -37,7 +39,8 @@ bool CrossPromotion::hasAdForUnit(const char* unit) {
 }
 
 bool CrossPromotion::adForUnit(const char* unit, bool show, SPromotionalAd& /*ad*/) {
-    if (!unit || !*unit || !show) return false;
+    if (!unit || !*unit || !show)
+        return false;
     startCpCarousel();
     return true;
 }
@@ -53,4 +56,22 @@ bool CrossPromotion::gameResumed(bool flag, SPromotionalAd& ad) {
     ad.picture = nullptr;
     ad.unit = "paused";
     return false;
+}
+
+void CrossPromotion::setPromotionalAdsEnabled(bool enabled) {
+    host::JniCall::callStaticVoidMethod(kBridge, "setPromotionalAdsEnabled", "(Z)V", enabled);
+}
+
+void CrossPromotion::openLink(const SPromotionalAd& ad) {
+    host::JniCall::callStaticVoidMethod(kBridge, "openLink", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                        ad.promoName, ad.unit);
+}
+
+bool CrossPromotion::showButtonAd(const SPromotionalAd& ad) {
+    return host::JniCall::callStaticBooleanMethod(
+        kBridge, "showButtonAd", "(Ljava/lang/String;Ljava/lang/String;)Z", ad.promoName, ad.unit);
+}
+
+void CrossPromotion::adDissmissed() {
+    host::JniCall::callStaticVoidMethod(kBridge, "adDissmissed", "()V");
 }

@@ -23,6 +23,14 @@ public:
     // Asks the host for the offer to show when the game resumes and fills `ad`'s name and link;
     // the unit becomes "paused". True when the offer has a picture (this body loads none).
     bool gameResumed(bool flag, SPromotionalAd& ad);
+    // The host's promotional ads on or off.
+    void setPromotionalAdsEnabled(bool enabled);
+    // The host opens the offer's game.
+    void openLink(const SPromotionalAd& ad);
+    // The host shows the offer of a button; its answer (false without the method).
+    bool showButtonAd(const SPromotionalAd& ad);
+    // An offer shown by the game was closed.
+    void adDissmissed();
 
 private:
     CrossPromotion() = default;

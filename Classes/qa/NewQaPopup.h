@@ -2,7 +2,8 @@
 
 namespace eng {
 class Layer;
-}
+class Node;
+}  // namespace eng
 
 // The QA console's switch that makes the location answer read as California.
 inline bool fakeCaliforniaLocation = false;
@@ -25,6 +26,8 @@ public:
     // One press of the hidden activation sequence on `layer`'s settings popup: 2 arms it when
     // the popup opens, 1 is the sound switch, 0 the music switch.
     void setCheatsON(eng::Layer* layer, int press);
+    // Puts the QA button on a screen (`comeFrom`: the screen's number); this body logs it.
+    void createQAButton(eng::Node* parent, int comeFrom);
     // Closes the console's popup and destroys it.
     void closeAndDestroyPopup();
 

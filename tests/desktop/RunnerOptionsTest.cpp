@@ -11,7 +11,7 @@ TEST(RunnerOptionsTest, ReadsEveryFlag) {
     const auto options =
         RunnerOptions::parse({"--headless", "--frames", "120", "--size", "360x640", "--screenshot", "out.png",
                               "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--host", "h.json", "--host-log",
-                              "calls.jsonl", "--offline", "--services", "s.json"});
+                              "calls.jsonl", "--offline", "--services", "s.json", "--classic"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 120u);
@@ -23,6 +23,7 @@ TEST(RunnerOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(options->hostLog, "calls.jsonl");
     EXPECT_TRUE(options->offline);
     EXPECT_EQ(options->servicesFile, "s.json");
+    EXPECT_TRUE(options->classic);
 }
 
 TEST(RunnerOptionsTest, DefaultsToAPortraitWindowRunningUntilClosed) {
@@ -32,6 +33,7 @@ TEST(RunnerOptionsTest, DefaultsToAPortraitWindowRunningUntilClosed) {
     EXPECT_EQ(options->frames, 0u);
     EXPECT_EQ(options->windowSize, eng::Size(720.f, 1280.f));
     EXPECT_TRUE(options->screenshot.empty());
+    EXPECT_FALSE(options->classic);
 }
 
 TEST(RunnerOptionsTest, RefusesBadArguments) {

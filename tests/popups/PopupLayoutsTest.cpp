@@ -104,6 +104,25 @@ std::vector<LayoutCase> layoutCases() {
         {"rate_us_deal_claim", {{"collect_btn", B}, {"x_btn", B}, {"gift_amount", Kind::Bitmap}}},
         {"rate_us_deal", {{"collect_btn", B}, {"x_btn", B}, {"rate_title2", Kind::Bitmap}}},
         {"welcome_back_popup", {{"collect_btn", B}, {"x_btn", B}}},
+        {"settings_old",
+         {{"exit_btn", B},
+          {"choose_difficulty_txt", Kind::Any},
+          {"colorblind_txt", Kind::Any},
+          {"choose_aming_txt", Kind::Any},
+          {"easy_btn", B},
+          {"hard_btn", B},
+          {"extreme_btn", B},
+          {"line_aim", B},
+          {"cross_aim", B},
+          {"tap_aim", B},
+          {"colorblind_btn", B},
+          {"save_btn", B},
+          {"rate_btn", B},
+          {"rate_us_btn", B},
+          {"rate_stars", Kind::Any}}},
+        {"leaderboard", {{"x_btn", B}, {"achievements_btn", B}, {"leaderboard_btn", B}}},
+        {"instructions", {{"x_btn", B}}},
+        {"rate_us", {{"x_btn", B}, {"rate_now_btn", B}, {"never_btn", B}, {"later_btn", B}}},
     };
     std::vector<std::string> seen;
     for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {
@@ -133,6 +152,11 @@ TEST_P(PopupLayouts, HoldTheWidgetsTheCodeLooksUp) {
     if (c.layout == "connect_fb") {
         for (int tag = 6000; tag <= 6004; ++tag)
             EXPECT_TRUE(dynamic_cast<eng::ui::Text*>(eng::ui::Widget::seekWidgetByTag(root, tag))) << tag;
+    }
+    // So are the rate-us stars.
+    if (c.layout == "rate_us") {
+        for (int tag = 10001; tag <= 10005; ++tag)
+            EXPECT_NE(eng::ui::Widget::seekWidgetByTag(root, tag), nullptr) << tag;
     }
     EXPECT_FALSE(logged(c.layout)) << "the reader complained about " << c.layout;
 }
