@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,21 +171,35 @@ public:
     // The colours that already form a pair in the lowest row that has one, ascending.
     std::vector<int> getBestColors();
 
-    // --- Special bubbles -------------------------------------------------------------------------
-    // After every turn (b: the turn had no pop). Interim: nothing yet.
+    // --- Special bubbles (BaseRezedosModeSpecials.cpp) --------------------------------------------
+    // After every turn (b: the turn had no pop): the noted colour randomisers act, then the landing
+    // cell's neighbours take the shot: armour drops (no boost), clouds clear, colouring bombs paint
+    // (no boost), slime bombs detonate; with b a cleared cloud or a detonation runs the drop.
     virtual void handleElementsAfterExplodeBalls(bool b, int n);
-    // The slime bomb goes and every bubble of colour 1-6 within its radius becomes slime.
+    // The slime bomb goes and every bubble of colour 1-6 within its radius becomes slime; the
+    // "slime_bomb" explosion plays on the explosions node, then those bubbles are redrawn.
     virtual void detonateSlimeBomb(Ball* bomb);
-    // Water spreads after a miss. Interim: nothing yet.
+    // Water spreads after a miss: each body of water grows by at most one cell, preferring right,
+    // left, below, above.
     virtual void SpreadSeeds();
-    // New-turn steps of countdown bubbles, binary stones and disco bubbles. Interim: nothing yet.
+    // The cell can take water of spreading type `type`: its spreading type is 0 or `type`, its
+    // colour 1-6 and it has no snow.
+    bool CanSpread(int type, int row, int col);
+    // After the board is built: every body of water gets the uid of its first bubble as its group.
+    void AfterRezedosLoaded();
+    // The water group of a bubble (0 without one).
+    int WaterGroupOf(const Ball* ball) const;
+    // New-turn steps of countdown bubbles, binary stones and disco bubbles.
     virtual void TurnRezedoStep();
     virtual void BinaryStoneStep();
     virtual void DiscoStep();
-    // A rescued doll falls away from `position` (world space); the goal display is refreshed.
+    // A rescued doll falls away from `position` (world space); once it has gone the goal display is
+    // refreshed.
     void AnimateBabyFall(const eng::Vec2& position, Ball* ball, const std::string& frame, int n);
     // Every colouring bomb shows `colour`.
     void UpdateAllColorBombs(int colour);
+    // The lost level's end: every bubble shakes, then falls as a body.
+    void GameIsOver();
 
 protected:
     // Small helpers of the mode's files (BaseRezedosMode.cpp: aiming, the shot, landing and the
@@ -217,8 +232,9 @@ protected:
     void addCappedScore(int gain);
     // Lowers the armour of every bubble of the armour-hit list by one and empties it.
     void hitArmorList();
-    // The pop effect at a bubble (frames "pt_00.png", ... built once per mode).
-    void runPopEffect(Ball* ball);
+    // The pop effect at a bubble, tinted with `colour` (the bubble's colour before it popped;
+    // frames "pt_00.png", ... built once per mode).
+    void runPopEffect(Ball* ball, int colour);
     // RemoveBall by state: each changes the bubble and says what it did; hitShield and popBall may
     // replace the first step of the bubble's pop sequence.
     RemovalKind crackIce(Ball* ball);
@@ -229,6 +245,12 @@ protected:
     // Every neighbour of a popped bubble with a colour recoils; randomisers next to them are noted.
     // Returns true when one of them is a cloud.
     bool recoilNeighbours(Ball* ball);
+    // A colouring bomb paints itself and every bubble of colour 1-6 within radius 2 `colour`.
+    void paintAround(Ball* bomb, int colour);
+    // The noted colour randomisers recolour their radius 2 and go; the list is emptied.
+    void runColorRandomizers();
+    // `ball` is redrawn after a random (rand() mod 4) x 0.085 s.
+    static void redrawLater(Ball* ball);
 
     bool winFound_ = false;
     int score_ = 0;
@@ -251,6 +273,7 @@ protected:
     bool blackHoleLanding_ = false;
     bool slimeTouched_ = false;
     int activeGravityCount_ = 0;
+    std::map<int, int> waterGroups_;  // bubble uid -> water group
     std::vector<eng::SpriteFrame*> popFrames_;  // cached by the frame cache
     bool popFramesBuilt_ = false;
 };

@@ -484,11 +484,11 @@ void BaseRezedosMode::hitArmorList() {
     }
 }
 
-eng::FiniteTimeAction* BaseRezedosMode::GetFirstExplodeAnim(int /*colour*/, Ball* ball) {
+eng::FiniteTimeAction* BaseRezedosMode::GetFirstExplodeAnim(int colour, Ball* ball) {
     eng::RefPtr<BaseRezedosMode> self(this);
-    return eng::Sequence::create({eng::CallFunc::create([self, ball]() {
+    return eng::Sequence::create({eng::CallFunc::create([self, ball, colour]() {
                                       if (ball)
-                                          self->runPopEffect(ball);
+                                          self->runPopEffect(ball, colour);
                                   }),
                                   eng::DelayTime::create(0.03f)});
 }
@@ -497,7 +497,7 @@ eng::FiniteTimeAction* BaseRezedosMode::GetSecondExplodeAnim() {
     return eng::DelayTime::create(0.03f);
 }
 
-void BaseRezedosMode::runPopEffect(Ball* ball) {
+void BaseRezedosMode::runPopEffect(Ball* ball, int colour) {
     if (!popFramesBuilt_) {
         popFramesBuilt_ = true;
         eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
@@ -517,7 +517,7 @@ void BaseRezedosMode::runPopEffect(Ball* ball) {
     if (!effect)
         return;
     effect->setPosition(board->convertToNodeSpace(worldPositionOf(ball)));
-    effect->setColor(Ball::GetColor(ball));
+    effect->setColor(Ball::GetColor(colour));
     effect->setScale(ball->GetSprite()->getScale());
     board->addChild(effect);
     effect->runAction(eng::Sequence::create(

@@ -136,6 +136,7 @@ void TestLevelScene::EnableSuperSwap() {
 puzzle::ArcadeRezedosMode* TestLevelScene::CreateMode() {
     mode_.reset(new puzzle::ArcadeRezedosMode(this, this, level_.get(), true));
     mode_->release();
+    mode_->AfterRezedosLoaded();
     return mode_.get();
 }
 

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Ball.h"
+#include "board/SharedMembers.h"
+#include "board/TrackableSprite.h"
+#include "boosts/BoostManager.h"
+#include "rules/ArcadeRezedosMode.h"
+#include "rules/ArmorRezedoManager.h"
+#include "rules/support/TestBoardFixture.h"
+#include "rules/support/TestLevelScene.h"
+
+namespace {
+
+using puzzle::Ball;
+using Cells = std::vector<std::pair<int, int>>;
+
+class SpecialBubblesTest : public TestBoardFixture {
+protected:
+    Ball* at(int row, int col) { return scene().GetRezedoAtIndex(row, col); }
+    // A plain shot of `colour` landed in (row, col) and stuck; the after-shot step runs.
+    void landNoPop(int row, int col, int colour) {
+        puzzle::SharedMembers* m = puzzle::SharedMembers::getInstance();
+        m->landingRow = row;
+        m->landingCol = col;
+        m->lastShotColor = colour;
+        scene().GetRezedoAtIndex(row, col, true)->SetColor(colour);
+        BoostManager::getInstance()->SetBoostWasFiredOnLastShoot(false);
+        scene().Mode()->handleElementsAfterExplodeBalls(true, -1);
+    }
+    // The cells (row-major) whose bubble carries water.
+    Cells waterCells() {
+        Cells cells;
+        for (auto& [r, row] : scene().GetRezedos()) {
+            for (auto& [c, ball] : row) {
+                if (ball && ball->GetSpreadingType() != 0)
+                    cells.emplace_back(r, c);
+            }
+        }
+        return cells;
+    }
+};
+
+TEST_F(SpecialBubblesTest, ArmourGoesTwoToBrokenShieldToNone) {
+    scene().BuildBoard({"1 2 3", "4 5"});
+    scene().CreateMode();
+    puzzle::ArmorRezedoManager* armor = scene().GetArmorRezedoManager();
+    Ball* armoured = at(0, 1);
+    armor->addArmorRezedo(armoured, 2);
+    auto overlays = [armoured]() {
+        std::vector<bool> shown;
+        for (eng::Node* child : armoured->GetSprite()->getChildren()) {
+            if (child->getLocalZOrder() == 5)
+                shown.push_back(child->isVisible());
+        }
+        return shown;
+    };
+    EXPECT_EQ(overlays(), (std::vector<bool>{true, false})) << "whole shield at 2";
+
+    landNoPop(1, 1, 3);
+    EXPECT_EQ(armor->GetArmor(armoured), 1);
+    EXPECT_EQ(overlays(), (std::vector<bool>{false, true})) << "broken shield at 1";
+
+    landNoPop(1, 1, 3);
+    EXPECT_EQ(armor->GetArmor(armoured), 0);
+    EXPECT_TRUE(overlays().empty()) << "overlays gone at 0";
+    EXPECT_EQ(armoured->GetColor(), 2) << "an ordinary bubble again";
+}
+
+TEST_F(SpecialBubblesTest, ABoostShotLeavesArmourAlone) {
+    scene().BuildBoard({"1 2 3", "4 5"});
+    scene().CreateMode();
+    scene().GetArmorRezedoManager()->addArmorRezedo(at(0, 1), 2);
+    puzzle::SharedMembers::getInstance()->landingRow = 1;
+    puzzle::SharedMembers::getInstance()->landingCol = 1;
+    BoostManager::getInstance()->SetBoostWasFiredOnLastShoot(true);
+    scene().Mode()->handleElementsAfterExplodeBalls(false, -1);
+    EXPECT_EQ(scene().GetArmorRezedoManager()->GetArmor(at(0, 1)), 2);
+}
+
+TEST_F(SpecialBubblesTest, CountdownAtOneBecomesADiamondNextTurnAndNeverPops) {
+    scene().BuildBoard({"1 1 2", "3 3"});
+    scene().CreateMode();
+    Ball* counter = at(0, 0);
+    counter->SetTurnRezedoCounter(2);
+    scene().Mode()->TurnRezedoStep();
+    EXPECT_EQ(counter->GetTurnRezedoCounter(), 1);
+    EXPECT_EQ(counter->GetColor(), 1);
+    scene().Mode()->TurnRezedoStep();
+    EXPECT_EQ(counter->GetColor(), puzzle::COLOR_DIAMOND);
+    EXPECT_TRUE(scene().GetTurnRezedos().empty());
+
+    scene().GetRezedoAtIndex(1, 1, true)->SetColor(1);
+    scene().Mode()->RemoveCalc(1, 1, 1, true, false, true, false, -1);
+    for (const Ball* ball : scene().Mode()->GetMatchList()) EXPECT_NE(ball, counter);
+}
+
+TEST_F(SpecialBubblesTest, SlimeBombOfRadiusTwoSlimesColoursAndSparesStones) {
+    scene().BuildBoard({"1 2 7 9 3 4", "5 6 1 2 3", "4 5 6 1 2"});
+    scene().CreateMode();
+    Ball* bomb = at(0, 0);
+    bomb->SetIsSlimeBomb(true);
+    bomb->SetSlimeBombRadius(2);
+    scene().Mode()->detonateSlimeBomb(bomb);
+    EXPECT_FALSE(bomb->GetIsSlimeBomb());
+    for (const auto& [r, c] : puzzle::BaseRezedosMode::GetCloseRezedosIndices(0, 0, 2)) {
+        Ball* ball = at(r, c);
+        if (!ball)
+            continue;
+        const bool colour = ball->GetColor() >= 1 && ball->GetColor() <= 6;
+        EXPECT_EQ(ball->GetIsSlime(), colour) << r << "," << c;
+    }
+    EXPECT_FALSE(at(0, 3)->GetIsSlime()) << "beyond the radius";
+    EXPECT_FALSE(at(0, 2)->GetIsSlime()) << "stone";
+}
+
+TEST_F(SpecialBubblesTest, ColouringBombNextToARedShotPaintsRadiusTwo) {
+    scene().BuildBoard({"1 2 3 4 5 6 1", "2 3 7 4 5", "6 1 2 3 4 5"});
+    scene().CreateMode();
+    Ball* bomb = at(1, 1);
+    bomb->SetIsColoringBomb(true);
+    landNoPop(2, 1, 5);
+    EXPECT_FALSE(bomb->GetIsColoringBomb());
+    EXPECT_EQ(bomb->GetColor(), 5);
+    for (const auto& [r, c] : puzzle::BaseRezedosMode::GetCloseRezedosIndices(1, 1, 2)) {
+        Ball* ball = at(r, c);
+        if (!ball || ball->GetColor() == 0)
+            continue;
+        EXPECT_EQ(ball->GetColor(), (r == 1 && c == 2) ? 7 : 5) << r << "," << c;
+    }
+    EXPECT_EQ(at(0, 5)->GetColor(), 6) << "beyond the radius";
+}
+
+TEST_F(SpecialBubblesTest, BinaryStonesSwitchEveryTurnAlsoAfterAPop) {
+    scene().BuildBoard({"7 7 7 7 7 7 7 7 7 7 7", "2 2 2 2 2 2 2 2 2 2 2"}, 10, 0);
+    Ball* stone = at(0, 0);
+    stone->SetBinaryStone(1);
+    scene().SetCannonColours(2, 3);
+    scene().CreateMode();
+    scene().Mode()->BinaryStoneStep();
+    EXPECT_EQ(stone->GetBinaryStone(), 2);
+    const auto cell = scene().LandingCellFor(0.f);
+    ASSERT_TRUE(scene().Shoot(0.f));
+    settle();
+    ASSERT_EQ(scene().ColourAt(cell.first, cell.second), 0) << "the shot popped its group";
+    EXPECT_EQ(stone->GetBinaryStone(), 1);
+}
+
+TEST_F(SpecialBubblesTest, WaterGrowsOneCellPerGroupRightLeftBelowAbove) {
+    // Water at (1, 4); each case blocks the neighbours it prefers with stones.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::pair<int, int> grown;
+    } cases[] = {
+        {"right", {"7 7 7 7 7 7", "1 1 1 1 1 1", "1 1 1 1 1 1"}, {1, 5}},
+        {"left", {"7 7 7 7 7 7", "1 1 1 1 1 7", "1 1 1 1 1 1"}, {1, 3}},
+        {"below", {"7 7 7 7 7 7", "1 1 1 7 1 7", "1 1 1 1 1 1"}, {2, 4}},
+        {"above", {"1 1 1 1 1 1", "1 1 1 7 1 7", "7 7 7 7 7 7"}, {0, 4}},
+    };
+    for (const Case& c : cases) {
+        scene().BuildBoard(c.rows);
+        at(1, 4)->SetSpreadingType(1);
+        scene().CreateMode();
+        scene().Mode()->SpreadSeeds();
+        EXPECT_EQ(waterCells(),
+                  (Cells{std::min(c.grown, std::make_pair(1, 4)), std::max(c.grown, std::make_pair(1, 4))}))
+            << c.name;
+        EXPECT_EQ(scene().Mode()->WaterGroupOf(at(c.grown.first, c.grown.second)),
+                  scene().Mode()->WaterGroupOf(at(1, 4)))
+            << c.name;
+    }
+}
+
+TEST_F(SpecialBubblesTest, EachBodyOfWaterGrowsOnceThroughItsOwnDepth) {
+    // Two cells of one body at (0, 0), (0, 1); a separate body at (0, 6); (0, 2) takes the first
+    // body's water (right of its second cell), (0, 7) the second's.
+    scene().BuildBoard({"1 1 1 1 1 7 1 1 1"});
+    at(0, 0)->SetSpreadingType(1);
+    at(0, 1)->SetSpreadingType(1);
+    at(0, 6)->SetSpreadingType(1);
+    scene().CreateMode();
+    EXPECT_EQ(scene().Mode()->WaterGroupOf(at(0, 1)), scene().Mode()->WaterGroupOf(at(0, 0)));
+    EXPECT_NE(scene().Mode()->WaterGroupOf(at(0, 6)), scene().Mode()->WaterGroupOf(at(0, 0)));
+    scene().Mode()->SpreadSeeds();
+    EXPECT_EQ(waterCells(), (Cells{{0, 0}, {0, 1}, {0, 2}, {0, 6}, {0, 7}}));
+}
+
+TEST_F(SpecialBubblesTest, WaterDoesNotTakeSnowOrStones) {
+    scene().BuildBoard({"7 1 7"});
+    at(0, 1)->SetSpreadingType(1);
+    scene().CreateMode();
+    EXPECT_FALSE(scene().Mode()->CanSpread(1, 0, 0));
+    scene().BuildBoard({"1 1 1"});
+    at(0, 1)->SetSpreadingType(1);
+    at(0, 2)->SetIsSnow(true);
+    scene().CreateMode();
+    EXPECT_FALSE(scene().Mode()->CanSpread(1, 0, 2));
+    EXPECT_TRUE(scene().Mode()->CanSpread(1, 0, 0));
+    EXPECT_FALSE(scene().Mode()->CanSpread(2, 0, 1)) << "water of another type";
+}
+
+}  // namespace
