@@ -124,13 +124,6 @@ bool ArcadeRezedosMode::CheckGameEnd(bool report, int n) {
     return false;
 }
 
-void ArcadeRezedosMode::OnWin(int step, int /*n*/) {
-    winStep_ = step;
-    winStarted_ = true;
-    arcade_->EnableAllGameFeatures(false);
-    protocol_->OnGameEnd(true, END_REASON_WON);
-}
-
 // --- Release -------------------------------------------------------------------------------------
 
 bool ArcadeRezedosMode::OnFingerUp(Ball* ball, int n) {

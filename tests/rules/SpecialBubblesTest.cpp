@@ -135,7 +135,9 @@ TEST_F(SpecialBubblesTest, ColouringBombNextToARedShotPaintsRadiusTwo) {
 }
 
 TEST_F(SpecialBubblesTest, BinaryStonesSwitchEveryTurnAlsoAfterAPop) {
-    scene().BuildBoard({"7 7 7 7 7 7 7 7 7 7 7", "2 2 2 2 2 2 2 2 2 2 2"}, 10, 0);
+    // The goal (no colour 6 left) stays unmet.
+    scene().BuildBoard({"7 7 7 7 7 7 7 7 7 7 6", "2 2 2 2 2 2 2 2 2 2 2"}, 10, 3);
+    scene().Level().targetColor = 6;
     Ball* stone = at(0, 0);
     stone->SetBinaryStone(1);
     scene().SetCannonColours(2, 3);

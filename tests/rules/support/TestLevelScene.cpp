@@ -28,10 +28,13 @@ constexpr float kMaxRotation = 65.f;
 const eng::Vec2 TestLevelScene::kCannon(138.f, 100.f);
 const eng::Vec2 TestLevelScene::kNextHome(100.f, 80.f);
 
-TestLevelScene* TestLevelScene::create() { return createWith(new TestLevelScene()); }
+TestLevelScene* TestLevelScene::create() {
+    return createWith(new TestLevelScene());
+}
 
 bool TestLevelScene::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     puzzle::SharedMembers* m = puzzle::SharedMembers::getInstance();
     m->ballSize = kDiameter;
     m->columnsCount = kColumns;
@@ -99,6 +102,14 @@ Ball* TestLevelScene::createBallAt(int row, int col, bool /*flag*/) {
 }
 
 void TestLevelScene::BuildBoard(const std::vector<std::string>& rows, int moves, int goalKind) {
+    // A new board ends the mode of the old one: its pending steps on the scene's nodes stop.
+    for (eng::Node* node : {cannon_, bubbles_, fallingNode_}) node->stopAllActions();
+    for (Ball* ball : {my_.get(), next_.get(), afterNext_.get(), boost_.get()}) {
+        if (ball)
+            ball->GetSprite()->stopAllActions();
+    }
+    for (auto& ball : falling_) ball->GetSprite()->stopAllActions();
+    mode_.reset(nullptr);
     clearBoard();
     level_ = std::make_unique<RandomLevelInitializer>();
     for (int colour = 1; colour <= 6; ++colour) level_->addColor(colour);
@@ -125,11 +136,13 @@ void TestLevelScene::BuildBoard(const std::vector<std::string>& rows, int moves,
 void TestLevelScene::SetCannonColours(int my, int next, int afterNext) {
     my_->SetColor(my);
     next_->SetColor(next);
-    if (afterNext_) afterNext_->SetColor(afterNext);
+    if (afterNext_)
+        afterNext_->SetColor(afterNext);
 }
 
 void TestLevelScene::EnableSuperSwap() {
-    if (!afterNext_) afterNext_ = makeCannonBall(eng::Vec2(70.f, 70.f));
+    if (!afterNext_)
+        afterNext_ = makeCannonBall(eng::Vec2(70.f, 70.f));
     superSwap_ = true;
 }
 
@@ -141,7 +154,8 @@ puzzle::ArcadeRezedosMode* TestLevelScene::CreateMode() {
 }
 
 bool TestLevelScene::Shoot(float rotation) {
-    if (endLatched_ || !mode_) return false;
+    if (endLatched_ || !mode_)
+        return false;
     SetCannonRotation(rotation);
     return mode_->OnFingerUp(my_.get(), -1);
 }
@@ -162,7 +176,8 @@ void TestLevelScene::updateGreatestRow() {
     int greatest = 0;
     for (const auto& [row, cells] : grid_) {
         for (const auto& [col, ball] : cells) {
-            if (ball && ball->GetColor() != puzzle::COLOR_NONE) greatest = std::max(greatest, row + 1);
+            if (ball && ball->GetColor() != puzzle::COLOR_NONE)
+                greatest = std::max(greatest, row + 1);
         }
     }
     puzzle::SharedMembers::getInstance()->greatestRow = greatest;
@@ -183,22 +198,29 @@ void TestLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     }
 }
 
-void TestLevelScene::HideCottonFromCannon() { boost_->GetSprite()->setVisible(false); }
+void TestLevelScene::HideCottonFromCannon() {
+    boost_->GetSprite()->setVisible(false);
+}
 
-void TestLevelScene::SetCannonRotation(const float& angle) { rotation_ = std::clamp(angle, -kMaxRotation, kMaxRotation); }
+void TestLevelScene::SetCannonRotation(const float& angle) {
+    rotation_ = std::clamp(angle, -kMaxRotation, kMaxRotation);
+}
 
-void TestLevelScene::SetTargetVisibility(const bool& visible) { target_->setVisible(visible); }
+void TestLevelScene::SetTargetVisibility(const bool& visible) {
+    target_->setVisible(visible);
+}
 
 void TestLevelScene::SwitchCannon(const std::string& image, std::function<void()> done) {
     record_.cannonImages.push_back(image);
-    cannon_->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create(std::move(done))}));
+    cannon_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create(std::move(done))}));
 }
 
-void TestLevelScene::MoveBoard(bool /*down*/, bool /*animate*/, int /*first*/, int rows, std::function<void()> done,
-                               bool /*flag*/) {
+void TestLevelScene::MoveBoard(bool /*down*/, bool /*animate*/, int /*first*/, int rows,
+                               std::function<void()> done, bool /*flag*/) {
     record_.moveBoardRows.push_back(rows);
     updateGreatestRow();
-    eng::Action* move =
-        bubbles_->runAction(eng::Sequence::create({eng::DelayTime::create(moveBoardDelay_), eng::CallFunc::create(std::move(done))}));
+    eng::Action* move = bubbles_->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(moveBoardDelay_), eng::CallFunc::create(std::move(done))}));
     move->setTag(kBoardMoveTag);
 }

@@ -18,7 +18,7 @@ class ArcadeRezedosMode;
 class ArmorRezedoManager;
 class DollsRezedoManager;
 class TurnRezedoManager;
-}
+}  // namespace puzzle
 
 // A headless stand-in of the level scene for the rules' tests: one layer that implements both
 // callback interfaces of the game mode on a real board built from a level, and records what the
@@ -60,24 +60,27 @@ public:
         int swaps = 0;
         int bucketBombsShot = 0;
         int miniBombBlasts = 0;
+        int magicTimes = 0;         // DrawMagicTime
+        std::vector<int> goodJobs;  // DrawGoodJob values
         std::vector<int> moveBoardRows;
-        std::vector<int> moves;                          // MovesChanged
-        std::vector<std::pair<int, int>> scores;         // ScoreAdded (added, total)
-        std::vector<std::pair<bool, int>> gameEnds;      // OnGameEnd (won, reason), every call
-        std::vector<int> combos;                         // DrawCombo
-        std::vector<std::string> particles;              // RunParticles names
-        std::vector<std::string> cannonImages;           // SwitchCannon
-        std::vector<puzzle::Ball*> released;             // ReleaseBallToFall
+        std::vector<int> moves;                      // MovesChanged
+        std::vector<std::pair<int, int>> scores;     // ScoreAdded (added, total)
+        std::vector<std::pair<bool, int>> gameEnds;  // OnGameEnd (won, reason), every call
+        std::vector<int> combos;                     // DrawCombo
+        std::vector<std::string> particles;          // RunParticles names
+        std::vector<std::string> cannonImages;       // SwitchCannon
+        std::vector<puzzle::Ball*> released;         // ReleaseBallToFall
     };
 
     static TestLevelScene* create();
     ~TestLevelScene() override;
 
     // --- Set-up ----------------------------------------------------------------------------------
-    // Builds the board (replacing the one before) from rows of up to 11 space-separated tokens, row 0 first: "." an empty
-    // cell, a number the colour code of the cell's bubble (missing tokens are empty). The level is
-    // a moves level of `moves` moves with goal `goalKind`, 10 points per pop and 100 per fall
-    // (as stored by the builder's setters: 1 and 10), listing colours 1-6.
+    // Builds the board (replacing the one before) from rows of up to 11 space-separated tokens, row 0 first:
+    // "." an empty cell, a number the colour code of the cell's bubble (missing tokens are empty). The level
+    // is a moves level of `moves` moves with goal `goalKind`, 10 points per pop and 100 per fall (as stored
+    // by the builder's setters: 1 and 10), listing colours 1-6. The old mode, if any, goes with the old board
+    // (its pending steps stopped).
     void BuildBoard(const std::vector<std::string>& rows, int moves = 20, int goalKind = 1);
     // The level, to change its numbers before CreateMode.
     RandomLevelInitializer& Level() { return *level_; }
@@ -123,11 +126,11 @@ public:
     void OnDrop() override { ++record_.drops; }
     void OnDropShot() override { ++record_.dropShots; }
     void updateTargetInner(int) override {}
-    void DrawGoodJob(int) override {}
+    void DrawGoodJob(int value) override { record_.goodJobs.push_back(value); }
     void WinArmature(int) override {}
     bool IsWinArmatureFinished() override { return true; }
     void DrawCombo(int count) override { record_.combos.push_back(count); }
-    void DrawMagicTime() override {}
+    void DrawMagicTime() override { ++record_.magicTimes; }
     void DrawBurstSequence(int) override {}
     void HideTutorialArrows() override {}
     void DrawMultiColorSequence(int) override {}
@@ -139,7 +142,9 @@ public:
     void ReleaseBallToFall(puzzle::Ball* ball) override { record_.released.push_back(ball); }
     void OnGameOverAnimEnd() override {}
     bool allRezedosPassedPots() override { return true; }
-    void RunParticles(const std::string& name, bool, bool, float, float) override { record_.particles.push_back(name); }
+    void RunParticles(const std::string& name, bool, bool, float, float) override {
+        record_.particles.push_back(name);
+    }
     void RunExplosionParticles(const std::string&, bool, bool, float, float) override {}
     eng::Vec2 GetCottonPosition() override { return kCannon; }
     void HideCottonFromCannon() override;
@@ -164,7 +169,8 @@ public:
     void SwitchEyesight(const std::string&) override {}
     void BallFired() override { ++record_.ballFired; }
     void TurnEnded(puzzle::Ball*) override { ++record_.turnEnded; }
-    void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done, bool flag) override;
+    void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done,
+                   bool flag) override;
     void MoveBoardUp(bool) override {}
     void StopBoardMovment() override {}
     void runExplodeCandyAnimation(puzzle::Ball*, int) override {}
@@ -175,7 +181,8 @@ public:
     void MovesChanged(int moves) override { record_.moves.push_back(moves); }
     void TimeChanged(int) override {}
     void RunWinAnimations(std::function<void()> done) override {
-        if (done) done();
+        if (done)
+            done();
     }
     bool IsRandomGift(int) override { return false; }
     void EnableAllGameFeatures(bool) override {}
