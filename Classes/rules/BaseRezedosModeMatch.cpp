@@ -604,9 +604,12 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
     TurnRezedoManager* turns = protocol_->GetTurnRezedoManager();
     for (int k = 1; k <= count; ++k) {
         Ball* ball = falling[static_cast<size_t>(k - 1)];
+        Ball* copy = static_cast<size_t>(k - 1) < free.size() ? free[static_cast<size_t>(k - 1)] : nullptr;
         ball->SetIsHint(false);
-        if (ropes && ropes->BallShouldFall(ball)) {
-            // The rope keeps it hanging; it leaves the grid and scores nothing.
+        if (ropes && ropes->HangFromRope(ball, copy)) {
+            // The rope keeps it hanging (its copy on the tie); it leaves the grid and scores nothing.
+            if (turns)
+                turns->RemoveCounterLabel(ball);
             ball->setNone();
             ball->marked = true;
             continue;
@@ -624,7 +627,6 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         // Only the label goes: a falling countdown bubble keeps its colour.
         if (turns)
             turns->RemoveCounterLabel(ball);
-        Ball* copy = static_cast<size_t>(k - 1) < free.size() ? free[static_cast<size_t>(k - 1)] : nullptr;
         if (copy) {
             AnimateFallingBall(copy, ball);
             protocol_->movedRezedos(copy);

@@ -13,8 +13,12 @@
 #include "rules/ArcadeRezedosModeProtocol.h"
 #include "rules/BaseRezedosModeProtocol.h"
 
+class b2World;
+
 namespace puzzle {
 class ArcadeRezedosMode;
+class BallRope;
+class BallRopeManager;
 class ArmorRezedoManager;
 class DollsRezedoManager;
 class TurnRezedoManager;
@@ -28,8 +32,11 @@ class TurnRezedoManager;
 // BuildBoard), so it goes through the same level builder as the game. Geometry: bubble diameter
 // D = 24 (so timings written "x / (D / 24)" are x seconds), 11 columns, row 0's centre at y = 600,
 // column 0's centre at x = 12, the bubbles node at the layer's origin; the cannon and my bubble at
-// (138, 100), the next bubble at (100, 80). Bubbles have no physics bodies (no Box2D world): a
-// falling copy is shown where its bubble was and stays there.
+// (138, 100), the next bubble at (100, 80). Without EnableWorld bubbles have no physics bodies: a
+// falling copy is shown where its bubble was and stays there. EnableWorld gives a Box2D world
+// (gravity -10, stepped every frame as the level scene steps it, deferred destroys flushed after
+// each step), bodies for the bubbles made from then on, a rope manager on the bubbles node, and a
+// 24-point placeholder picture for each colour (a rope takes its size from the bubble's).
 //
 // How the scene answers the mode: MoveBoard runs its callback after `moveBoardDelay` seconds (an
 // action on the bubbles node, tag 11112); SwitchCannon after 0.1 s on the cannon; AllocBallsToFall
@@ -88,6 +95,11 @@ public:
     void SetCannonColours(int my, int next, int afterNext = 0);
     // Gives the cannon an after-next bubble and turns the super swap on.
     void EnableSuperSwap();
+    // The world and the rope manager (see above); call before BuildBoard.
+    void EnableWorld();
+    b2World* World() const { return world_.get(); }
+    // Ties the bubbles of two cells with a rope (EnableWorld first).
+    puzzle::BallRope* AddRope(int rowA, int colA, int rowB, int colB);
     // Makes the game mode as the level scene does: ArcadeRezedosMode(this, this, level, true).
     puzzle::ArcadeRezedosMode* CreateMode();
     puzzle::ArcadeRezedosMode* Mode() const { return mode_.get(); }
@@ -113,7 +125,7 @@ public:
     eng::Node* GetRezedosUpperNode() override { return bubbles_; }
     puzzle::Ball* createBallAt(int row, int col, bool flag) override;
     Grid& GetRezedos() override { return grid_; }
-    puzzle::BallRopeManager* GetRopeManager() override { return nullptr; }
+    puzzle::BallRopeManager* GetRopeManager() override { return ropes_.get(); }
     puzzle::TurnRezedoManager* GetTurnRezedoManager() override { return turns_.get(); }
     puzzle::ArmorRezedoManager* GetArmorRezedoManager() override { return armor_.get(); }
     puzzle::DollsRezedoManager* GetDollsRezedoManager() override { return dolls_.get(); }
@@ -195,6 +207,7 @@ public:
 protected:
     TestLevelScene() = default;
     bool init() override;
+    void update(float dt) override;
 
 private:
     // A cannon bubble off the board, its sprite on this layer at `at`.
@@ -217,6 +230,8 @@ private:
     eng::RefPtr<puzzle::Ball> boost_;
     bool superSwap_ = false;
     std::unique_ptr<RandomLevelInitializer> level_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<puzzle::BallRopeManager> ropes_;
     std::unique_ptr<puzzle::TurnRezedoManager> turns_;
     std::unique_ptr<puzzle::ArmorRezedoManager> armor_;
     std::unique_ptr<puzzle::DollsRezedoManager> dolls_;
