@@ -188,15 +188,7 @@ void ArcadeRezedosMode::explodeFirstBomb(int next, int n) {
     if (ropes && !ropes->GetRopesOf(bomb->GetUID()).empty()) {
         // A bomb on a rope burns away instead of going off.
         bomb->SetIsBomb(false);
-        BaseRezedosModeProtocol* board = protocol_;
-        eng::FiniteTimeAction* burn =
-            eng::Sequence::create({eng::CallFunc::create([board, bomb]() {
-                                       const eng::Vec2 at = worldPositionOf(bomb);
-                                       board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
-                                                           true, true, at.x, at.y);
-                                   }),
-                                   eng::DelayTime::create(0.03f)});
-        RemoveBall(bomb, burn, nullptr, nullptr, enterNext, false, n);
+        RemoveBall(bomb, GetBurningExplodeAnimation(bomb), nullptr, nullptr, enterNext, false, n);
         return;
     }
     after(kBombDelay, [this, keep, bomb, enterNext, n]() {

@@ -158,6 +158,8 @@ public:
     void OnExplodeLastBallRemovedEnd(Ball* ball, bool noMove, int n);
     virtual eng::FiniteTimeAction* GetFirstExplodeAnim(int colour, Ball* ball);
     virtual eng::FiniteTimeAction* GetSecondExplodeAnim();
+    // A blast's first step: the burning particle at the bubble, then 0.03 s.
+    eng::FiniteTimeAction* GetBurningExplodeAnimation(Ball* ball);
     virtual int PopScore() { return 10; }
     virtual int FallScore() { return 100; }
 
@@ -273,7 +275,7 @@ protected:
     bool blackHoleLanding_ = false;
     bool slimeTouched_ = false;
     int activeGravityCount_ = 0;
-    std::map<int, int> waterGroups_;  // bubble uid -> water group
+    std::map<int, int> waterGroups_;            // bubble uid -> water group
     std::vector<eng::SpriteFrame*> popFrames_;  // cached by the frame cache
     bool popFramesBuilt_ = false;
 };

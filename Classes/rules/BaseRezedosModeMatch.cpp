@@ -410,15 +410,8 @@ int BaseRezedosMode::RemoveCombos(const std::vector<Ball*>& list, int /*n*/) {
     eng::RefPtr<BaseRezedosMode> self(this);
     BaseRezedosModeProtocol* board = protocol_;
     for (Ball* ball : list) {
-        eng::FiniteTimeAction* burn =
-            eng::Sequence::create({eng::CallFunc::create([board, ball]() {
-                                       const eng::Vec2 at = worldPositionOf(ball);
-                                       board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
-                                                           true, true, at.x, at.y);
-                                   }),
-                                   eng::DelayTime::create(0.03f)});
         RemoveBall(
-            ball, burn, eng::DelayTime::create(0.03f), nullptr,
+            ball, GetBurningExplodeAnimation(ball), eng::DelayTime::create(0.03f), nullptr,
             [self, ball]() {
                 if (ball->GetIceLevel() != 0)
                     return;
@@ -489,6 +482,16 @@ eng::FiniteTimeAction* BaseRezedosMode::GetFirstExplodeAnim(int colour, Ball* ba
     return eng::Sequence::create({eng::CallFunc::create([self, ball, colour]() {
                                       if (ball)
                                           self->runPopEffect(ball, colour);
+                                  }),
+                                  eng::DelayTime::create(0.03f)});
+}
+
+eng::FiniteTimeAction* BaseRezedosMode::GetBurningExplodeAnimation(Ball* ball) {
+    BaseRezedosModeProtocol* board = protocol_;
+    return eng::Sequence::create({eng::CallFunc::create([board, ball]() {
+                                      const eng::Vec2 at = worldPositionOf(ball);
+                                      board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
+                                                          true, true, at.x, at.y);
                                   }),
                                   eng::DelayTime::create(0.03f)});
 }
