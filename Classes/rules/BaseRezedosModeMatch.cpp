@@ -408,7 +408,6 @@ int BaseRezedosMode::RemoveCombos(const std::vector<Ball*>& list, int /*n*/) {
     score_ += gain;
     protocol_->ScoreAdded(gain, score_);
     eng::RefPtr<BaseRezedosMode> self(this);
-    BaseRezedosModeProtocol* board = protocol_;
     for (Ball* ball : list) {
         RemoveBall(
             ball, GetBurningExplodeAnimation(ball), eng::DelayTime::create(0.03f), nullptr,
