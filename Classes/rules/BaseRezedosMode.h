@@ -202,6 +202,10 @@ public:
     void UpdateAllColorBombs(int colour);
     // The lost level's end: every bubble shakes, then falls as a body.
     void GameIsOver();
+    // The drop's step for a winged bubble that lost its hold: it flies to a free cell of the rows
+    // above it that touches a bubble staying on the board (the last of the cells chosen at random
+    // as they are met, rand() deciding), and true; false when there is none (it falls).
+    bool FlyWingedBall(Ball* ball, const std::vector<Ball*>& falling);
 
 protected:
     // Small helpers of the mode's files (BaseRezedosMode.cpp: aiming, the shot, landing and the

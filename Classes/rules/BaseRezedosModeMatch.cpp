@@ -608,6 +608,8 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         Ball* ball = falling[static_cast<size_t>(k - 1)];
         Ball* copy = static_cast<size_t>(k - 1) < free.size() ? free[static_cast<size_t>(k - 1)] : nullptr;
         ball->SetIsHint(false);
+        if (FlyWingedBall(ball, falling))
+            continue;
         if (ropes && ropes->HangFromRope(ball, copy)) {
             // The rope keeps it hanging (its copy on the tie); it leaves the grid and scores nothing.
             if (turns)

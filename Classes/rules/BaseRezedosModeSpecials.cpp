@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/BaseMediaPlayer.h"
 #include "board/Ball.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
@@ -14,6 +15,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/ScaleTo.h"
@@ -404,6 +406,68 @@ void BaseRezedosMode::GameIsOver() {
              for (size_t i = 0; i < falling.size() && i < free.size(); ++i)
                  self->AnimateFallingBall(free[i], falling[i]);
          })}));
+}
+
+bool BaseRezedosMode::FlyWingedBall(Ball* ball, const std::vector<Ball*>& falling) {
+    if (!ball || !ball->GetIsGravity() || ball->GetColor() == COLOR_TRANSPARENT ||
+        protocol_->GetGravityRezedos().empty())
+        return false;
+    const int columns = SharedMembers::getInstance()->columnsCount;
+    int chosen = 0;
+    int toRow = -1;
+    int toCol = -1;
+    for (int r = 0; r < ball->row; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const Ball* cell = protocol_->GetRezedoAtIndex(r, c);
+            if (cell && cell->GetColor() != COLOR_NONE)
+                continue;
+            if (chosen > 0 && std::rand() % chosen != 0)
+                continue;
+            for (const auto& [nr, nc] : GetCloseRezedosIndices(r, c, 1)) {
+                const Ball* neighbour = protocol_->GetRezedoAtIndex(nr, nc);
+                if (neighbour && neighbour->GetColor() != COLOR_NONE && !contains(falling, neighbour)) {
+                    ++chosen;
+                    toRow = r;
+                    toCol = c;
+                    break;
+                }
+            }
+        }
+    }
+    if (chosen == 0)
+        return false;
+    Ball* target = protocol_->GetRezedoAtIndex(toRow, toCol, true);
+    if (!target)
+        return false;
+    const eng::Vec2 home = protocol_->GetBallPosAt(toRow, toCol);
+    TrackableSprite* sprite = target->GetSprite();
+    eng::Node* parent = sprite->getParent();
+    const eng::Vec2 from = worldPositionOf(ball);
+    target->copyVisualFrom(ball, true);
+    protocol_->movedRezedos(target);
+    ++activeGravityCount_;
+    sprite->setPosition(parent ? parent->convertToNodeSpace(from) : from);
+    SharedFiles* files = SharedFiles::getInstance();
+    playSound(files->GetWingFlySound());
+    target->startActiveGravityAnimation();
+    const float d = static_cast<float>(SharedMembers::getInstance()->ballSize);
+    const float distance = (sprite->getPosition() - home).length();
+    const float flight = d > 0.f ? 0.25f * distance / d : 0.25f;
+    eng::RefPtr<BaseRezedosMode> self(this);
+    sprite->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(flight, home), eng::CallFunc::create([self, target, files]() {
+             BaseMediaPlayer::getInstance()->stopSoundEffect(files->GetWingFlySound());
+             playSound(files->GetWingLandSound());
+             target->stopActiveGravityAnimation();
+             target->SetIsGravity(false);
+             target->marked = false;
+             --self->activeGravityCount_;
+         }),
+         eng::DelayTime::create(0.5f),
+         eng::CallFunc::create([sprite, home]() { sprite->setPosition(home); })}));
+    ball->setNone(true, true);
+    ball->marked = true;
+    return true;
 }
 
 }  // namespace puzzle

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,39 @@ TEST_F(SpecialBubblesTest, WaterDoesNotTakeSnowOrStones) {
     EXPECT_FALSE(scene().Mode()->CanSpread(1, 0, 2));
     EXPECT_TRUE(scene().Mode()->CanSpread(1, 0, 0));
     EXPECT_FALSE(scene().Mode()->CanSpread(2, 0, 1)) << "water of another type";
+}
+
+// (2, 2) loses its hold when (1, 2) goes; winged, it flies up to a free cell of rows 0-1 that
+// touches a bubble staying on the board, instead of falling and scoring.
+TEST_F(SpecialBubblesTest, AWingedBubbleFliesToAFreeCellAboveInsteadOfFalling) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        scene().BuildBoard({"1 1 1", ". . 4", ". . 3"}, 10, 3);
+        scene().Level().targetColor = 6;
+        puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
+        at(2, 2)->SetIsGravity(true);
+        at(1, 2)->setNone();
+        std::srand(seed);
+        mode->RemoveAdditional(-1);
+        EXPECT_EQ(scene().ColourAt(2, 2), 0) << seed;
+        EXPECT_EQ(mode->GetScore(), 0) << "no fall points";
+        Cells threes;
+        for (int r = 0; r <= 1; ++r)
+            for (int c = 0; c < 11; ++c)
+                if (scene().ColourAt(r, c) == 3)
+                    threes.emplace_back(r, c);
+        ASSERT_EQ(threes.size(), 1u) << seed;
+        bool touches = false;
+        for (const auto& [r, c] :
+             puzzle::BaseRezedosMode::GetCloseRezedosIndices(threes[0].first, threes[0].second, 1))
+            touches = touches || (r == 0 && c <= 2);
+        EXPECT_TRUE(touches) << seed;
+        EXPECT_EQ(mode->GetActiveGravityCount(), 1);
+        settle(1.5f);
+        Ball* flown = at(threes[0].first, threes[0].second);
+        EXPECT_FALSE(flown->GetIsGravity()) << "landed";
+        EXPECT_EQ(mode->GetActiveGravityCount(), 0);
+        EXPECT_EQ(flown->GetSprite()->getPosition(), scene().GetBallPosAt(threes[0].first, threes[0].second));
+    }
 }
 
 }  // namespace
