@@ -255,6 +255,9 @@ protected:
     void paintAround(Ball* bomb, int colour);
     // The noted colour randomisers recolour their radius 2 and go; the list is emptied.
     void runColorRandomizers();
+    // The bubble's overlay `tag` breaks into piecesX x piecesY pieces on the board node (scaled
+    // 1.3, fading out over 0.1 s after 0.3 s); nothing without the overlay.
+    void shatterOverlay(Ball* ball, int tag, int piecesX, int piecesY);
     // `ball` is redrawn after a random (rand() mod 4) x 0.085 s.
     static void redrawLater(Ball* ball);
 

@@ -261,6 +261,8 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::RemoveBall(Ball* ball, eng::Finite
 
 BaseRezedosMode::RemovalKind BaseRezedosMode::crackIce(Ball* ball) {
     const int was = ball->GetIceLevel();
+    if (was == 1)
+        shatterOverlay(ball, Ball::OVERLAY_ICE, 2, 2);
     ball->SetIceLevel(was - 1);
     ball->SetIsHint(false);
     ball->scratchIndex = -1;
@@ -295,6 +297,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::dryWater(Ball* ball) {
 }
 
 BaseRezedosMode::RemovalKind BaseRezedosMode::meltSnow(Ball* ball) {
+    shatterOverlay(ball, Ball::OVERLAY_SNOW, 5, 4);
     ball->SetIsSnow(false);
     std::vector<Ball*> candidates;
     for (const auto& [r, c] : GetCloseRezedosIndices(ball->row, ball->col, 1)) {

@@ -8,12 +8,14 @@
 #include "board/Ball.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "board/ShatteredSprite.h"
 #include "board/TrackableSprite.h"
 #include "boosts/BoostManager.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
@@ -98,6 +100,23 @@ void BaseRezedosMode::handleElementsAfterExplodeBalls(bool b, int n) {
     } else if (armourHit) {
         playSound(files->GetShieldHitSound());
     }
+}
+
+void BaseRezedosMode::shatterOverlay(Ball* ball, int tag, int piecesX, int piecesY) {
+    const auto* overlay = dynamic_cast<const eng::Sprite*>(ball->GetSprite()->getChildByTag(tag));
+    eng::Node* board = protocol_->GetRezedosNode();
+    if (!overlay || !board)
+        return;
+    ShatteredSprite* pieces =
+        ShatteredSprite::shatterWithSprite(overlay, piecesX, piecesY, 0.5f, 0.05f, false);
+    if (!pieces)
+        return;
+    pieces->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    pieces->setPosition(board->convertToNodeSpace(worldPositionOf(ball)));
+    pieces->setScale(overlay->getScale() * ball->GetSprite()->getScale() * 1.3f);
+    board->addChild(pieces, 20);
+    pieces->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.3f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
 }
 
 void BaseRezedosMode::redrawLater(Ball* ball) {

@@ -7,6 +7,7 @@
 
 #include "board/Ball.h"
 #include "board/SharedMembers.h"
+#include "board/ShatteredSprite.h"
 #include "board/TrackableSprite.h"
 #include "boosts/BoostManager.h"
 #include "rules/ArcadeRezedosMode.h"
@@ -237,6 +238,26 @@ TEST_F(SpecialBubblesTest, AWingedBubbleFliesToAFreeCellAboveInsteadOfFalling) {
         EXPECT_EQ(mode->GetActiveGravityCount(), 0);
         EXPECT_EQ(flown->GetSprite()->getPosition(), scene().GetBallPosAt(threes[0].first, threes[0].second));
     }
+}
+
+TEST_F(SpecialBubblesTest, MeltingIceAndSnowBreakIntoPiecesThatFadeAway) {
+    auto pieces = [this]() {
+        int count = 0;
+        for (eng::Node* child : scene().GetRezedosNode()->getChildren())
+            count += dynamic_cast<ShatteredSprite*>(child) != nullptr;
+        return count;
+    };
+    scene().BuildBoard({"1 2 3 4"});
+    puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
+    at(0, 0)->SetIceLevel(2);
+    at(0, 2)->SetIsSnow(true);
+    mode->RemoveBall(at(0, 0), nullptr, nullptr, nullptr, nullptr, true, -1);
+    EXPECT_EQ(pieces(), 0) << "ice 2 to 1 spins a ribbon";
+    mode->RemoveBall(at(0, 0), nullptr, nullptr, nullptr, nullptr, true, -1);
+    mode->RemoveBall(at(0, 2), nullptr, nullptr, nullptr, nullptr, true, -1);
+    EXPECT_EQ(pieces(), 2);
+    settle(0.5f);
+    EXPECT_EQ(pieces(), 0);
 }
 
 }  // namespace
