@@ -158,10 +158,15 @@ bool ArcadeRezedosMode::OnFingerUp(Ball* ball, int n) {
         case NAME_BOMB: {
             ++FireBase::getInstance()->get_level_completed_struct()->bombsUsed;
             const eng::Vec2 from = protocol_->GetCottonPosition();
-            const bool fired =
-                OnFingerUpInner(protocol_->GetBoostBall(), from.x, from.y, nullptr, nullptr, false, n);
-            if (fired)
+            eng::RefPtr<BaseRezedosMode> self(this);
+            const bool fired = OnFingerUpInner(
+                protocol_->GetBoostBall(), from.x, from.y,
+                [self](Ball* landed) { static_cast<ArcadeRezedosMode*>(self.get())->runBombBlast(landed); },
+                nullptr, false, n);
+            if (fired) {
                 protocol_->HideCottonFromCannon();
+                attachBombTrail();
+            }
             return fired;
         }
         case NAME_FIREBALL: {
@@ -264,7 +269,8 @@ bool ArcadeRezedosMode::BucketBombFingerUp() {
     eng::RefPtr<BaseRezedosMode> self(this);
     const bool fired = OnFingerUpInner(
         bomb, from.x, from.y, [self](Ball* landed) { self->OnBallPathAnimationFinished(landed, -1); },
-        [](Ball* /*landed*/) { playSound(SharedFiles::getInstance()->GetBucketBombExpSound()); }, false, -1);
+        [self](Ball* landed) { static_cast<ArcadeRezedosMode*>(self.get())->runBucketBombBlast(landed); },
+        false, -1);
     if (fired) {
         arcade_->SetBucketBombRotationAndAim(false);
         protocol_->HideCottonFromCannon();

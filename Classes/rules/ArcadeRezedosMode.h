@@ -10,7 +10,8 @@
 
 namespace eng {
 class Sprite;
-}
+class SpriteFrame;
+}  // namespace eng
 
 namespace puzzle {
 
@@ -124,6 +125,12 @@ private:
     void landBoostShot(int n);
     // The exchange of the swap, after its delay.
     void runSwapExchange();
+    // The boost shots' effects (ArcadeRezedosModeShotEffects.cpp): the bomb's trail on the flying
+    // bubble (the landing cell's), its blast (the trail goes, the "bexp_%02d.png" explosion plays),
+    // and the bucket bomb's "Bucket_bomb" armature; each removes itself when it ends.
+    void attachBombTrail();
+    void runBombBlast(Ball* landed);
+    void runBucketBombBlast(Ball* landed);
     // The win sequence's helpers: the bonus left, the price of step 3, the start of magic time
     // (once), and the first bomb bubble going off (burning when a rope holds it), then `next`.
     int winBonus() const;
@@ -142,7 +149,8 @@ private:
     int autoWinStars_ = 0;
     bool magicTimeStarted_ = false;
     int magicShots_ = 0;
-    Ball* flyingFireball_ = nullptr;  // the scene's falling bubble that carries the fireball
+    Ball* flyingFireball_ = nullptr;                  // the scene's falling bubble that carries the fireball
+    std::vector<eng::SpriteFrame*> bombBlastFrames_;  // "bexp_%02d.png", cached by the frame cache
 };
 
 }  // namespace puzzle

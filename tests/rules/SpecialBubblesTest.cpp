@@ -260,4 +260,19 @@ TEST_F(SpecialBubblesTest, MeltingIceAndSnowBreakIntoPiecesThatFadeAway) {
     EXPECT_EQ(pieces(), 0);
 }
 
+// The bomb boost's trail follows its flight and goes with the blast at the landing.
+TEST_F(SpecialBubblesTest, TheBombBoostFliesWithATrailThatTheBlastRemoves) {
+    scene().BuildBoard({"1 2 3 4 5 6 1 2 3 4 5", "2 3 4 5 6 1 2 3 4 5"}, 10, 3);
+    scene().Level().targetColor = 6;
+    scene().SetCannonColours(1, 2);
+    puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
+    scene().GetBoostBall()->SetColor(1);
+    mode->SetCurrentBoost(NAME_BOMB);
+    eng::Node* board = scene().GetRezedosNode();
+    ASSERT_TRUE(scene().Shoot(0.f));
+    EXPECT_NE(board->getChildByTag(puzzle::ArcadeRezedosMode::kBombStreakTag), nullptr);
+    settle(3.f);
+    EXPECT_EQ(board->getChildByTag(puzzle::ArcadeRezedosMode::kBombStreakTag), nullptr);
+}
+
 }  // namespace
