@@ -226,6 +226,9 @@ protected:
     // The flight along `path` (board-node points) of the shot into the landing cell.
     void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast,
                         bool useMode, const std::vector<eng::Vec2>& path, bool flag, int n);
+    // The board bubbles but `turret` whose centre lies within half a bubble of the beam's line
+    // from `from` to `to` (board-node points).
+    std::vector<Ball*> ballsAlongBeam(const Ball* turret, const eng::Vec2& from, const eng::Vec2& to);
     // The laser turret's beam toward the last path point, then the landing.
     void runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime, int n);
     // The bubble's sprite position in world space.

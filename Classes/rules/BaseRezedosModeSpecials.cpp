@@ -1,5 +1,6 @@
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -299,6 +300,30 @@ void BaseRezedosMode::SpreadSeeds() {
             }
         }
     }
+}
+
+// --- Turrets --------------------------------------------------------------------------------------------
+
+std::vector<Ball*> BaseRezedosMode::ballsAlongBeam(const Ball* turret, const eng::Vec2& from,
+                                                   const eng::Vec2& to) {
+    std::vector<Ball*> hit;
+    const eng::Vec2 line = to - from;
+    const float length2 = line.x * line.x + line.y * line.y;
+    const float reach = static_cast<float>(SharedMembers::getInstance()->ballSize) / 2.f;
+    for (auto& [r, cells] : protocol_->GetRezedos()) {
+        for (auto& [c, ball] : cells) {
+            if (!ball || ball == turret || ball->GetColor() == COLOR_NONE)
+                continue;
+            const eng::Vec2 at = protocol_->GetBallPosAt(r, c);
+            const eng::Vec2 offset = at - from;
+            const float t =
+                length2 > 0.f ? std::clamp((offset.x * line.x + offset.y * line.y) / length2, 0.f, 1.f) : 0.f;
+            const eng::Vec2 nearest(from.x + t * line.x, from.y + t * line.y);
+            if ((at - nearest).length() < reach)
+                hit.push_back(ball);
+        }
+    }
+    return hit;
 }
 
 // --- New turn --------------------------------------------------------------------------------------------
