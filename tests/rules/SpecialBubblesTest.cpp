@@ -275,4 +275,19 @@ TEST_F(SpecialBubblesTest, TheBombBoostFliesWithATrailThatTheBlastRemoves) {
     EXPECT_EQ(board->getChildByTag(puzzle::ArcadeRezedosMode::kBombStreakTag), nullptr);
 }
 
+TEST_F(SpecialBubblesTest, ALostLevelShakesItsBubblesThenDropsThemAll) {
+    scene().BuildBoard({"1 2 3", "4 5"});
+    puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
+    const eng::Vec2 home = at(0, 1)->GetSprite()->getPosition();
+    mode->GameIsOver();
+    settle(0.05f);
+    EXPECT_NE(at(0, 1)->GetSprite()->getPosition(), home) << "shaking";
+    EXPECT_EQ(scene().ColourAt(0, 1), 2);
+    settle(0.7f);
+    EXPECT_EQ(at(0, 1)->GetSprite()->getPosition(), home) << "back in place before the fall";
+    for (const auto& [r, c] : Cells{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}})
+        EXPECT_EQ(scene().ColourAt(r, c), 0);
+    EXPECT_EQ(scene().FallingBalls().size(), 5u);
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "board/Ball.h"
+#include "board/TrackableSprite.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/support/TestBoardFixture.h"
 #include "rules/support/TestLevelScene.h"
@@ -103,6 +108,34 @@ TEST_F(WinSequenceTest, InstantWinGoesThroughTheMinesAndEnds) {
     EXPECT_EQ(mode->GetCurrentMoves(), 2) << "step 3 took one move; no bubble was left for its mine";
     EXPECT_EQ(scene().Records().magicTimes, 1);
     EXPECT_TRUE(scene().Records().goodJobs.empty()) << "no praise on the instant path";
+}
+
+// With bodies, a magic shot is thrown up at 7 +- 0.4 m/s and up to 2 m/s sideways, the vertical
+// speed drawn in tenths (not cut to a whole 7).
+TEST_F(WinSequenceTest, MagicShotsAreThrownWithDrawnSpeeds) {
+    scene().EnableWorld();
+    puzzle::ArcadeRezedosMode* mode = makeLevel(6, 0, 5000, 9000);
+    ASSERT_TRUE(mode->CheckGameEnd(true, -1));
+    std::set<float> speeds;
+    std::set<const Ball*> seen;
+    for (int frame = 0; frame < 240 && mode->GetMagicShotCount() < 6; ++frame) {
+        step();
+        for (const auto& ball : scene().FallingBalls()) {
+            const b2Body* body = ball->GetBody();
+            if (!body || body->GetType() != b2_dynamicBody || seen.count(ball.get()))
+                continue;
+            const b2Vec2 v = body->GetLinearVelocity();
+            if (v.y < 5.f)
+                continue;  // a bubble of the dropped board
+            // First seen one world step after the throw.
+            seen.insert(ball.get());
+            EXPECT_LE(std::fabs(v.x), 2.f);
+            EXPECT_LE(v.y, 7.4f);
+            speeds.insert(std::round(v.y * 100.f));
+        }
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_GT(speeds.size(), 1u) << "speeds drawn, not always 7";
 }
 
 }  // namespace
