@@ -38,7 +38,7 @@ void ArcadeRezedosMode::attachBombTrail() {
         return;
     eng::MotionStreak* streak =
         eng::MotionStreak::create(0.2f, 3.f, static_cast<float>(0.7 * m->ballSize),
-                                  eng::Color3B(255, 153, 255), "CottonCannon_particle_spark.png");
+                                  eng::Color3B{255, 153, 255}, "CottonCannon_particle_spark.png");
     streak->setTag(kBombStreakTag);
     streak->setPosition(flying->GetSprite()->getPosition());
     parent->addChild(streak);
