@@ -117,8 +117,6 @@ void UndoManager::startLevel(BaseRezedosMode* mode, int moves) {
     if (!undoPending_ && maxMoves_ >= moves)
         movesLeft_ = moves;
     SaveRezedosMapCopy(nullptr, mode);
-    // The start's copy is the level itself: nothing to take back yet.
-    saved_ = false;
     if (moves >= 0) {
         if (movesLeft_ < 1)
             movesLeft_ = moves;

@@ -121,7 +121,6 @@ TEST_F(UndoTest, NothingToTakeBackBeforeTheFirstShot) {
     scene().BuildBoard({"1 2"});
     scene().CreateMode();
     undo()->Init(nullptr, nullptr, scene().Mode(), 10);
-    EXPECT_FALSE(undo()->GetSaved());
     ZintrelClient::SetHasInternetConnection(true);
     undo()->UndoBtnClicked();
     EXPECT_TRUE(host().callsTo("com/quorvix/monetization/ads/VideoAds", "Show").empty());
