@@ -261,6 +261,8 @@ protected:
     // The bubble's overlay `tag` breaks into piecesX x piecesY pieces on the board node (scaled
     // 1.3, fading out over 0.1 s after 0.3 s); nothing without the overlay.
     void shatterOverlay(Ball* ball, int tag, int piecesX, int piecesY);
+    // A popped bomb bubble's galaxy particle in its `colour`, on the board node at the bubble.
+    void runBombGalaxy(Ball* ball, int colour);
     // `ball` is redrawn after a random (rand() mod 4) x 0.085 s.
     static void redrawLater(Ball* ball);
 

@@ -325,6 +325,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::hitShield(Ball* ball, eng::FiniteT
 }
 
 void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) {
+    const int colour = ball->GetColor();
     SharedMembers* m = SharedMembers::getInstance();
     SharedFiles* files = SharedFiles::getInstance();
     if (DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager()) {
@@ -378,6 +379,7 @@ void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) 
                  board->RunParticles(files->GetBurningParticle(), true, true, at.x, at.y);
              }),
              eng::DelayTime::create(0.03f)});
+        runBombGalaxy(ball, colour);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/particles/ParticleGalaxy.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "rules/ArmorRezedoManager.h"
@@ -40,6 +41,7 @@ constexpr int kDirectionRow[kDirections] = {0, 0, 1, -1};
 constexpr int kDirectionCol[kDirections] = {1, -1, 0, 0};
 
 constexpr float kPaintStep = 0.085f;
+constexpr float kGalaxySeconds = 0.5f;
 constexpr int kSlimeBombFrames = 10;
 constexpr float kSlimeBombFrameTime = 0.05f;
 
@@ -118,6 +120,24 @@ void BaseRezedosMode::shatterOverlay(Ball* ball, int tag, int piecesX, int piece
     board->addChild(pieces, 20);
     pieces->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.3f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
+}
+
+void BaseRezedosMode::runBombGalaxy(Ball* ball, int colour) {
+    eng::Node* board = protocol_->GetRezedosNode();
+    if (!board)
+        return;
+    eng::ParticleGalaxy* galaxy = eng::ParticleGalaxy::create();
+    const eng::Color3B tint = Ball::GetColor(colour);
+    const eng::Color4F shade{tint.r / 255.f, tint.g / 255.f, tint.b / 255.f, 1.f};
+    galaxy->setStartColor(shade);
+    galaxy->setEndColor(shade);
+    galaxy->setStartSize(0.3f);
+    galaxy->setStartSizeVar(0.05f);
+    galaxy->setDuration(kGalaxySeconds);
+    galaxy->setAutoRemoveOnFinish(true);
+    galaxy->setScale(static_cast<float>(SharedMembers::getInstance()->ballSize / 30.0));
+    galaxy->setPosition(board->convertToNodeSpace(worldPositionOf(ball)));
+    board->addChild(galaxy, 20);
 }
 
 void BaseRezedosMode::redrawLater(Ball* ball) {

@@ -10,6 +10,7 @@
 #include "board/ShatteredSprite.h"
 #include "board/TrackableSprite.h"
 #include "boosts/BoostManager.h"
+#include "engine/particles/ParticleGalaxy.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/ArmorRezedoManager.h"
 #include "rules/support/TestBoardFixture.h"
@@ -288,6 +289,22 @@ TEST_F(SpecialBubblesTest, ALostLevelShakesItsBubblesThenDropsThemAll) {
     for (const auto& [r, c] : Cells{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}})
         EXPECT_EQ(scene().ColourAt(r, c), 0);
     EXPECT_EQ(scene().FallingBalls().size(), 5u);
+}
+
+TEST_F(SpecialBubblesTest, APoppedBombBubbleLeavesAGalaxyInItsColour) {
+    scene().BuildBoard({"7 3 7"});
+    puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
+    at(0, 1)->SetIsBomb(true);
+    mode->RemoveBall(at(0, 1), nullptr, nullptr, nullptr, nullptr, true, -1);
+    eng::ParticleGalaxy* galaxy = nullptr;
+    for (eng::Node* child : scene().GetRezedosNode()->getChildren())
+        if (auto* found = dynamic_cast<eng::ParticleGalaxy*>(child))
+            galaxy = found;
+    ASSERT_NE(galaxy, nullptr);
+    const eng::Color3B tint = Ball::GetColor(3);
+    EXPECT_FLOAT_EQ(galaxy->getConfig().startColor.r, tint.r / 255.f);
+    EXPECT_FLOAT_EQ(galaxy->getConfig().startColor.b, tint.b / 255.f);
+    EXPECT_FLOAT_EQ(galaxy->getConfig().startColor.a, 1.f);
 }
 
 }  // namespace
