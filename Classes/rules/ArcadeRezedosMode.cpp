@@ -32,6 +32,7 @@
 #include "rules/ArmorRezedoManager.h"
 #include "rules/BaseRezedosModeProtocol.h"
 #include "rules/DollsRezedoManager.h"
+#include "rules/UndoManager.h"
 
 namespace puzzle {
 namespace {
@@ -39,7 +40,9 @@ namespace {
 constexpr const char* kModule = "rules";
 constexpr float kMaxShotAngle = 65.f;
 
-double diameter() { return SharedMembers::getInstance()->ballSize; }
+double diameter() {
+    return SharedMembers::getInstance()->ballSize;
+}
 
 // A node's position taken into another node's space (through the world).
 eng::Vec2 positionIn(const eng::Node* target, const eng::Node* node) {
@@ -52,7 +55,9 @@ eng::Vec2 positionIn(const eng::Node* target, const eng::Node* node) {
 
 ArcadeRezedosMode::ArcadeRezedosMode(ArcadeRezedosModeProtocol* arcade, BaseRezedosModeProtocol* protocol,
                                      LevelInitializer* level, bool popAllAtOnce)
-    : BaseRezedosMode(protocol, level, popAllAtOnce), currentMoves_(level ? level->moveCount : 0), arcade_(arcade) {}
+    : BaseRezedosMode(protocol, level, popAllAtOnce),
+      currentMoves_(level ? level->moveCount : 0),
+      arcade_(arcade) {}
 
 ArcadeRezedosMode::~ArcadeRezedosMode() = default;
 
@@ -72,32 +77,39 @@ void ArcadeRezedosMode::SetCurrentMoves(const int& moves) {
 int ArcadeRezedosMode::CheckWinLocal() {
     constexpr int kWon = 0;
     constexpr int kNotYet = 2;
-    if (!level_) return kNotYet;
+    if (!level_)
+        return kNotYet;
     switch (level_->goalKind) {
-    case 0: {
-        const bool outOfPlay = (level_->limitKind == 0 && currentMoves_ < 1) ||
-                               (level_->limitKind == 1 && currentTime_ >= level_->timeLimit);
-        return RemainingColors() < 3 || (score_ >= level_->GetReachScore() && outOfPlay) ? kWon : kNotYet;
-    }
-    case 1: return CheckIfLowInitRows().first == 0 ? kWon : kNotYet;
-    case 2: return protocol_->GetIceRezedos().empty() ? kWon : kNotYet;
-    case 3: {
-        const int target = level_->targetColor;
-        int left = protocol_->GetTotalRezedos(target);
-        if (const Ball* my = protocol_->GetMyBall(); my && my->GetColor() == target) --left;
-        if (const Ball* next = protocol_->GetNextBall(); next && next->GetColor() == target) --left;
-        return left < 1 ? kWon : kNotYet;
-    }
-    case 4: {
-        const DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
-        return !dolls || dolls->getAllDolls() == 0 ? kWon : kNotYet;
-    }
-    default: return kNotYet;
+        case 0: {
+            const bool outOfPlay = (level_->limitKind == 0 && currentMoves_ < 1) ||
+                                   (level_->limitKind == 1 && currentTime_ >= level_->timeLimit);
+            return RemainingColors() < 3 || (score_ >= level_->GetReachScore() && outOfPlay) ? kWon : kNotYet;
+        }
+        case 1:
+            return CheckIfLowInitRows().first == 0 ? kWon : kNotYet;
+        case 2:
+            return protocol_->GetIceRezedos().empty() ? kWon : kNotYet;
+        case 3: {
+            const int target = level_->targetColor;
+            int left = protocol_->GetTotalRezedos(target);
+            if (const Ball* my = protocol_->GetMyBall(); my && my->GetColor() == target)
+                --left;
+            if (const Ball* next = protocol_->GetNextBall(); next && next->GetColor() == target)
+                --left;
+            return left < 1 ? kWon : kNotYet;
+        }
+        case 4: {
+            const DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
+            return !dolls || dolls->getAllDolls() == 0 ? kWon : kNotYet;
+        }
+        default:
+            return kNotYet;
     }
 }
 
 bool ArcadeRezedosMode::CheckGameEnd(bool report, int n) {
-    if (gameEnded_) return false;
+    if (gameEnded_)
+        return false;
     const int result = CheckWinLocal();
     BucketManager* bucket = BucketManager::getInstance();
     if (result == 0) {
@@ -111,24 +123,20 @@ bool ArcadeRezedosMode::CheckGameEnd(bool report, int n) {
         bucket->SetBucketClickable(false);
         return true;
     }
-    if (result != 2 || !level_) return false;
+    if (result != 2 || !level_)
+        return false;
     if (level_->limitKind == 0 && currentMoves_ < 1) {
-        if (report) protocol_->OnGameEnd(false, END_REASON_NO_MOVES);
+        if (report)
+            protocol_->OnGameEnd(false, END_REASON_NO_MOVES);
         bucket->SetBucketClickable(false);
         return true;
     }
     if (level_->limitKind == 1 && currentTime_ >= level_->timeLimit) {
-        if (report) protocol_->OnGameEnd(false, END_REASON_NO_TIME);
+        if (report)
+            protocol_->OnGameEnd(false, END_REASON_NO_TIME);
         return true;
     }
     return false;
-}
-
-void ArcadeRezedosMode::OnWin(int step, int /*n*/) {
-    winStep_ = step;
-    winStarted_ = true;
-    arcade_->EnableAllGameFeatures(false);
-    protocol_->OnGameEnd(true, END_REASON_WON);
 }
 
 // --- Release -------------------------------------------------------------------------------------
@@ -136,29 +144,37 @@ void ArcadeRezedosMode::OnWin(int step, int /*n*/) {
 bool ArcadeRezedosMode::OnFingerUp(Ball* ball, int n) {
     const SharedMembers* m = SharedMembers::getInstance();
     Ball* my = protocol_->GetMyBall();
-    if (m->bucketBombLoaded && (!my || my->GetColor() != COLOR_BUCKET_BOMB)) return false;
+    if (m->bucketBombLoaded && (!my || my->GetColor() != COLOR_BUCKET_BOMB))
+        return false;
     BoostManager* boosts = BoostManager::getInstance();
     boosts->InitStateAfterShooter(currentBoost_);
     boosts->SetBoostWasFiredOnLastShoot(currentBoost_ != NAME_NONE);
     switch (currentBoost_) {
-    case NAME_NONE:
-        if (ball && ball->GetColor() == COLOR_BUCKET_BOMB) {
-            return BucketBombFingerUp();
+        case NAME_NONE:
+            if (ball && ball->GetColor() == COLOR_BUCKET_BOMB) {
+                return BucketBombFingerUp();
+            }
+            return BaseRezedosMode::OnFingerUp(ball, n);
+        case NAME_BOMB: {
+            ++FireBase::getInstance()->get_level_completed_struct()->bombsUsed;
+            const eng::Vec2 from = protocol_->GetCottonPosition();
+            eng::RefPtr<BaseRezedosMode> self(this);
+            const bool fired = OnFingerUpInner(
+                protocol_->GetBoostBall(), from.x, from.y,
+                [self](Ball* landed) { static_cast<ArcadeRezedosMode*>(self.get())->runBombBlast(landed); },
+                nullptr, false, n);
+            if (fired) {
+                protocol_->HideCottonFromCannon();
+                attachBombTrail();
+            }
+            return fired;
         }
-        return BaseRezedosMode::OnFingerUp(ball, n);
-    case NAME_BOMB: {
-        ++FireBase::getInstance()->get_level_completed_struct()->bombsUsed;
-        const eng::Vec2 from = protocol_->GetCottonPosition();
-        const bool fired = OnFingerUpInner(protocol_->GetBoostBall(), from.x, from.y, nullptr, nullptr, false, n);
-        if (fired) protocol_->HideCottonFromCannon();
-        return fired;
-    }
-    case NAME_FIREBALL: {
-        ++FireBase::getInstance()->get_level_completed_struct()->fireballsUsed;
-        const bool wasTouched = touched_;
-        FireBallFingerUp(n);
-        return !wasTouched && touched_;
-    }
+        case NAME_FIREBALL: {
+            ++FireBase::getInstance()->get_level_completed_struct()->fireballsUsed;
+            const bool wasTouched = touched_;
+            FireBallFingerUp(n);
+            return !wasTouched && touched_;
+        }
     }
     return false;
 }
@@ -171,7 +187,8 @@ void ArcadeRezedosMode::FireBallFingerUp(int n) {
         return;
     }
     protocol_->BallFired();
-    if (LogManager::getInstance()->GetLogActive()) LogManager::LogMessage("If touched = ", "true 6");
+    if (LogManager::getInstance()->GetLogActive())
+        LogManager::LogMessage("If touched = ", "true 6");
     touched_ = true;
 
     SharedMembers* m = SharedMembers::getInstance();
@@ -194,11 +211,13 @@ void ArcadeRezedosMode::FireBallFingerUp(int n) {
             path.push_back(point);
             break;
         }
-        const bool burns = ball && (ball->GetIsSlimeBomb() || isOrdinaryColor(ball->GetColor()) || ball->GetIsCloud() ||
-                                    ball->GetBinaryStone() == 2 || ball->GetIsColoringBomb());
+        const bool burns =
+            ball && (ball->GetIsSlimeBomb() || isOrdinaryColor(ball->GetColor()) || ball->GetIsCloud() ||
+                     ball->GetBinaryStone() == 2 || ball->GetIsColoringBomb());
         if (burns && std::find(matchList_.begin(), matchList_.end(), ball) == matchList_.end()) {
             matchList_.push_back(ball);
-            if (armor && armor->GetArmor(ball) != 0) armorHitList_.push_back(ball);
+            if (armor && armor->GetArmor(ball) != 0)
+                armorHitList_.push_back(ball);
             if (ball->GetIsCloud()) {
                 ball->SetIsCloud(false);
                 ball->SetColor(COLOR_CLOUD);
@@ -206,7 +225,8 @@ void ArcadeRezedosMode::FireBallFingerUp(int n) {
             }
             path.push_back(point);
         }
-        if (point.y >= m->boardTopY + d / 2 || point.x < m->boardLeftX - d / 3 || point.x > m->boardRightX + d / 3) {
+        if (point.y >= m->boardTopY + d / 2 || point.x < m->boardLeftX - d / 3 ||
+            point.x > m->boardRightX + d / 3) {
             path.push_back(point);
             break;
         }
@@ -218,7 +238,8 @@ void ArcadeRezedosMode::FireBallFingerUp(int n) {
     eng::RefPtr<BaseRezedosMode> self(this);
     if (carriers.empty()) {
         ENG_LOGW(kModule, "no bubble to carry the fireball; it lands at once");
-        boost->GetSprite()->runAction(eng::CallFunc::create([self, n]() { self->OnBallPathAnimationFinished(nullptr, n); }));
+        boost->GetSprite()->runAction(
+            eng::CallFunc::create([self, n]() { self->OnBallPathAnimationFinished(nullptr, n); }));
         return;
     }
     flyingFireball_ = carriers.front();
@@ -233,7 +254,8 @@ void ArcadeRezedosMode::FireBallFingerUp(int n) {
     sprite->setPosition(toCarrier(path.front()));
     std::vector<eng::FiniteTimeAction*> flight;
     for (size_t i = 1; i < path.size(); ++i) {
-        flight.push_back(eng::MoveTo::create(secondsPerPoint() * path[i - 1].distance(path[i]), toCarrier(path[i])));
+        flight.push_back(
+            eng::MoveTo::create(secondsPerPoint() * path[i - 1].distance(path[i]), toCarrier(path[i])));
     }
     playSound(SharedFiles::getInstance()->GetFireBallSound());
     flight.push_back(eng::CallFunc::create([self, n]() { self->OnBallPathAnimationFinished(nullptr, n); }));
@@ -246,9 +268,9 @@ bool ArcadeRezedosMode::BucketBombFingerUp() {
     const eng::Vec2 from = protocol_->GetCottonPosition();
     eng::RefPtr<BaseRezedosMode> self(this);
     const bool fired = OnFingerUpInner(
-        bomb, from.x, from.y,
-        [self](Ball* landed) { self->OnBallPathAnimationFinished(landed, -1); },
-        [](Ball* /*landed*/) { playSound(SharedFiles::getInstance()->GetBucketBombExpSound()); }, false, -1);
+        bomb, from.x, from.y, [self](Ball* landed) { self->OnBallPathAnimationFinished(landed, -1); },
+        [self](Ball* landed) { static_cast<ArcadeRezedosMode*>(self.get())->runBucketBombBlast(landed); },
+        false, -1);
     if (fired) {
         arcade_->SetBucketBombRotationAndAim(false);
         protocol_->HideCottonFromCannon();
@@ -260,8 +282,10 @@ bool ArcadeRezedosMode::BucketBombFingerUp() {
 
 void ArcadeRezedosMode::OnBallPathAnimationFinished(Ball* ball, int n) {
     BucketManager* bucket = BucketManager::getInstance();
-    if (level_ && level_->limitKind == 0) SetCurrentMoves(currentMoves_ - 1);
-    if (bucket->IsBucketActive()) bucket->NotONCannon();
+    if (level_ && level_->limitKind == 0)
+        SetCurrentMoves(currentMoves_ - 1);
+    if (bucket->IsBucketActive())
+        bucket->NotONCannon();
     if (currentBoost_ == NAME_NONE) {
         landPlainShot(ball, n);
     } else {
@@ -274,7 +298,8 @@ void ArcadeRezedosMode::landPlainShot(Ball* ball, int n) {
     SharedMembers* m = SharedMembers::getInstance();
     BucketManager* bucket = BucketManager::getInstance();
     BoostManager* boosts = BoostManager::getInstance();
-    const bool bucketShot = (ball && ball->GetColor() == COLOR_BUCKET_BOMB) || m->lastShotColor == COLOR_BUCKET_BOMB;
+    const bool bucketShot =
+        (ball && ball->GetColor() == COLOR_BUCKET_BOMB) || m->lastShotColor == COLOR_BUCKET_BOMB;
     if (matchList_.size() < 3 || m->turretStop) {
         if (matchList_.size() < 3 && bucket->IsBucketActive() && bucketCounter_ < LANTERN_BUCKET_MAX_COUNT) {
             bucketCounter_ = 0;
@@ -290,8 +315,10 @@ void ArcadeRezedosMode::landPlainShot(Ball* ball, int n) {
             protocol_->DrawBurstSequence(0);
         }
     } else {
-        if (m->gameMode != 1) boosts->SetHitCount(false, false);
-        if (m->gameMode == 0 || m->gameMode == 2 || m->gameMode == 3) CheckLanterns();
+        if (m->gameMode != 1)
+            boosts->SetHitCount(false, false);
+        if (m->gameMode == 0 || m->gameMode == 2 || m->gameMode == 3)
+            CheckLanterns();
         if (bucket->IsBucketActive()) {
             bucket->NotONCannon();
             if (!bucketShot && bucketCounter_ < LANTERN_BUCKET_MAX_COUNT) {
@@ -316,7 +343,8 @@ void ArcadeRezedosMode::landPlainShot(Ball* ball, int n) {
 }
 
 void ArcadeRezedosMode::landBoostShot(int n) {
-    if (eng::MotionStreak* streak = protocol_->GetMotionStreak()) streak->reset();
+    if (eng::MotionStreak* streak = protocol_->GetMotionStreak())
+        streak->reset();
     eng::RefPtr<BaseRezedosMode> self(this);
     protocol_->SwitchCannon("cannon_reg.png", [self]() { self->OnCurrentBallEnds(); });
     if (currentBoost_ == NAME_BOMB) {
@@ -343,7 +371,8 @@ void ArcadeRezedosMode::landBoostShot(int n) {
     popIndex_ = 0;
     dropsPending_ = false;
     RemoveBalls(false, n);
-    if (dropsPending_) RemoveAdditional(n);
+    if (dropsPending_)
+        RemoveAdditional(n);
 }
 
 void ArcadeRezedosMode::OnBallPathAnimationFinishedDelayed(Ball* ball, int n) {
@@ -352,7 +381,8 @@ void ArcadeRezedosMode::OnBallPathAnimationFinishedDelayed(Ball* ball, int n) {
 }
 
 void ArcadeRezedosMode::NewTurn(bool force, int n) {
-    if (currentBoost_ == NAME_NONE && matchList_.size() < 3) SpreadSeeds();
+    if (currentBoost_ == NAME_NONE && matchList_.size() < 3)
+        SpreadSeeds();
     BoostManager::getInstance()->InitStateAfterNewTurn(currentBoost_, true);
     BaseRezedosMode::NewTurn(force, n);
 }
@@ -386,14 +416,17 @@ bool ArcadeRezedosMode::RemoveCalc(int row, int col, int colour, bool acceptAny,
 void ArcadeRezedosMode::RemoveBalls(bool fromBoost, int n) {
     SharedMembers* m = SharedMembers::getInstance();
     if (!fromBoost && currentBoost_ == NAME_BOMB) {
-        Ball* landing = protocol_->GetRezedoAtIndex(static_cast<int>(m->landingRow), static_cast<int>(m->landingCol));
+        Ball* landing =
+            protocol_->GetRezedoAtIndex(static_cast<int>(m->landingRow), static_cast<int>(m->landingCol));
         const int before = score_;
         if (matchList_.empty()) {
             OnExplodeLastBallRemovedEnd(nullptr, false, n);
         } else {
-            for (; popIndex_ < static_cast<int>(matchList_.size()); ++popIndex_) RemoveBalls(true, true, false, n);
+            for (; popIndex_ < static_cast<int>(matchList_.size()); ++popIndex_)
+                RemoveBalls(true, true, false, n);
         }
-        if (score_ > before && landing) landing->runScoreAnimation(score_ - before);
+        if (score_ > before && landing)
+            landing->runScoreAnimation(score_ - before);
     } else if (!fromBoost && currentBoost_ == NAME_FIREBALL) {
         BaseRezedosMode::RemoveBalls(false, n);
         ++popIndex_;
@@ -411,26 +444,34 @@ void ArcadeRezedosMode::RemoveBalls(bool fromBoost, int n) {
 }
 
 eng::FiniteTimeAction* ArcadeRezedosMode::GetFirstExplodeAnim(int colour, Ball* ball) {
-    if (currentBoost_ != NAME_NONE) return BoostManager::getInstance()->CreateFirstExplodeAnimation(currentBoost_, colour, ball);
+    if (currentBoost_ != NAME_NONE)
+        return BoostManager::getInstance()->CreateFirstExplodeAnimation(currentBoost_, colour, ball);
     if (SharedMembers::getInstance()->lastShotColor == COLOR_BUCKET_BOMB) {
-        return eng::CallFunc::create([]() { playSound(SharedFiles::getInstance()->GetBucketBombExpSound()); });
+        return eng::CallFunc::create(
+            []() { playSound(SharedFiles::getInstance()->GetBucketBombExpSound()); });
     }
     return BaseRezedosMode::GetFirstExplodeAnim(colour, ball);
 }
 
 eng::FiniteTimeAction* ArcadeRezedosMode::GetSecondExplodeAnim() {
-    if (currentBoost_ != NAME_NONE) return BoostManager::getInstance()->CreateSecondExplodeAnimation(currentBoost_);
+    if (currentBoost_ != NAME_NONE)
+        return BoostManager::getInstance()->CreateSecondExplodeAnimation(currentBoost_);
     return BaseRezedosMode::GetSecondExplodeAnim();
 }
 
 void ArcadeRezedosMode::HandleAvatarFalling(Ball* ball) {
-    if (gameEnded_ && winStep_ == 1) return;
+    if (gameEnded_ && winStep_ == 1)
+        return;
     BaseRezedosMode::HandleAvatarFalling(ball);
 }
 
-int ArcadeRezedosMode::PopScore() { return level_ ? level_->GetScorePerPop() : BaseRezedosMode::PopScore(); }
+int ArcadeRezedosMode::PopScore() {
+    return level_ ? level_->GetScorePerPop() : BaseRezedosMode::PopScore();
+}
 
-int ArcadeRezedosMode::FallScore() { return level_ ? level_->GetScorePerFall() : BaseRezedosMode::FallScore(); }
+int ArcadeRezedosMode::FallScore() {
+    return level_ ? level_->GetScorePerFall() : BaseRezedosMode::FallScore();
+}
 
 // --- Cannon --------------------------------------------------------------------------------------
 
@@ -440,11 +481,14 @@ void ArcadeRezedosMode::SetCurrentBall(bool force) {
         // After a boost shot the cannon keeps its bubbles; only colours gone from the board change.
         Ball* after = protocol_->GetAfterNextBall();
         for (Ball* ball : {protocol_->GetNextBall(), my, after}) {
-            if (!ball || (ball->GetColor() == COLOR_BUCKET_BOMB && !force)) continue;
-            if (protocol_->GetTotalRezedos(ball->GetColor()) == 0) ball->SetColor(protocol_->GetNewColor());
+            if (!ball || (ball->GetColor() == COLOR_BUCKET_BOMB && !force))
+                continue;
+            if (protocol_->GetTotalRezedos(ball->GetColor()) == 0)
+                ball->SetColor(protocol_->GetNewColor());
             ball->updateSprite();
         }
-        if (Ball* boost = protocol_->GetBoostBall()) boost->GetSprite()->setVisible(false);
+        if (Ball* boost = protocol_->GetBoostBall())
+            boost->GetSprite()->setVisible(false);
     } else if (bucketCounter_ >= LANTERN_BUCKET_MAX_COUNT && !force) {
         BucketManager* bucket = BucketManager::getInstance();
         if (bucket->IsBucketActive()) {
@@ -461,25 +505,30 @@ void ArcadeRezedosMode::SetCurrentBall(bool force) {
     }
     if (my) {
         UpdateAllColorBombs(my->GetColor());
-        if (my->GetColor() == COLOR_BUCKET_BOMB) arcade_->SetBucketBombRotationAndAim(true);
+        if (my->GetColor() == COLOR_BUCKET_BOMB)
+            arcade_->SetBucketBombRotationAndAim(true);
     }
 }
 
 void ArcadeRezedosMode::SetNextBall() {
-    if (currentBoost_ == NAME_NONE) BaseRezedosMode::SetNextBall();
+    if (currentBoost_ == NAME_NONE)
+        BaseRezedosMode::SetNextBall();
     currentBoost_ = NAME_NONE;
 }
 
 void ArcadeRezedosMode::OnCurrentBallEnds() {
-    if (currentBoost_ != NAME_NONE) UpdateAllColorBombs(COLOR_NONE);
+    if (currentBoost_ != NAME_NONE)
+        UpdateAllColorBombs(COLOR_NONE);
     BoostManager::getInstance()->SuperSwapVisibility(true);
     BaseRezedosMode::OnCurrentBallEnds();
 }
 
 void ArcadeRezedosMode::SetBoostSprite(eng::Sprite* sprite, Name boost) {
-    if (!sprite) return;
+    if (!sprite)
+        return;
     const char* frame = boost == NAME_BOMB ? "bomb.png" : boost == NAME_FIREBALL ? "fireball.png" : nullptr;
-    if (!frame) return;
+    if (!frame)
+        return;
     if (eng::SpriteFrame* cached = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
         sprite->setSpriteFrame(cached);
     } else {
@@ -489,18 +538,23 @@ void ArcadeRezedosMode::SetBoostSprite(eng::Sprite* sprite, Name boost) {
 
 bool ArcadeRezedosMode::swap() {
     BucketManager* bucket = BucketManager::getInstance();
-    if ((bucket->IsBucketActive() && bucket->IsBucketOnCannon()) || touched_ || currentBoost_ != NAME_NONE) return false;
-    if (LogManager::getInstance()->GetLogActive()) LogManager::LogMessage("If touched = ", "true 9");
+    if ((bucket->IsBucketActive() && bucket->IsBucketOnCannon()) || touched_ || currentBoost_ != NAME_NONE)
+        return false;
+    if (LogManager::getInstance()->GetLogActive())
+        LogManager::LogMessage("If touched = ", "true 9");
     touched_ = true;
     Ball* next = protocol_->GetNextBall();
     Ball* my = protocol_->GetMyBall();
     Ball* after = protocol_->GetSuperSwapIsActive() ? protocol_->GetAfterNextBall() : nullptr;
-    if (!next || !my || (protocol_->GetSuperSwapIsActive() && !after)) return false;
+    if (!next || !my || (protocol_->GetSuperSwapIsActive() && !after))
+        return false;
+    UndoManager::getInstance()->SaveCannonBallsColors();
     protocol_->OnSwap();
     eng::RefPtr<BaseRezedosMode> self(this);
-    next->GetSprite()->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(0.15f),
-         eng::CallFunc::create([self]() { static_cast<ArcadeRezedosMode*>(self.get())->runSwapExchange(); })}));
+    next->GetSprite()->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.15f), eng::CallFunc::create([self]() {
+                                   static_cast<ArcadeRezedosMode*>(self.get())->runSwapExchange();
+                               })}));
     return true;
 }
 
@@ -509,7 +563,8 @@ void ArcadeRezedosMode::runSwapExchange() {
     Ball* next = protocol_->GetNextBall();
     Ball* my = protocol_->GetMyBall();
     Ball* after = protocol_->GetSuperSwapIsActive() ? protocol_->GetAfterNextBall() : nullptr;
-    if (!next || !my) return;
+    if (!next || !my)
+        return;
     TrackableSprite* nextSprite = next->GetSprite();
     TrackableSprite* mySprite = my->GetSprite();
     eng::Node* layer = mySprite->getParent();
@@ -518,16 +573,19 @@ void ArcadeRezedosMode::runSwapExchange() {
     // A flying copy of a bubble's sprite, in the layer, while the real one is hidden.
     auto flyingCopy = [layer](TrackableSprite* real) {
         eng::Sprite* copy = eng::Sprite::create();
-        if (eng::SpriteFrame* frame = real->getSpriteFrame()) copy = eng::Sprite::createWithSpriteFrame(frame);
+        if (eng::SpriteFrame* frame = real->getSpriteFrame())
+            copy = eng::Sprite::createWithSpriteFrame(frame);
         copy->setPosition(real->getPosition());
         copy->setScale(real->getScaleX(), real->getScaleY());
-        if (layer) layer->addChild(copy, 4);
+        if (layer)
+            layer->addChild(copy, 4);
         real->setVisible(false);
         return copy;
     };
     auto land = [](eng::Sprite* copy, TrackableSprite* target, eng::FiniteTimeAction* path, float duration) {
         copy->runAction(eng::Sequence::create(
-            {eng::Spawn::create({path, eng::ScaleTo::create(duration, target->getScaleX(), target->getScaleY())}),
+            {eng::Spawn::create(
+                 {path, eng::ScaleTo::create(duration, target->getScaleX(), target->getScaleY())}),
              eng::CallFunc::create([target]() { target->setVisible(true); }), eng::RemoveSelf::create()}));
     };
 
@@ -544,8 +602,8 @@ void ArcadeRezedosMode::runSwapExchange() {
         eng::Sprite* myCopy = flyingCopy(mySprite);
         const float w = nextCopy->getContentSize().width * nextCopy->getScaleX();
         const float duration = t + 0.1f;
-        eng::BezierConfig curve{eng::Vec2(myHome.x - w, myHome.y - 2.5f * w), eng::Vec2(myHome.x - 1.5f * w, myHome.y - 1.5f * w),
-                                myHome};
+        eng::BezierConfig curve{eng::Vec2(myHome.x - w, myHome.y - 2.5f * w),
+                                eng::Vec2(myHome.x - 1.5f * w, myHome.y - 1.5f * w), myHome};
         land(nextCopy, mySprite, eng::BezierTo::create(duration, curve), duration);
         land(myCopy, nextSprite, eng::MoveTo::create(duration, nextHome), duration);
         next->copyVisualFrom(my, true, false);
@@ -574,13 +632,15 @@ void ArcadeRezedosMode::runSwapExchange() {
         {eng::DelayTime::create(t + 0.1f), eng::CallFunc::create([self, threeWay, myHome]() {
              auto* mode = static_cast<ArcadeRezedosMode*>(self.get());
              Ball* cannonBall = mode->protocol_->GetMyBall();
-             if (cannonBall) mode->UpdateAllColorBombs(cannonBall->GetColor());
+             if (cannonBall)
+                 mode->UpdateAllColorBombs(cannonBall->GetColor());
              if (!mode->turnOpen_ && !mode->gameEnded_) {
                  if (LogManager::getInstance()->GetLogActive())
                      LogManager::LogMessage("If touched = ", threeWay ? "false 2" : "false 3");
                  mode->touched_ = false;
              }
-             if (cannonBall) cannonBall->GetSprite()->setPosition(myHome);
+             if (cannonBall)
+                 cannonBall->GetSprite()->setPosition(myHome);
          })}));
 }
 
@@ -588,18 +648,21 @@ void ArcadeRezedosMode::runSwapExchange() {
 
 void ArcadeRezedosMode::incBucketCounter(int n) {
     BucketManager* bucket = BucketManager::getInstance();
-    if (!bucket->IsBucketActive()) return;
-    if (bucketCounter_ < LANTERN_BUCKET_MAX_COUNT) bucketCounter_ += n;
+    if (!bucket->IsBucketActive())
+        return;
+    if (bucketCounter_ < LANTERN_BUCKET_MAX_COUNT)
+        bucketCounter_ += n;
     bucket->DrawBucketSequence(bucketCounter_, false);
 }
 
 // --- Drop-ins ------------------------------------------------------------------------------------
 
 bool ArcadeRezedosMode::AddRandomRezedo(std::function<void(Ball*)> apply, std::function<bool(Ball*)> accept,
-                                        eng::Sprite* sprite, std::function<void()> done, const eng::Vec2& from,
-                                        int /*n*/) {
+                                        eng::Sprite* sprite, std::function<void()> done,
+                                        const eng::Vec2& from, int /*n*/) {
     BoardProtocol::Grid& grid = protocol_->GetRezedos();
-    if (grid.empty() || !sprite) return false;
+    if (grid.empty() || !sprite)
+        return false;
     Ball* chosen = nullptr;
     auto rowAt = grid.begin();
     std::advance(rowAt, std::rand() % static_cast<int>(grid.size()));
@@ -608,7 +671,8 @@ bool ArcadeRezedosMode::AddRandomRezedo(std::function<void(Ball*)> apply, std::f
         std::advance(cell, std::rand() % static_cast<int>(rowAt->second.size()));
         chosen = cell->second;
     }
-    if (!chosen || std::find(matchList_.begin(), matchList_.end(), chosen) != matchList_.end() || !accept(chosen)) {
+    if (!chosen || std::find(matchList_.begin(), matchList_.end(), chosen) != matchList_.end() ||
+        !accept(chosen)) {
         chosen = nullptr;
         for (auto& [r, cells] : grid) {
             for (auto& [c, ball] : cells) {
@@ -617,20 +681,24 @@ bool ArcadeRezedosMode::AddRandomRezedo(std::function<void(Ball*)> apply, std::f
                     break;
                 }
             }
-            if (chosen) break;
+            if (chosen)
+                break;
         }
     }
-    if (!chosen) return false;
+    if (!chosen)
+        return false;
     TrackableSprite* target = chosen->GetSprite();
     eng::Node* parent = target->getParent();
-    if (!parent) return false;
+    if (!parent)
+        return false;
     parent->addChild(sprite);
     sprite->setPosition(parent->convertToNodeSpace(from));
     sprite->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.0004f, 10.f)));
     sprite->runAction(eng::Sequence::create({eng::MoveTo::create(0.3f, target->getPosition()),
                                              eng::CallFunc::create([apply, chosen, done]() {
                                                  apply(chosen);
-                                                 if (done) done();
+                                                 if (done)
+                                                     done();
                                              }),
                                              eng::RemoveSelf::create()}));
     return true;
@@ -639,8 +707,10 @@ bool ArcadeRezedosMode::AddRandomRezedo(std::function<void(Ball*)> apply, std::f
 bool ArcadeRezedosMode::AddRandomMine(std::function<void()> done, const eng::Vec2& from, bool /*flag*/,
                                       float /*delay*/) {
     eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("stars_magic_particle.png");
-    if (!star) star = eng::Sprite::create();
-    if (star->getContentSize().width > 0.f) star->setScale(static_cast<float>(diameter() / 35.0));
+    if (!star)
+        star = eng::Sprite::create();
+    if (star->getContentSize().width > 0.f)
+        star->setScale(static_cast<float>(diameter() / 35.0));
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
     BaseRezedosModeProtocol* board = protocol_;
     return AddRandomRezedo(
@@ -650,15 +720,19 @@ bool ArcadeRezedosMode::AddRandomMine(std::function<void()> done, const eng::Vec
             board->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), true, true, at.x, at.y);
         },
         [dolls](Ball* ball) {
-            return !(dolls && dolls->GetBaby(ball)) && !ball->GetIsBomb() && isOrdinaryColor(ball->GetColor());
+            return !(dolls && dolls->GetBaby(ball)) && !ball->GetIsBomb() &&
+                   isOrdinaryColor(ball->GetColor());
         },
         star, std::move(done), from, -1);
 }
 
-bool ArcadeRezedosMode::AddRandomColor(int colour, std::function<void()> done, const eng::Vec2& from, bool /*flag*/) {
+bool ArcadeRezedosMode::AddRandomColor(int colour, std::function<void()> done, const eng::Vec2& from,
+                                       bool /*flag*/) {
     eng::Sprite* flying = nullptr;
-    if (eng::SpriteFrame* frame = Ball::GetAnimationAtlas(colour, 0)) flying = eng::Sprite::createWithSpriteFrame(frame);
-    if (!flying) flying = eng::Sprite::create();
+    if (eng::SpriteFrame* frame = Ball::GetAnimationAtlas(colour, 0))
+        flying = eng::Sprite::createWithSpriteFrame(frame);
+    if (!flying)
+        flying = eng::Sprite::create();
     return AddRandomRezedo(
         [colour](Ball* ball) {
             ball->SetColor(colour);
@@ -673,7 +747,8 @@ bool ArcadeRezedosMode::AddRandomColor(int colour, std::function<void()> done, c
             ball->updateSprite();
         },
         [colour](Ball* ball) {
-            return isOrdinaryColor(ball->GetColor()) && ball->GetColor() != colour && ball->GetTurnRezedoCounter() == 0;
+            return isOrdinaryColor(ball->GetColor()) && ball->GetColor() != colour &&
+                   ball->GetTurnRezedoCounter() == 0;
         },
         flying, std::move(done), from, -1);
 }

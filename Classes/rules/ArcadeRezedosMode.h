@@ -10,7 +10,8 @@
 
 namespace eng {
 class Sprite;
-}
+class SpriteFrame;
+}  // namespace eng
 
 namespace puzzle {
 
@@ -30,8 +31,8 @@ public:
     // Tag of the bomb's motion streak.
     static constexpr int kBombStreakTag = 8756411;
 
-    ArcadeRezedosMode(ArcadeRezedosModeProtocol* arcade, BaseRezedosModeProtocol* protocol, LevelInitializer* level,
-                      bool popAllAtOnce);
+    ArcadeRezedosMode(ArcadeRezedosModeProtocol* arcade, BaseRezedosModeProtocol* protocol,
+                      LevelInitializer* level, bool popAllAtOnce);
     ~ArcadeRezedosMode() override;
 
     // --- Moves, time and the goal ----------------------------------------------------------------
@@ -45,8 +46,24 @@ public:
     int CheckWinLocal();
     bool CheckGameEnd(bool report, int n) override;
     std::pair<int, int> CheckIfLowInitRows() override { return BaseRezedosMode::CheckIfLowInitRows(); }
-    // The win sequence's entry. Interim until the win sequence exists: reports the win at once.
+
+    // --- The win sequence (ArcadeRezedosModeWin.cpp) ---------------------------------------------
+    // Enters step `step` (-1, 5, 0, 1, 6, 2, 3, 4) of the celebration that turns what the player
+    // has left into points and finally reports the win (OnGameEnd(true, 0)). Each step schedules
+    // the next through an action; the bonus (moves left, or seconds left / 5 on a timed level) is
+    // computed at every entry.
     virtual void OnWin(int step, int n);
+    // Every coloured bubble falls at once (scored only with `score`); `done` runs 1.8 s later.
+    void popRows(std::function<void()> done, bool score);
+    // `done` at once when the scene's win animation has finished, else in the next frame.
+    void dealymagictime(std::function<void()> done);
+    // One magic shot: a move (5 s on a timed level) becomes a pool bubble thrown up from the next
+    // bubble's place that bursts for 300 points 0.6 s later.
+    void ShotRandomBall(std::function<void()> done, int n);
+    // The test console's instant win with `stars` (1-3 cap the score at that star's score).
+    void autoWin(int stars, int n);
+    int GetWinStep() const { return winStep_; }
+    int GetMagicShotCount() const { return magicShots_; }
 
     // --- Release, landing, turn ------------------------------------------------------------------
     void OnFingerDown() override { BaseRezedosMode::OnFingerDown(); }
@@ -95,7 +112,8 @@ public:
     // flying `sprite` from `from` (world space) over 0.3 s; then `apply(bubble)` and `done` run.
     // False, with nothing flown, when no bubble is acceptable.
     virtual bool AddRandomRezedo(std::function<void(Ball*)> apply, std::function<bool(Ball*)> accept,
-                                 eng::Sprite* sprite, std::function<void()> done, const eng::Vec2& from, int n);
+                                 eng::Sprite* sprite, std::function<void()> done, const eng::Vec2& from,
+                                 int n);
     // A random bubble (no doll, no bomb, colour 1-8) becomes a bomb bubble.
     virtual bool AddRandomMine(std::function<void()> done, const eng::Vec2& from, bool flag, float delay);
     // A random bubble of another colour 1-8 (not a countdown bubble) takes `colour`.
@@ -107,6 +125,20 @@ private:
     void landBoostShot(int n);
     // The exchange of the swap, after its delay.
     void runSwapExchange();
+    // The boost shots' effects (ArcadeRezedosModeShotEffects.cpp): the bomb's trail on the flying
+    // bubble (the landing cell's), its blast (the trail goes, the "bexp_%02d.png" explosion plays),
+    // and the bucket bomb's "Bucket_bomb" armature; each removes itself when it ends.
+    void attachBombTrail();
+    void runBombBlast(Ball* landed);
+    void runBucketBombBlast(Ball* landed);
+    // The win sequence's helpers: the bonus left, the price of step 3, the start of magic time
+    // (once), and the first bomb bubble going off (burning when a rope holds it), then `next`.
+    int winBonus() const;
+    void payStepThreePrice(int bonus);
+    void startMagicTime();
+    void explodeFirstBomb(int next, int n);
+    // `action` after `seconds` on the cannon (the bubbles node without one).
+    void after(float seconds, std::function<void()> action);
 
     int currentTime_ = 0;
     int currentMoves_ = 0;
@@ -114,7 +146,11 @@ private:
     ArcadeRezedosModeProtocol* arcade_;
     Name currentBoost_ = NAME_NONE;
     int winStep_ = -1;
-    Ball* flyingFireball_ = nullptr;  // the scene's falling bubble that carries the fireball
+    int autoWinStars_ = 0;
+    bool magicTimeStarted_ = false;
+    int magicShots_ = 0;
+    Ball* flyingFireball_ = nullptr;                  // the scene's falling bubble that carries the fireball
+    std::vector<eng::SpriteFrame*> bombBlastFrames_;  // "bexp_%02d.png", cached by the frame cache
 };
 
 }  // namespace puzzle

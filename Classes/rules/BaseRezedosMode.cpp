@@ -306,11 +306,15 @@ void BaseRezedosMode::runTurretShot(Ball* landed, const std::vector<eng::Vec2>& 
              playSound(files->GetTurretFireSound());
          }),
          eng::ScaleTo::create(flightTime * 0.3f, beam->getScale() * std::max(reach, 1.f)),
-         eng::CallFunc::create([landed, files]() {
+         eng::CallFunc::create([self, landed, turret, from, to, files]() {
              playSound(files->GetTurretHitSound());
-             // The beam burns the shot where it stopped.
-             landed->setNone();
-             landed->updateSprite();
+             // The beam burns the shot where it stopped and every bubble along its line.
+             std::vector<Ball*> burnt = self->ballsAlongBeam(turret, from, to);
+             burnt.push_back(landed);
+             for (Ball* ball : burnt) {
+                 ball->setNone();
+                 ball->updateSprite();
+             }
          }),
          eng::CallFunc::create([self, n]() { self->OnBallPathAnimationFinished(nullptr, n); }),
          eng::CallFunc::create([turret, board = protocol_]() {

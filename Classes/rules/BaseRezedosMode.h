@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,8 @@ public:
     void OnExplodeLastBallRemovedEnd(Ball* ball, bool noMove, int n);
     virtual eng::FiniteTimeAction* GetFirstExplodeAnim(int colour, Ball* ball);
     virtual eng::FiniteTimeAction* GetSecondExplodeAnim();
+    // A blast's first step: the burning particle at the bubble, then 0.03 s.
+    eng::FiniteTimeAction* GetBurningExplodeAnimation(Ball* ball);
     virtual int PopScore() { return 10; }
     virtual int FallScore() { return 100; }
 
@@ -172,21 +175,39 @@ public:
     // The colours that already form a pair in the lowest row that has one, ascending.
     std::vector<int> getBestColors();
 
-    // --- Special bubbles -------------------------------------------------------------------------
-    // After every turn (b: the turn had no pop). Interim: nothing yet.
+    // --- Special bubbles (BaseRezedosModeSpecials.cpp) --------------------------------------------
+    // After every turn (b: the turn had no pop): the noted colour randomisers act, then the landing
+    // cell's neighbours take the shot: armour drops (no boost), clouds clear, colouring bombs paint
+    // (no boost), slime bombs detonate; with b a cleared cloud or a detonation runs the drop.
     virtual void handleElementsAfterExplodeBalls(bool b, int n);
-    // The slime bomb goes and every bubble of colour 1-6 within its radius becomes slime.
+    // The slime bomb goes and every bubble of colour 1-6 within its radius becomes slime; the
+    // "slime_bomb" explosion plays on the explosions node, then those bubbles are redrawn.
     virtual void detonateSlimeBomb(Ball* bomb);
-    // Water spreads after a miss. Interim: nothing yet.
+    // Water spreads after a miss: each body of water grows by at most one cell, preferring right,
+    // left, below, above.
     virtual void SpreadSeeds();
-    // New-turn steps of countdown bubbles, binary stones and disco bubbles. Interim: nothing yet.
+    // The cell can take water of spreading type `type`: its spreading type is 0 or `type`, its
+    // colour 1-6 and it has no snow.
+    bool CanSpread(int type, int row, int col);
+    // After the board is built: every body of water gets the uid of its first bubble as its group.
+    void AfterRezedosLoaded();
+    // The water group of a bubble (0 without one).
+    int WaterGroupOf(const Ball* ball) const;
+    // New-turn steps of countdown bubbles, binary stones and disco bubbles.
     virtual void TurnRezedoStep();
     virtual void BinaryStoneStep();
     virtual void DiscoStep();
-    // A rescued doll falls away from `position` (world space); the goal display is refreshed.
+    // A rescued doll falls away from `position` (world space); once it has gone the goal display is
+    // refreshed.
     void AnimateBabyFall(const eng::Vec2& position, Ball* ball, const std::string& frame, int n);
     // Every colouring bomb shows `colour`.
     void UpdateAllColorBombs(int colour);
+    // The lost level's end: every bubble shakes, then falls as a body.
+    void GameIsOver();
+    // The drop's step for a winged bubble that lost its hold: it flies to a free cell of the rows
+    // above it that touches a bubble staying on the board (the last of the cells chosen at random
+    // as they are met, rand() deciding), and true; false when there is none (it falls).
+    bool FlyWingedBall(Ball* ball, const std::vector<Ball*>& falling);
 
 protected:
     // Small helpers of the mode's files (BaseRezedosMode.cpp: aiming, the shot, landing and the
@@ -207,6 +228,9 @@ protected:
     // The flight along `path` (board-node points) of the shot into the landing cell.
     void doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCallback onLand, BallCallback onBlast,
                         bool useMode, const std::vector<eng::Vec2>& path, bool flag, int n);
+    // The board bubbles but `turret` whose centre lies within half a bubble of the beam's line
+    // from `from` to `to` (board-node points).
+    std::vector<Ball*> ballsAlongBeam(const Ball* turret, const eng::Vec2& from, const eng::Vec2& to);
     // The laser turret's beam toward the last path point, then the landing.
     void runTurretShot(Ball* landed, const std::vector<eng::Vec2>& path, float flightTime, int n);
     // The bubble's sprite position in world space.
@@ -219,8 +243,9 @@ protected:
     void addCappedScore(int gain);
     // Lowers the armour of every bubble of the armour-hit list by one and empties it.
     void hitArmorList();
-    // The pop effect at a bubble (frames "pt_00.png", ... built once per mode).
-    void runPopEffect(Ball* ball);
+    // The pop effect at a bubble, tinted with `colour` (the bubble's colour before it popped;
+    // frames "pt_00.png", ... built once per mode).
+    void runPopEffect(Ball* ball, int colour);
     // RemoveBall by state: each changes the bubble and says what it did; hitShield and popBall may
     // replace the first step of the bubble's pop sequence.
     RemovalKind crackIce(Ball* ball);
@@ -231,6 +256,17 @@ protected:
     // Every neighbour of a popped bubble with a colour recoils; randomisers next to them are noted.
     // Returns true when one of them is a cloud.
     bool recoilNeighbours(Ball* ball);
+    // A colouring bomb paints itself and every bubble of colour 1-6 within radius 2 `colour`.
+    void paintAround(Ball* bomb, int colour);
+    // The noted colour randomisers recolour their radius 2 and go; the list is emptied.
+    void runColorRandomizers();
+    // The bubble's overlay `tag` breaks into piecesX x piecesY pieces on the board node (scaled
+    // 1.3, fading out over 0.1 s after 0.3 s); nothing without the overlay.
+    void shatterOverlay(Ball* ball, int tag, int piecesX, int piecesY);
+    // A popped bomb bubble's galaxy particle in its `colour`, on the board node at the bubble.
+    void runBombGalaxy(Ball* ball, int colour);
+    // `ball` is redrawn after a random (rand() mod 4) x 0.085 s.
+    static void redrawLater(Ball* ball);
 
     bool winFound_ = false;
     int score_ = 0;
@@ -254,6 +290,7 @@ protected:
     bool blackHoleLanding_ = false;
     bool slimeTouched_ = false;
     int activeGravityCount_ = 0;
+    std::map<int, int> waterGroups_;            // bubble uid -> water group
     std::vector<eng::SpriteFrame*> popFrames_;  // cached by the frame cache
     bool popFramesBuilt_ = false;
     // The searches of a shot with their reused buffers.

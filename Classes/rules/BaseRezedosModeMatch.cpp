@@ -250,6 +250,8 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::RemoveBall(Ball* ball, eng::Finite
 
 BaseRezedosMode::RemovalKind BaseRezedosMode::crackIce(Ball* ball) {
     const int was = ball->GetIceLevel();
+    if (was == 1)
+        shatterOverlay(ball, Ball::OVERLAY_ICE, 2, 2);
     ball->SetIceLevel(was - 1);
     ball->SetIsHint(false);
     ball->scratchIndex = -1;
@@ -284,6 +286,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::dryWater(Ball* ball) {
 }
 
 BaseRezedosMode::RemovalKind BaseRezedosMode::meltSnow(Ball* ball) {
+    shatterOverlay(ball, Ball::OVERLAY_SNOW, 5, 4);
     ball->SetIsSnow(false);
     std::vector<Ball*> candidates;
     for (const auto& [r, c] : GetCloseRezedosIndices(ball->row, ball->col, 1)) {
@@ -311,6 +314,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::hitShield(Ball* ball, eng::FiniteT
 }
 
 void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) {
+    const int colour = ball->GetColor();
     SharedMembers* m = SharedMembers::getInstance();
     SharedFiles* files = SharedFiles::getInstance();
     if (DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager()) {
@@ -364,6 +368,7 @@ void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) 
                  board->RunParticles(files->GetBurningParticle(), true, true, at.x, at.y);
              }),
              eng::DelayTime::create(0.03f)});
+        runBombGalaxy(ball, colour);
     }
 }
 
@@ -397,17 +402,9 @@ int BaseRezedosMode::RemoveCombos(const std::vector<Ball*>& list, int /*n*/) {
     score_ += gain;
     protocol_->ScoreAdded(gain, score_);
     eng::RefPtr<BaseRezedosMode> self(this);
-    BaseRezedosModeProtocol* board = protocol_;
     for (Ball* ball : list) {
-        eng::FiniteTimeAction* burn =
-            eng::Sequence::create({eng::CallFunc::create([board, ball]() {
-                                       const eng::Vec2 at = worldPositionOf(ball);
-                                       board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
-                                                           true, true, at.x, at.y);
-                                   }),
-                                   eng::DelayTime::create(0.03f)});
         RemoveBall(
-            ball, burn, eng::DelayTime::create(0.03f), nullptr,
+            ball, GetBurningExplodeAnimation(ball), eng::DelayTime::create(0.03f), nullptr,
             [self, ball]() {
                 if (ball->GetIceLevel() != 0)
                     return;
@@ -473,11 +470,21 @@ void BaseRezedosMode::hitArmorList() {
     }
 }
 
-eng::FiniteTimeAction* BaseRezedosMode::GetFirstExplodeAnim(int /*colour*/, Ball* ball) {
+eng::FiniteTimeAction* BaseRezedosMode::GetFirstExplodeAnim(int colour, Ball* ball) {
     eng::RefPtr<BaseRezedosMode> self(this);
-    return eng::Sequence::create({eng::CallFunc::create([self, ball]() {
+    return eng::Sequence::create({eng::CallFunc::create([self, ball, colour]() {
                                       if (ball)
-                                          self->runPopEffect(ball);
+                                          self->runPopEffect(ball, colour);
+                                  }),
+                                  eng::DelayTime::create(0.03f)});
+}
+
+eng::FiniteTimeAction* BaseRezedosMode::GetBurningExplodeAnimation(Ball* ball) {
+    BaseRezedosModeProtocol* board = protocol_;
+    return eng::Sequence::create({eng::CallFunc::create([board, ball]() {
+                                      const eng::Vec2 at = worldPositionOf(ball);
+                                      board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
+                                                          true, true, at.x, at.y);
                                   }),
                                   eng::DelayTime::create(0.03f)});
 }
@@ -486,7 +493,7 @@ eng::FiniteTimeAction* BaseRezedosMode::GetSecondExplodeAnim() {
     return eng::DelayTime::create(0.03f);
 }
 
-void BaseRezedosMode::runPopEffect(Ball* ball) {
+void BaseRezedosMode::runPopEffect(Ball* ball, int colour) {
     if (!popFramesBuilt_) {
         popFramesBuilt_ = true;
         eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
@@ -506,7 +513,7 @@ void BaseRezedosMode::runPopEffect(Ball* ball) {
     if (!effect)
         return;
     effect->setPosition(board->convertToNodeSpace(worldPositionOf(ball)));
-    effect->setColor(Ball::GetColor(ball));
+    effect->setColor(Ball::GetColor(colour));
     effect->setScale(ball->GetSprite()->getScale());
     board->addChild(effect);
     effect->runAction(eng::Sequence::create(
@@ -542,9 +549,14 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
     TurnRezedoManager* turns = protocol_->GetTurnRezedoManager();
     for (int k = 1; k <= count; ++k) {
         Ball* ball = falling[static_cast<size_t>(k - 1)];
+        Ball* copy = static_cast<size_t>(k - 1) < free.size() ? free[static_cast<size_t>(k - 1)] : nullptr;
         ball->SetIsHint(false);
-        if (ropes && ropes->BallShouldFall(ball)) {
-            // The rope keeps it hanging; it leaves the grid and scores nothing.
+        if (FlyWingedBall(ball, falling))
+            continue;
+        if (ropes && ropes->HangFromRope(ball, copy)) {
+            // The rope keeps it hanging (its copy on the tie); it leaves the grid and scores nothing.
+            if (turns)
+                turns->RemoveCounterLabel(ball);
             ball->setNone();
             ball->marked = true;
             continue;
@@ -562,7 +574,6 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         // Only the label goes: a falling countdown bubble keeps its colour.
         if (turns)
             turns->RemoveCounterLabel(ball);
-        Ball* copy = static_cast<size_t>(k - 1) < free.size() ? free[static_cast<size_t>(k - 1)] : nullptr;
         if (copy) {
             AnimateFallingBall(copy, ball);
             protocol_->movedRezedos(copy);

@@ -166,42 +166,4 @@ std::vector<int> BaseRezedosMode::getBestColors() {
     return std::vector<int>(best.begin(), best.end());
 }
 
-// --- Special bubbles ---------------------------------------------------------------------------------
-
-void BaseRezedosMode::handleElementsAfterExplodeBalls(bool /*b*/, int /*n*/) {}
-
-void BaseRezedosMode::detonateSlimeBomb(Ball* bomb) {
-    if (!bomb)
-        return;
-    const int radius = bomb->GetSlimeBombRadius();
-    bomb->setNone();
-    bomb->marked = true;
-    bomb->updateSprite();
-    for (const auto& [r, c] : GetCloseRezedosIndices(bomb->row, bomb->col, radius)) {
-        Ball* ball = protocol_->GetRezedoAtIndex(r, c);
-        if (!ball || !isPlayableColor(ball->GetColor()))
-            continue;
-        ball->SetIsSlime(true);
-    }
-    playSound(SharedFiles::getInstance()->GetSlimeBombSound());
-}
-
-void BaseRezedosMode::SpreadSeeds() {}
-
-void BaseRezedosMode::TurnRezedoStep() {}
-
-void BaseRezedosMode::BinaryStoneStep() {}
-
-void BaseRezedosMode::DiscoStep() {}
-
-void BaseRezedosMode::AnimateBabyFall(const eng::Vec2& /*position*/, Ball* /*ball*/,
-                                      const std::string& /*frame*/, int /*n*/) {
-    protocol_->updateTargetInner(0);
-    playSound(SharedFiles::getInstance()->GetMineApearSound());
-}
-
-void BaseRezedosMode::UpdateAllColorBombs(int colour) {
-    for (Ball* bomb : protocol_->GetColorBombRezedos()) bomb->updateColorBombSprite(colour);
-}
-
 }  // namespace puzzle

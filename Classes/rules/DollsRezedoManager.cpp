@@ -1,11 +1,17 @@
 #include "rules/DollsRezedoManager.h"
 
+#include <cstdlib>
+
 #include "app/BaseMediaPlayer.h"
 #include "board/Ball.h"
 #include "board/SharedFiles.h"
 #include "board/TrackableSprite.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 namespace puzzle {
 
@@ -71,6 +77,34 @@ void DollsRezedoManager::clear() {
     }
     dolls_.clear();
     dollsLeft_ = 0;
+}
+
+namespace {
+
+constexpr float kBlinkTime = 0.15f;
+
+void showFrame(eng::Sprite* sprite, const char* name) {
+    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        sprite->setSpriteFrame(frame);
+}
+
+// One wait, one blink, then the next wait.
+void blinkAfter(eng::Sprite* sprite, float wait) {
+    sprite->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(wait), eng::CallFunc::create([sprite]() { showFrame(sprite, "baby2.png"); }),
+         eng::DelayTime::create(kBlinkTime), eng::CallFunc::create([sprite]() {
+             showFrame(sprite, "baby1.png");
+             blinkAfter(sprite, 1.8f + static_cast<float>(std::rand() % 21) / 10.f);
+         })}));
+}
+
+}  // namespace
+
+void DollsRezedoManager::runRandomBlink(eng::Sprite* sprite, eng::Node* armature) {
+    auto* target = armature ? dynamic_cast<eng::Sprite*>(armature) : sprite;
+    if (!target)
+        return;
+    blinkAfter(target, static_cast<float>(7 + std::rand() % 3));
 }
 
 }  // namespace puzzle

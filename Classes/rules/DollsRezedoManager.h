@@ -43,6 +43,10 @@ public:
     std::string getTeddyFrameName(const Ball* ball) const;
     // Removes every doll sprite and forgets every doll.
     void clear();
+    // The dolls' idle blink on `sprite` ("baby2.png" shown briefly over "baby1.png"): a first wait
+    // of 7 to 9 whole seconds, then 1.8 to 3.8 s between blinks, for as long as the sprite runs
+    // (rand() draws the waits). `armature`, when given, is the node that blinks instead.
+    static void runRandomBlink(eng::Sprite* sprite, eng::Node* armature);
     int getAllDolls() const { return dollsLeft_; }
 
 private:

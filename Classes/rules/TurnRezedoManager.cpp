@@ -7,6 +7,7 @@
 #include "board/SharedFiles.h"
 #include "board/TrackableSprite.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/text/Label.h"
 
 namespace puzzle {
@@ -56,6 +57,21 @@ eng::Label* TurnRezedoManager::getCounterFontLabel(Ball* ball, bool create) {
             return nullptr;
     }
     return static_cast<eng::Label*>(found->second->getChildByTag(kLabelTag));
+}
+
+void TurnRezedoManager::nextTurn(Ball* ball) {
+    if (!ball)
+        return;
+    TrackableSprite* sprite = ball->GetSprite();
+    eng::Node* parent = sprite->getParent();
+    const eng::Vec2 world =
+        parent ? parent->convertToWorldSpace(sprite->getPosition()) : sprite->getPosition();
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    if (world.y < 0.f || world.y > visible.height || world.x < 0.f || world.x > visible.width)
+        return;
+    const int counter = ball->GetTurnRezedoCounter() - 1;
+    ball->SetTurnRezedoCounter(counter);
+    updateFontCount(ball, counter);
 }
 
 void TurnRezedoManager::updateFontCount(Ball* ball, int count) {

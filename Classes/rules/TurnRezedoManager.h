@@ -28,6 +28,8 @@ public:
     void addTurnRezedo(Ball* ball, int count);
     // The bubble's label; with `create` a missing one is made showing the bubble's counter.
     eng::Label* getCounterFontLabel(Ball* ball, bool create);
+    // A new turn: a bubble inside the visible board area counts down by one (updateFontCount).
+    void nextTurn(Ball* ball);
     // The counter changed: the label shows `count`. Below 1 the bubble turns into a diamond (its
     // states cleared, colour 9, no secondary colour, redrawn), its label goes and the stone sound
     // plays; otherwise the countdown sound plays.

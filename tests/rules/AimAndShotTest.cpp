@@ -20,14 +20,13 @@ TEST(AimAngleTest, TouchesFoldAndClampToEightySevenDegrees) {
         eng::Vec2 touch;
         float rotation;
     } cases[] = {
-        {{100.f, 300.f}, 0.f},    // straight up
-        {{300.f, 300.f}, 45.f},   // up and right: clockwise is positive
-        {{-100.f, 300.f}, -45.f},
-        {{300.f, 100.f}, 87.f},   // straight right
-        {{-100.f, 100.f}, -87.f}, // straight left
-        {{300.f, 0.f}, 87.f},     // below on the right
-        {{-100.f, 0.f}, -87.f},   // below on the left
-        {{100.f, 0.f}, -87.f},    // straight down folds to the left side, never past 87
+        {{100.f, 300.f}, 0.f},                             // straight up
+        {{300.f, 300.f}, 45.f},                            // up and right: clockwise is positive
+        {{-100.f, 300.f}, -45.f}, {{300.f, 100.f}, 87.f},  // straight right
+        {{-100.f, 100.f}, -87.f},                          // straight left
+        {{300.f, 0.f}, 87.f},                              // below on the right
+        {{-100.f, 0.f}, -87.f},                            // below on the left
+        {{100.f, 0.f}, -87.f},  // straight down folds to the left side, never past 87
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(BaseRezedosMode::RotationForTouch(c.touch, cannon), c.rotation, 1e-3)
@@ -59,7 +58,8 @@ TEST_F(ShotTest, ScriptedLevelLandsOnThePathAndLosesOnce) {
     EXPECT_EQ(scene().Records().ballFired, 3);
     settle(2.f);
     ASSERT_EQ(scene().Records().gameEnds.size(), 1u);
-    EXPECT_EQ(scene().Records().gameEnds[0], std::make_pair(false, static_cast<int>(puzzle::END_REASON_NO_MOVES)));
+    EXPECT_EQ(scene().Records().gameEnds[0],
+              std::make_pair(false, static_cast<int>(puzzle::END_REASON_NO_MOVES)));
     EXPECT_FALSE(scene().Shoot(0.f)) << "the latched end stops input";
 }
 
@@ -85,10 +85,10 @@ TEST_F(ShotTest, WinIsReportedOnceAndEndsTheShots) {
     puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
     ASSERT_EQ(scene().LandingCellFor(0.f), std::make_pair(0, 5));
     ASSERT_TRUE(scene().Shoot(0.f));
-    settle();
+    settle(6.f);
     ASSERT_EQ(scene().Records().gameEnds.size(), 1u);
     EXPECT_EQ(scene().Records().gameEnds[0], std::make_pair(true, static_cast<int>(puzzle::END_REASON_WON)));
-    EXPECT_EQ(mode->GetScore(), 30);
+    EXPECT_EQ(mode->GetScore(), 30 + 4 * 300) << "the pop, then the four moves left as magic shots";
     EXPECT_TRUE(mode->GetIsGameEnded());
     EXPECT_TRUE(mode->GetIfTouched());
     EXPECT_FALSE(mode->OnFingerUp(scene().GetMyBall(), -1));
@@ -112,7 +112,8 @@ TEST_F(ShotTest, DropThatEndsTheLevelKeepsTheCannonLocked) {
     EXPECT_EQ(touchedReleases(), 0);
     EXPECT_FALSE(mode->OnFingerUp(scene().GetMyBall(), -1));
     ASSERT_EQ(scene().Records().gameEnds.size(), 1u);
-    EXPECT_EQ(scene().Records().gameEnds[0], std::make_pair(false, static_cast<int>(puzzle::END_REASON_NO_MOVES)));
+    EXPECT_EQ(scene().Records().gameEnds[0],
+              std::make_pair(false, static_cast<int>(puzzle::END_REASON_NO_MOVES)));
 }
 
 // The shot disappears into the black hole: its cell stays empty and counts for nothing.

@@ -1,17 +1,24 @@
 #include "rules/support/TestLevelScene.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 #include "board/Ball.h"
+#include "board/DeferredBodyDestroyer.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/ArmorRezedoManager.h"
+#include "rules/BallRopeManager.h"
 #include "rules/DollsRezedoManager.h"
 #include "rules/TurnRezedoManager.h"
 
@@ -28,10 +35,13 @@ constexpr float kMaxRotation = 65.f;
 const eng::Vec2 TestLevelScene::kCannon(138.f, 100.f);
 const eng::Vec2 TestLevelScene::kNextHome(100.f, 80.f);
 
-TestLevelScene* TestLevelScene::create() { return createWith(new TestLevelScene()); }
+TestLevelScene* TestLevelScene::create() {
+    return createWith(new TestLevelScene());
+}
 
 bool TestLevelScene::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     puzzle::SharedMembers* m = puzzle::SharedMembers::getInstance();
     m->ballSize = kDiameter;
     m->columnsCount = kColumns;
@@ -64,9 +74,48 @@ bool TestLevelScene::init() {
 }
 
 TestLevelScene::~TestLevelScene() {
-    // Pending steps of the mode hold it; the bubbles leave the board while the managers exist.
+    // Pending steps of the mode hold it; the ropes go before the bubbles, the bubbles leave the
+    // board while the managers exist, and every body before the world.
     mode_.reset(nullptr);
+    ropes_.reset();
     clearBoard();
+    falling_.clear();
+    my_.reset(nullptr);
+    next_.reset(nullptr);
+    afterNext_.reset(nullptr);
+    boost_.reset(nullptr);
+    if (world_)
+        puzzle::DeferredBodyDestroyer::Forget(world_.get());
+}
+
+void TestLevelScene::EnableWorld() {
+    if (world_)
+        return;
+    // Ropes take their size from the bubble's picture: each colour's gets a placeholder frame.
+    eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
+    for (int colour = 0; colour <= 13; ++colour) {
+        const std::string name = Ball::GetAnimationAtlasName(colour, 0);
+        if (name.empty() || cache->getSpriteFrameByName(name))
+            continue;
+        eng::Texture2D* texture = eng::Texture2D::create(24, 24, {}, name);
+        cache->addSpriteFrame(eng::SpriteFrame::create(texture, eng::Rect(0.f, 0.f, 24.f, 24.f)), name);
+    }
+    world_ = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    ropes_ = std::make_unique<puzzle::BallRopeManager>(world_.get(), bubbles_, bubbles_);
+    scheduleUpdate();
+}
+
+void TestLevelScene::update(float dt) {
+    if (!world_)
+        return;
+    world_->Step(std::min(dt, 1.f / 30.f), 8, 1);
+    puzzle::DeferredBodyDestroyer::Flush(world_.get());
+}
+
+puzzle::BallRope* TestLevelScene::AddRope(int rowA, int colA, int rowB, int colB) {
+    if (!ropes_)
+        return nullptr;
+    return ropes_->addRope(GetRezedoAtIndex(rowA, colA), GetRezedoAtIndex(rowB, colB));
 }
 
 void TestLevelScene::clearBoard() {
@@ -88,7 +137,8 @@ eng::RefPtr<Ball> TestLevelScene::makeCannonBall(const eng::Vec2& at) {
 
 Ball* TestLevelScene::createBallAt(int row, int col, bool /*flag*/) {
     const eng::Vec2 at = GetBallPosAt(row, col);
-    eng::RefPtr<Ball> ball(new Ball(nullptr, at.x, at.y, kDiameter, kDiameter, puzzle::COLOR_NONE, col, row));
+    eng::RefPtr<Ball> ball(
+        new Ball(world_.get(), at.x, at.y, kDiameter, kDiameter, puzzle::COLOR_NONE, col, row));
     ball->release();
     ball->GetSprite()->setPosition(at);
     bubbles_->addChild(ball->GetSprite());
@@ -99,6 +149,16 @@ Ball* TestLevelScene::createBallAt(int row, int col, bool /*flag*/) {
 }
 
 void TestLevelScene::BuildBoard(const std::vector<std::string>& rows, int moves, int goalKind) {
+    // A new board ends the mode of the old one: its pending steps on the scene's nodes stop.
+    for (eng::Node* node : {cannon_, bubbles_, fallingNode_}) node->stopAllActions();
+    for (Ball* ball : {my_.get(), next_.get(), afterNext_.get(), boost_.get()}) {
+        if (ball)
+            ball->GetSprite()->stopAllActions();
+    }
+    for (auto& ball : falling_) ball->GetSprite()->stopAllActions();
+    mode_.reset(nullptr);
+    if (ropes_)
+        ropes_ = std::make_unique<puzzle::BallRopeManager>(world_.get(), bubbles_, bubbles_);
     clearBoard();
     level_ = std::make_unique<RandomLevelInitializer>();
     for (int colour = 1; colour <= 6; ++colour) level_->addColor(colour);
@@ -125,22 +185,28 @@ void TestLevelScene::BuildBoard(const std::vector<std::string>& rows, int moves,
 void TestLevelScene::SetCannonColours(int my, int next, int afterNext) {
     my_->SetColor(my);
     next_->SetColor(next);
-    if (afterNext_) afterNext_->SetColor(afterNext);
+    if (afterNext_)
+        afterNext_->SetColor(afterNext);
 }
 
 void TestLevelScene::EnableSuperSwap() {
-    if (!afterNext_) afterNext_ = makeCannonBall(eng::Vec2(70.f, 70.f));
+    if (!afterNext_)
+        afterNext_ = makeCannonBall(eng::Vec2(70.f, 70.f));
     superSwap_ = true;
 }
 
 puzzle::ArcadeRezedosMode* TestLevelScene::CreateMode() {
     mode_.reset(new puzzle::ArcadeRezedosMode(this, this, level_.get(), true));
     mode_->release();
+    mode_->AfterRezedosLoaded();
+    if (ropes_)
+        ropes_->SetMode(mode_.get());
     return mode_.get();
 }
 
 bool TestLevelScene::Shoot(float rotation) {
-    if (endLatched_ || !mode_) return false;
+    if (endLatched_ || !mode_)
+        return false;
     SetCannonRotation(rotation);
     return mode_->OnFingerUp(my_.get(), -1);
 }
@@ -161,7 +227,8 @@ void TestLevelScene::updateGreatestRow() {
     int greatest = 0;
     for (const auto& [row, cells] : grid_) {
         for (const auto& [col, ball] : cells) {
-            if (ball && ball->GetColor() != puzzle::COLOR_NONE) greatest = std::max(greatest, row + 1);
+            if (ball && ball->GetColor() != puzzle::COLOR_NONE)
+                greatest = std::max(greatest, row + 1);
         }
     }
     puzzle::SharedMembers::getInstance()->greatestRow = greatest;
@@ -174,7 +241,7 @@ void TestLevelScene::OnGameEnd(bool won, puzzle::EOnGameEndReason reason) {
 
 void TestLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     for (int i = 0; i < count; ++i) {
-        eng::RefPtr<Ball> ball(new Ball(nullptr, 0.f, 0.f, kDiameter, kDiameter, puzzle::COLOR_NONE));
+        eng::RefPtr<Ball> ball(new Ball(world_.get(), 0.f, 0.f, kDiameter, kDiameter, puzzle::COLOR_NONE));
         ball->release();
         fallingNode_->addChild(ball->GetSprite());
         falling_.push_back(ball);
@@ -182,22 +249,29 @@ void TestLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     }
 }
 
-void TestLevelScene::HideCottonFromCannon() { boost_->GetSprite()->setVisible(false); }
+void TestLevelScene::HideCottonFromCannon() {
+    boost_->GetSprite()->setVisible(false);
+}
 
-void TestLevelScene::SetCannonRotation(const float& angle) { rotation_ = std::clamp(angle, -kMaxRotation, kMaxRotation); }
+void TestLevelScene::SetCannonRotation(const float& angle) {
+    rotation_ = std::clamp(angle, -kMaxRotation, kMaxRotation);
+}
 
-void TestLevelScene::SetTargetVisibility(const bool& visible) { target_->setVisible(visible); }
+void TestLevelScene::SetTargetVisibility(const bool& visible) {
+    target_->setVisible(visible);
+}
 
 void TestLevelScene::SwitchCannon(const std::string& image, std::function<void()> done) {
     record_.cannonImages.push_back(image);
-    cannon_->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create(std::move(done))}));
+    cannon_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create(std::move(done))}));
 }
 
-void TestLevelScene::MoveBoard(bool /*down*/, bool /*animate*/, int /*first*/, int rows, std::function<void()> done,
-                               bool /*flag*/) {
+void TestLevelScene::MoveBoard(bool /*down*/, bool /*animate*/, int /*first*/, int rows,
+                               std::function<void()> done, bool /*flag*/) {
     record_.moveBoardRows.push_back(rows);
     updateGreatestRow();
-    eng::Action* move =
-        bubbles_->runAction(eng::Sequence::create({eng::DelayTime::create(moveBoardDelay_), eng::CallFunc::create(std::move(done))}));
+    eng::Action* move = bubbles_->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(moveBoardDelay_), eng::CallFunc::create(std::move(done))}));
     move->setTag(kBoardMoveTag);
 }

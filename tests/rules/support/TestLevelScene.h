@@ -13,12 +13,16 @@
 #include "rules/ArcadeRezedosModeProtocol.h"
 #include "rules/BaseRezedosModeProtocol.h"
 
+class b2World;
+
 namespace puzzle {
 class ArcadeRezedosMode;
+class BallRope;
+class BallRopeManager;
 class ArmorRezedoManager;
 class DollsRezedoManager;
 class TurnRezedoManager;
-}
+}  // namespace puzzle
 
 // A headless stand-in of the level scene for the rules' tests: one layer that implements both
 // callback interfaces of the game mode on a real board built from a level, and records what the
@@ -28,8 +32,11 @@ class TurnRezedoManager;
 // BuildBoard), so it goes through the same level builder as the game. Geometry: bubble diameter
 // D = 24 (so timings written "x / (D / 24)" are x seconds), 11 columns, row 0's centre at y = 600,
 // column 0's centre at x = 12, the bubbles node at the layer's origin; the cannon and my bubble at
-// (138, 100), the next bubble at (100, 80). Bubbles have no physics bodies (no Box2D world): a
-// falling copy is shown where its bubble was and stays there.
+// (138, 100), the next bubble at (100, 80). Without EnableWorld bubbles have no physics bodies: a
+// falling copy is shown where its bubble was and stays there. EnableWorld gives a Box2D world
+// (gravity -10, stepped every frame as the level scene steps it, deferred destroys flushed after
+// each step), bodies for the bubbles made from then on, a rope manager on the bubbles node, and a
+// 24-point placeholder picture for each colour (a rope takes its size from the bubble's).
 //
 // How the scene answers the mode: MoveBoard runs its callback after `moveBoardDelay` seconds (an
 // action on the bubbles node, tag 11112); SwitchCannon after 0.1 s on the cannon; AllocBallsToFall
@@ -60,24 +67,27 @@ public:
         int swaps = 0;
         int bucketBombsShot = 0;
         int miniBombBlasts = 0;
+        int magicTimes = 0;         // DrawMagicTime
+        std::vector<int> goodJobs;  // DrawGoodJob values
         std::vector<int> moveBoardRows;
-        std::vector<int> moves;                          // MovesChanged
-        std::vector<std::pair<int, int>> scores;         // ScoreAdded (added, total)
-        std::vector<std::pair<bool, int>> gameEnds;      // OnGameEnd (won, reason), every call
-        std::vector<int> combos;                         // DrawCombo
-        std::vector<std::string> particles;              // RunParticles names
-        std::vector<std::string> cannonImages;           // SwitchCannon
-        std::vector<puzzle::Ball*> released;             // ReleaseBallToFall
+        std::vector<int> moves;                      // MovesChanged
+        std::vector<std::pair<int, int>> scores;     // ScoreAdded (added, total)
+        std::vector<std::pair<bool, int>> gameEnds;  // OnGameEnd (won, reason), every call
+        std::vector<int> combos;                     // DrawCombo
+        std::vector<std::string> particles;          // RunParticles names
+        std::vector<std::string> cannonImages;       // SwitchCannon
+        std::vector<puzzle::Ball*> released;         // ReleaseBallToFall
     };
 
     static TestLevelScene* create();
     ~TestLevelScene() override;
 
     // --- Set-up ----------------------------------------------------------------------------------
-    // Builds the board (replacing the one before) from rows of up to 11 space-separated tokens, row 0 first: "." an empty
-    // cell, a number the colour code of the cell's bubble (missing tokens are empty). The level is
-    // a moves level of `moves` moves with goal `goalKind`, 10 points per pop and 100 per fall
-    // (as stored by the builder's setters: 1 and 10), listing colours 1-6.
+    // Builds the board (replacing the one before) from rows of up to 11 space-separated tokens, row 0 first:
+    // "." an empty cell, a number the colour code of the cell's bubble (missing tokens are empty). The level
+    // is a moves level of `moves` moves with goal `goalKind`, 10 points per pop and 100 per fall (as stored
+    // by the builder's setters: 1 and 10), listing colours 1-6. The old mode, if any, goes with the old board
+    // (its pending steps stopped).
     void BuildBoard(const std::vector<std::string>& rows, int moves = 20, int goalKind = 1);
     // The level, to change its numbers before CreateMode.
     RandomLevelInitializer& Level() { return *level_; }
@@ -85,6 +95,11 @@ public:
     void SetCannonColours(int my, int next, int afterNext = 0);
     // Gives the cannon an after-next bubble and turns the super swap on.
     void EnableSuperSwap();
+    // The world and the rope manager (see above); call before BuildBoard.
+    void EnableWorld();
+    b2World* World() const { return world_.get(); }
+    // Ties the bubbles of two cells with a rope (EnableWorld first).
+    puzzle::BallRope* AddRope(int rowA, int colA, int rowB, int colB);
     // Makes the game mode as the level scene does: ArcadeRezedosMode(this, this, level, true).
     puzzle::ArcadeRezedosMode* CreateMode();
     puzzle::ArcadeRezedosMode* Mode() const { return mode_.get(); }
@@ -110,7 +125,7 @@ public:
     eng::Node* GetRezedosUpperNode() override { return bubbles_; }
     puzzle::Ball* createBallAt(int row, int col, bool flag) override;
     Grid& GetRezedos() override { return grid_; }
-    puzzle::BallRopeManager* GetRopeManager() override { return nullptr; }
+    puzzle::BallRopeManager* GetRopeManager() override { return ropes_.get(); }
     puzzle::TurnRezedoManager* GetTurnRezedoManager() override { return turns_.get(); }
     puzzle::ArmorRezedoManager* GetArmorRezedoManager() override { return armor_.get(); }
     puzzle::DollsRezedoManager* GetDollsRezedoManager() override { return dolls_.get(); }
@@ -123,11 +138,11 @@ public:
     void OnDrop() override { ++record_.drops; }
     void OnDropShot() override { ++record_.dropShots; }
     void updateTargetInner(int) override {}
-    void DrawGoodJob(int) override {}
+    void DrawGoodJob(int value) override { record_.goodJobs.push_back(value); }
     void WinArmature(int) override {}
     bool IsWinArmatureFinished() override { return true; }
     void DrawCombo(int count) override { record_.combos.push_back(count); }
-    void DrawMagicTime() override {}
+    void DrawMagicTime() override { ++record_.magicTimes; }
     void DrawBurstSequence(int) override {}
     void HideTutorialArrows() override {}
     void DrawMultiColorSequence(int) override {}
@@ -139,7 +154,9 @@ public:
     void ReleaseBallToFall(puzzle::Ball* ball) override { record_.released.push_back(ball); }
     void OnGameOverAnimEnd() override {}
     bool allRezedosPassedPots() override { return true; }
-    void RunParticles(const std::string& name, bool, bool, float, float) override { record_.particles.push_back(name); }
+    void RunParticles(const std::string& name, bool, bool, float, float) override {
+        record_.particles.push_back(name);
+    }
     void RunExplosionParticles(const std::string&, bool, bool, float, float) override {}
     eng::Vec2 GetCottonPosition() override { return kCannon; }
     void HideCottonFromCannon() override;
@@ -164,7 +181,8 @@ public:
     void SwitchEyesight(const std::string&) override {}
     void BallFired() override { ++record_.ballFired; }
     void TurnEnded(puzzle::Ball*) override { ++record_.turnEnded; }
-    void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done, bool flag) override;
+    void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done,
+                   bool flag) override;
     void MoveBoardUp(bool) override {}
     void StopBoardMovment() override {}
     void runExplodeCandyAnimation(puzzle::Ball*, int) override {}
@@ -175,7 +193,8 @@ public:
     void MovesChanged(int moves) override { record_.moves.push_back(moves); }
     void TimeChanged(int) override {}
     void RunWinAnimations(std::function<void()> done) override {
-        if (done) done();
+        if (done)
+            done();
     }
     bool IsRandomGift(int) override { return false; }
     void EnableAllGameFeatures(bool) override {}
@@ -188,6 +207,7 @@ public:
 protected:
     TestLevelScene() = default;
     bool init() override;
+    void update(float dt) override;
 
 private:
     // A cannon bubble off the board, its sprite on this layer at `at`.
@@ -210,6 +230,8 @@ private:
     eng::RefPtr<puzzle::Ball> boost_;
     bool superSwap_ = false;
     std::unique_ptr<RandomLevelInitializer> level_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<puzzle::BallRopeManager> ropes_;
     std::unique_ptr<puzzle::TurnRezedoManager> turns_;
     std::unique_ptr<puzzle::ArmorRezedoManager> armor_;
     std::unique_ptr<puzzle::DollsRezedoManager> dolls_;
