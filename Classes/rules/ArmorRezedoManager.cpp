@@ -16,7 +16,7 @@ void ArmorRezedoManager::addArmorRezedo(Ball* ball, int level) {
 }
 
 int ArmorRezedoManager::GetArmor(const Ball* ball) const {
-    if (!ball)
+    if (!ball || levels_.empty())
         return 0;
     auto found = levels_.find(ball->GetUID());
     return found == levels_.end() ? 0 : found->second;

@@ -24,6 +24,8 @@ public:
     void addArmorRezedo(Ball* ball, int level);
     // The bubble's armour, 0 when it has none (or for null).
     int GetArmor(const Ball* ball) const;
+    // Whether any bubble has armour.
+    bool HasAnyArmor() const { return !levels_.empty(); }
     // Armour := max(level, 0); at 0 the record goes.
     void ReduceArmorTo(Ball* ball, int level);
 
