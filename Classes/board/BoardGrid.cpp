@@ -130,13 +130,11 @@ void BoardGrid::takeState(int row, int col) {
     }
 }
 
-std::uint64_t BoardGrid::matchMask(int row, int colour) const {
+std::uint64_t BoardGrid::otherColourMatchMask(int row, int colour) const {
     if (!inRows(row))
         return 0;
-    if (colour >= 1 && colour <= 8)
-        return masksOf(row).matches[colour - 1];
-    // Other colours: no bubble of such a colour joins (it is refused), so only a multicolour one or
-    // one with it as secondary colour.
+    // No bubble of such a colour joins (it is refused), so only a multicolour one or one with it as
+    // secondary colour.
     std::uint64_t mask = 0;
     for (int col = 0; col < columns_; ++col) {
         const auto index = static_cast<std::size_t>(cellIndex(row, col));

@@ -185,7 +185,11 @@ public:
     std::uint64_t slimeMask(int row) const { return inRows(row) ? masksOf(row).slime : 0; }
     // The cells a match of `colour` takes on its own state: not refused, and of the colour, of it
     // as secondary colour, or multicolour.
-    std::uint64_t matchMask(int row, int colour) const;
+    std::uint64_t matchMask(int row, int colour) const {
+        if (colour >= 1 && colour <= 8)
+            return inRows(row) ? masksOf(row).matches[colour - 1] : 0;
+        return otherColourMatchMask(row, colour);
+    }
     // Bumped whenever the limits change, so scratch arrays keyed by cellIndex know to resize.
     unsigned layoutVersion() const { return layoutVersion_; }
 
@@ -208,6 +212,8 @@ private:
     bool inRows(int row) const { return static_cast<unsigned>(row) < static_cast<unsigned>(rows_); }
     const RowMasks& masksOf(int row) const { return masks_[static_cast<std::size_t>(row)]; }
     void grow(int rows, int columns);
+    // matchMask for a colour outside 1-8.
+    std::uint64_t otherColourMatchMask(int row, int colour) const;
     // Stops the bubble telling this grid, when it tells it of the cell (row, col).
     void letGo(Ball* ball, int row, int col);
     void takeState(int row, int col);

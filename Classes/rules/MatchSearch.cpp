@@ -82,7 +82,7 @@ static_assert(HexGrid::kNeighbourCount == 6 && tableIsAboveBelowBeside(0) && tab
 
 }  // namespace
 
-void MatchSearch::queueNeighbours(int row, int col, std::uint64_t slime) {
+inline void MatchSearch::queueNeighbours(int row, int col, std::uint64_t slime) {
     // Only a start cell outside the grid can be this far out: none of its neighbours is inside.
     if (row < -1 || row > rows_ || col < -1 || col > BoardGrid::kMaxColumns)
         return;
