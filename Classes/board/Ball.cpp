@@ -103,7 +103,7 @@ void Ball::createBody(b2World* world, float x, float y, float width, double ptm)
 }
 
 Ball::~Ball() {
-    if (grid_ && grid_->at(gridRow_, gridCol_) == this)
+    if (grid_)
         grid_->set(gridRow_, gridCol_, nullptr);
     removeRings();
     // Only the counter label goes: the bubble is being released, not turned into a diamond.

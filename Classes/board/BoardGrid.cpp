@@ -82,13 +82,20 @@ void BoardGrid::set(int row, int col, Ball* ball) {
         if (count++ == 0)
             ++occupiedRows_;
     }
-    if (cell && cell != ball)
-        letGo(cell, row, col);
+    const auto index = static_cast<std::size_t>(cellIndex(row, col));
+    // Only a watched cell's bubble is read here: one placed again elsewhere may be gone.
+    if (watched_[index] && cell != ball) {
+        cell->grid_ = nullptr;
+        watched_[index] = 0;
+    }
     cell = ball;
     if (ball) {
+        if (ball->grid_)
+            ball->grid_->unwatch(ball->gridRow_, ball->gridCol_);
         ball->grid_ = this;
         ball->gridRow_ = row;
         ball->gridCol_ = col;
+        watched_[index] = 1;
     }
     takeState(row, col);
 }
@@ -98,9 +105,8 @@ void BoardGrid::refresh(int row, int col) {
         takeState(row, col);
 }
 
-void BoardGrid::letGo(Ball* ball, int row, int col) {
-    if (ball->grid_ == this && ball->gridRow_ == row && ball->gridCol_ == col)
-        ball->grid_ = nullptr;
+void BoardGrid::unwatch(int row, int col) {
+    watched_[static_cast<std::size_t>(cellIndex(row, col))] = 0;
 }
 
 void BoardGrid::takeState(int row, int col) {
@@ -149,12 +155,15 @@ std::uint64_t BoardGrid::otherColourMatchMask(int row, int colour) const {
 void BoardGrid::grow(int rows, int columns) {
     std::vector<Ball*> cells(static_cast<std::size_t>(rows * columns), nullptr);
     std::vector<CellState> states(cells.size());
+    std::vector<std::uint8_t> watched(cells.size(), 0);
     for (int r = 0; r < rows_; ++r) {
         std::copy_n(cells_.begin() + r * columns_, columns_, cells.begin() + r * columns);
         std::copy_n(states_.begin() + r * columns_, columns_, states.begin() + r * columns);
+        std::copy_n(watched_.begin() + r * columns_, columns_, watched.begin() + r * columns);
     }
     cells_.swap(cells);
     states_.swap(states);
+    watched_.swap(watched);
     masks_.resize(static_cast<std::size_t>(rows));
     rowCounts_.resize(static_cast<std::size_t>(rows), 0);
     rows_ = rows;
@@ -164,11 +173,12 @@ void BoardGrid::grow(int rows, int columns) {
 
 void BoardGrid::clear() {
     for (std::size_t index = 0; index < cells_.size(); ++index) {
-        if (cells_[index])
-            letGo(cells_[index], static_cast<int>(index) / columns_, static_cast<int>(index) % columns_);
+        if (watched_[index])
+            cells_[index]->grid_ = nullptr;
     }
     cells_.clear();
     states_.clear();
+    watched_.clear();
     masks_.clear();
     rowCounts_.clear();
     rows_ = 0;

@@ -214,14 +214,18 @@ private:
     void grow(int rows, int columns);
     // matchMask for a colour outside 1-8.
     std::uint64_t otherColourMatchMask(int row, int colour) const;
-    // Stops the bubble telling this grid, when it tells it of the cell (row, col).
-    void letGo(Ball* ball, int row, int col);
+    // The cell's bubble, placed elsewhere since, no longer tells this cell.
+    void unwatch(int row, int col);
     void takeState(int row, int col);
 
     std::vector<Ball*> cells_;
     std::vector<CellState> states_;  // beside cells_
-    std::vector<RowMasks> masks_;    // per row
-    std::vector<int> rowCounts_;     // bubbles per row
+    // Beside cells_: 1 where the bubble tells this cell of its changes. A bubble is only ever
+    // read through a watched cell (its destructor empties that cell), never through a cell it was
+    // placed in before.
+    std::vector<std::uint8_t> watched_;
+    std::vector<RowMasks> masks_;  // per row
+    std::vector<int> rowCounts_;   // bubbles per row
     int rows_ = 0;
     int columns_ = 0;
     std::size_t occupiedRows_ = 0;

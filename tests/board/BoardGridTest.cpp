@@ -123,6 +123,15 @@ TEST_F(BoardGridTest, ABubbleDestroyedInItsCellLeavesItEmptyAndOneOutlivingTheGr
     }
     EXPECT_EQ(grid.at(0, 0), nullptr);
     EXPECT_EQ(grid.colouredMask(0), 0u);
+    {
+        // Placed twice: only the second cell is told, and the first is never read again.
+        eng::RefPtr<Ball> twice(new Ball(nullptr, 0.f, 0.f, 24.f, 24.f, 3));
+        twice->release();
+        grid[1][0] = twice.get();
+        grid[1][1] = twice.get();
+    }
+    EXPECT_EQ(grid.at(1, 1), nullptr);
+    grid.clear();
 
     Ball* kept = ball();
     {
