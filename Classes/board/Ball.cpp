@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BallBody.h"
+#include "board/BoardGrid.h"
 #include "board/BoardProtocol.h"
 #include "board/DeferredBodyDestroyer.h"
 #include "board/SharedConstants.h"
@@ -78,6 +79,8 @@ void Ball::createBody(b2World* world, float x, float y, float width, double ptm)
 }
 
 Ball::~Ball() {
+    if (grid_)
+        grid_->set(gridRow_, gridCol_, nullptr);
     removeRings();
     // Only the counter label goes: the bubble is being released, not turned into a diamond.
     if (board_) {
@@ -115,6 +118,7 @@ void Ball::SetColor(const int& colour) {
         board_->AddColor(colour);
     }
     color_ = colour;
+    tellGrid();
 }
 
 void Ball::SetSecondaryColor(const int& colour) {
@@ -123,6 +127,12 @@ void Ball::SetSecondaryColor(const int& colour) {
         board_->AddColor(colour);
     }
     secondaryColor_ = colour;
+    tellGrid();
+}
+
+void Ball::SetShield(const int& shield) {
+    shield_ = shield;
+    tellGrid();
 }
 
 void Ball::SetIceLevel(int level, bool updateVisuals) {
@@ -135,10 +145,12 @@ void Ball::SetIsBomb(bool on, bool updateVisuals) {
 
 void Ball::SetIsSlime(bool on, bool updateVisuals) {
     setState(isSlime_, on, updateVisuals, &Ball::refreshSlime);
+    tellGrid();
 }
 
 void Ball::SetIsSlimeBomb(bool on, bool updateVisuals) {
     setState(isSlimeBomb_, on, updateVisuals, &Ball::refreshSlimeBomb, BoardList::SlimeBomb);
+    tellGrid();
 }
 
 void Ball::SetSlimeBombRadius(const int& radius) {
@@ -178,6 +190,7 @@ void Ball::SetIsGravity(bool on, bool updateVisuals) {
 
 void Ball::SetTurretRadius(int radius, bool updateVisuals) {
     setState(turretRadius_, radius, updateVisuals, &Ball::refreshEye, BoardList::Turret);
+    tellGrid();
 }
 
 void Ball::SetIsColoringBomb(bool on, bool updateVisuals) {
@@ -194,6 +207,7 @@ void Ball::SetIsMiniBomb(bool on, bool updateVisuals) {
 
 void Ball::SetBinaryStone(int state, bool updateVisuals) {
     setState(binaryStone_, state, updateVisuals, &Ball::refreshBinary, BoardList::BinaryStone);
+    tellGrid();
 }
 
 void Ball::SetDiscoColor(int colour, bool updateVisuals) {
@@ -236,6 +250,11 @@ void Ball::syncBoardList(BoardList list) {
         return;
     const BoardListRow& row = kBoardLists[static_cast<size_t>(list)];
     (board_->*(row.holds(*this) ? row.add : row.remove))(this);
+}
+
+void Ball::tellGrid() {
+    if (grid_)
+        grid_->refresh(gridRow_, gridCol_);
 }
 
 void Ball::SetBoard(BoardProtocol* board) {

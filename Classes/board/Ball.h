@@ -20,6 +20,7 @@ class SpriteFrame;
 
 namespace puzzle {
 
+class BoardGrid;
 class BoardProtocol;
 
 // BallColorCode: a bubble's colour as a plain int. 1-6 are the playable colours.
@@ -162,7 +163,7 @@ public:
     virtual void SetIceLevel(const int& level) { SetIceLevel(level, true); }
     void SetIceLevel(int level, bool updateVisuals);
     virtual const int& GetShield() const { return shield_; }
-    virtual void SetShield(const int& shield) { shield_ = shield; }
+    virtual void SetShield(const int& shield);
     virtual const bool& GetIsBomb() const { return isBomb_; }
     virtual void SetIsBomb(const bool& on) { SetIsBomb(on, true); }
     void SetIsBomb(bool on, bool updateVisuals);
@@ -301,6 +302,9 @@ public:
     bool marked = false;
 
 private:
+    // The grid places the bubble and is told of its searched states (BoardGrid::CellState).
+    friend class BoardGrid;
+
     // The board's special-bubble lists a bubble can be on, in the order SetBoard visits them.
     enum class BoardList {
         Bomb,
@@ -333,6 +337,8 @@ private:
     // Puts the bubble on the board's `list` or takes it off it, as its state now says; nothing
     // without a board.
     void syncBoardList(BoardList list);
+    // Tells the grid cell the bubble was last placed in that a searched state changed.
+    void tellGrid();
     // A state setter's steps: `field` takes `value`, the board's `list` follows it (when the state
     // has one), and the state's visual is refreshed when `updateVisuals`.
     template <class T>
@@ -407,6 +413,10 @@ private:
     eng::RefPtr<eng::Sprite> rings_[3];
     BoardProtocol* board_ = nullptr;
     eng::RefPtr<eng::Node> bucketAimBorder_;
+    // The grid and cell the bubble was last placed in, set and cleared by the grid.
+    BoardGrid* grid_ = nullptr;
+    int gridRow_ = -1;
+    int gridCol_ = -1;
 };
 
 }  // namespace puzzle

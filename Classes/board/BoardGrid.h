@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -21,11 +22,37 @@ class Ball;
 //   `for (const auto& [col, ball] : cells)`, `grid[row][col] = ball`, size() (rows), empty().
 //   An iterator is invalidated by any change to the grid.
 //
-// Borrowed: the bubbles belong to the level scene. Game thread only.
+// Beside each bubble the grid keeps what the searches read of it (CellState), so their loops read
+// no bubble: taken when the bubble is placed, and again whenever one of those states changes (the
+// bubble's setters tell the grid of the cell it was last placed in); and per row, bit masks of the
+// cells with a colour, with slime, and that a match of each colour 1-8 can take. A bubble
+// destroyed while placed leaves its cell empty; the grid's end or clear() lets its bubbles go.
+//
+// Borrowed: the bubbles belong to the level scene. Not copyable (the bubbles tell one grid). Game
+// thread only.
 class BoardGrid {
 public:
-    // The widest board: a row's cells fit one 64-bit mask (the searches walk rows as masks).
-    static constexpr int kMaxColumns = 64;
+    // The widest board: a row's cells fit one 64-bit mask with two bits to spare (the searches
+    // walk rows as masks; the match search keeps column c at bit c + 2, so that a neighbour one
+    // column out is a bit too).
+    static constexpr int kMaxColumns = 62;
+
+    // What the match and the drop read of a cell's bubble; an empty cell has colour 0 and no
+    // flags.
+    struct CellState {
+        int colour = 0;
+        int secondaryColour = 0;
+        // kSlime; kRefused when the bubble's own state keeps it out of any match: a shield, a
+        // colour outside 1-8, a slime bomb, a turret or an off binary stone (armour is the armour
+        // manager's to say).
+        std::uint8_t flags = 0;
+    };
+    static constexpr std::uint8_t kSlime = 1, kRefused = 2;
+
+    BoardGrid() = default;
+    ~BoardGrid();
+    BoardGrid(const BoardGrid&) = delete;
+    BoardGrid& operator=(const BoardGrid&) = delete;
 
     // What the two views' iterators share: the (key, value) pair they stand on lives in the
     // iterator, computed as it moves; `Derived::settle()` moves it to the first occupied key at
@@ -122,9 +149,13 @@ public:
             return nullptr;
         return cells_[static_cast<std::size_t>(row * columns_ + col)];
     }
-    // Places `ball` in a cell (null empties it), growing the grid to reach it. A negative row or
-    // column, or a column from kMaxColumns on, is refused (logged).
+    // Places `ball` in a cell (null empties it), growing the grid to reach it, and takes its
+    // state; the bubble tells this cell of its changes from then on (until it is placed elsewhere
+    // or its cell is emptied). A negative row or column, or a column from kMaxColumns on, is
+    // refused (logged).
     void set(int row, int col, Ball* ball);
+    // Takes the state of a cell's bubble again (a bubble's setters call this for their cell).
+    void refresh(int row, int col);
     RowRef operator[](int row) { return RowRef(this, row); }
     // Empties every cell and forgets the size.
     void clear();
@@ -138,6 +169,27 @@ public:
     int cellCount() const { return rows_ * columns_; }
     // The bubbles in row-major order, empty cells as null.
     const std::vector<Ball*>& cells() const { return cells_; }
+    // The state of the cell of cellIndex `index` (inside the limits).
+    const CellState& stateAt(int index) const { return states_[static_cast<std::size_t>(index)]; }
+    // The colour of a cell's bubble; 0 for an empty cell or one outside the grid.
+    int colourAt(int row, int col) const {
+        if (static_cast<unsigned>(row) >= static_cast<unsigned>(rows_) ||
+            static_cast<unsigned>(col) >= static_cast<unsigned>(columns_))
+            return 0;
+        return states_[static_cast<std::size_t>(row * columns_ + col)].colour;
+    }
+    // Row masks, bit c for cell (row, c); 0 for a row outside the grid.
+    // The cells whose bubble has a colour.
+    std::uint64_t colouredMask(int row) const { return inRows(row) ? masksOf(row).coloured : 0; }
+    // The cells whose bubble is slime.
+    std::uint64_t slimeMask(int row) const { return inRows(row) ? masksOf(row).slime : 0; }
+    // The cells a match of `colour` takes on its own state: not refused, and of the colour, of it
+    // as secondary colour, or multicolour.
+    std::uint64_t matchMask(int row, int colour) const {
+        if (colour >= 1 && colour <= 8)
+            return inRows(row) ? masksOf(row).matches[colour - 1] : 0;
+        return otherColourMatchMask(row, colour);
+    }
     // Bumped whenever the limits change, so scratch arrays keyed by cellIndex know to resize.
     unsigned layoutVersion() const { return layoutVersion_; }
 
@@ -151,10 +203,29 @@ public:
     iterator end() const { return iterator(this, rows_); }
 
 private:
+    struct RowMasks {
+        std::uint64_t coloured = 0;
+        std::uint64_t slime = 0;
+        std::uint64_t matches[8] = {};  // by colour 1-8
+    };
+
+    bool inRows(int row) const { return static_cast<unsigned>(row) < static_cast<unsigned>(rows_); }
+    const RowMasks& masksOf(int row) const { return masks_[static_cast<std::size_t>(row)]; }
     void grow(int rows, int columns);
+    // matchMask for a colour outside 1-8.
+    std::uint64_t otherColourMatchMask(int row, int colour) const;
+    // The cell's bubble, placed elsewhere since, no longer tells this cell.
+    void unwatch(int row, int col);
+    void takeState(int row, int col);
 
     std::vector<Ball*> cells_;
-    std::vector<int> rowCounts_;  // bubbles per row
+    std::vector<CellState> states_;  // beside cells_
+    // Beside cells_: 1 where the bubble tells this cell of its changes. A bubble is only ever
+    // read through a watched cell (its destructor empties that cell), never through a cell it was
+    // placed in before.
+    std::vector<std::uint8_t> watched_;
+    std::vector<RowMasks> masks_;  // per row
+    std::vector<int> rowCounts_;   // bubbles per row
     int rows_ = 0;
     int columns_ = 0;
     std::size_t occupiedRows_ = 0;

@@ -46,7 +46,7 @@ void ArmorRezedoManager::addArmorRezedo(Ball* ball, int level) {
 }
 
 int ArmorRezedoManager::GetArmor(const Ball* ball) const {
-    if (!ball)
+    if (!ball || armours_.empty())
         return 0;
     auto found = armours_.find(ball->GetUID());
     return found == armours_.end() ? 0 : found->second.level;

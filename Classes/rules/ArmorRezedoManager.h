@@ -30,6 +30,8 @@ public:
     void addArmorRezedo(Ball* ball, int level);
     // The bubble's armour, 0 when it has none (or for null).
     int GetArmor(const Ball* ball) const;
+    // Whether any bubble has armour.
+    bool HasAnyArmor() const { return !armours_.empty(); }
     // Armour := max(level, 0): level 1 shows the broken shield; at 0 the overlays and the record go.
     void ReduceArmorTo(Ball* ball, int level);
 

@@ -25,8 +25,8 @@ std::uint64_t acrossRows(std::uint64_t from, int fromRow) {
 bool heldByNeighbours(const BoardGrid& grid, const Ball* cloud) {
     const HexGrid::Offset* offsets = HexGrid::neighbourOffsets(cloud->row);
     for (int k = 0; k < HexGrid::kNeighbourCount; ++k) {
-        const Ball* neighbour = grid.at(cloud->row + offsets[k].row, cloud->col + offsets[k].col);
-        if (coloured(neighbour) && neighbour->GetColor() != COLOR_CLOUD)
+        const int colour = grid.colourAt(cloud->row + offsets[k].row, cloud->col + offsets[k].col);
+        if (colour != COLOR_NONE && colour != COLOR_CLOUD)
             return true;
     }
     return false;
@@ -40,33 +40,52 @@ void DropSearch::prepare(const BoardGrid& grid) {
     layout_ = grid.layoutVersion();
     loose_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
     reached_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
+    queued_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
+    pending_.reserve(static_cast<std::size_t>(grid.rowLimit()));
     falling_.reserve(static_cast<std::size_t>(grid.cellCount()));
     isolated_.reserve(static_cast<std::size_t>(grid.cellCount()));
 }
 
+std::uint64_t DropSearch::fillRow(std::uint64_t loose, std::uint64_t seeds) {
+    // Along the row, as far as its loose cells run either way.
+    for (std::uint64_t before = 0; before != seeds;) {
+        before = seeds;
+        seeds |= loose & (seeds << 1 | seeds >> 1);
+    }
+    return seeds;
+}
+
 void DropSearch::spread() {
     const std::size_t rows = loose_.size();
-    for (bool changed = true; changed;) {
-        changed = false;
-        // Down the rows, then up: each pass carries what is reached one way as far as it goes.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (std::size_t k = 0; k < rows; ++k) {
-                const std::size_t r = pass == 0 ? k : rows - 1 - k;
-                std::uint64_t next = reached_[r];
-                if (r > 0)
-                    next |= loose_[r] & acrossRows(reached_[r - 1], static_cast<int>(r - 1));
-                if (r + 1 < rows)
-                    next |= loose_[r] & acrossRows(reached_[r + 1], static_cast<int>(r + 1));
-                // Along the row, as far as its loose cells run.
-                for (std::uint64_t before = 0; before != next;) {
-                    before = next;
-                    next |= loose_[r] & (next << 1 | next >> 1);
-                }
-                if (next != reached_[r]) {
-                    reached_[r] = next;
-                    changed = true;
-                }
+    // A row is pending while a neighbour row's reach grew since the row was last looked at.
+    pending_.clear();
+    auto touchNeighbours = [this, rows](std::size_t r) {
+        for (std::size_t next : {r - 1, r + 1}) {
+            if (next < rows && !queued_[next] && (loose_[next] & ~reached_[next]) != 0) {
+                queued_[next] = 1;
+                pending_.push_back(next);
             }
+        }
+    };
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (reached_[r]) {
+            reached_[r] = fillRow(loose_[r], reached_[r]);
+            touchNeighbours(r);
+        }
+    }
+    while (!pending_.empty()) {
+        const std::size_t r = pending_.back();
+        pending_.pop_back();
+        queued_[r] = 0;
+        std::uint64_t seeds = reached_[r];
+        if (r > 0)
+            seeds |= loose_[r] & acrossRows(reached_[r - 1], static_cast<int>(r - 1));
+        if (r + 1 < rows)
+            seeds |= loose_[r] & acrossRows(reached_[r + 1], static_cast<int>(r + 1));
+        const std::uint64_t next = fillRow(loose_[r], seeds);
+        if (next != reached_[r]) {
+            reached_[r] = next;
+            touchNeighbours(r);
         }
     }
 }
@@ -87,19 +106,8 @@ void DropSearch::connectReached(const BoardGrid& grid) {
 
 const std::vector<Ball*>& DropSearch::Run(const BoardGrid& grid, const std::vector<Ball*>& clouds) {
     prepare(grid);
-    const std::vector<Ball*>& cells = grid.cells();
-    const int columns = grid.columnLimit();
     for (std::size_t r = 0; r < loose_.size(); ++r) {
-        std::uint64_t row = 0;
-        for (int c = 0; c < columns; ++c) {
-            Ball* ball = cells[r * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
-            if (!ball)
-                continue;
-            ball->connected = false;
-            if (ball->GetColor() != COLOR_NONE)
-                row |= bit(c);
-        }
-        loose_[r] = row;
+        loose_[r] = grid.colouredMask(static_cast<int>(r));
         reached_[r] = 0;
     }
     if (!reached_.empty())
@@ -116,19 +124,32 @@ const std::vector<Ball*>& DropSearch::Run(const BoardGrid& grid, const std::vect
         }
     }
     spread();
-    connectReached(grid);
-    for (Ball* cloud : isolated_) {
-        cloud->connected = false;
-        if (grid.at(cloud->row, cloud->col) == cloud && coloured(cloud))
-            loose_[static_cast<std::size_t>(cloud->row)] |= bit(cloud->col);
-    }
-    falling_.clear();
-    for (std::size_t r = 0; r < loose_.size(); ++r) {
-        for (std::uint64_t left = loose_[r]; left; left &= left - 1) {
-            const auto col = static_cast<std::size_t>(__builtin_ctzll(left));
-            falling_.push_back(cells[r * static_cast<std::size_t>(columns) + col]);
+    // What falls: the coloured cells not reached, and the isolated clouds on their cells.
+    for (std::size_t r = 0; r < loose_.size(); ++r) loose_[r] &= ~reached_[r];
+    for (const Ball* cloud : isolated_) {
+        if (grid.at(cloud->row, cloud->col) == cloud && coloured(cloud)) {
+            const auto r = static_cast<std::size_t>(cloud->row);
+            loose_[r] |= bit(cloud->col);
+            reached_[r] &= ~bit(cloud->col);
         }
     }
+    // Every bubble's connected flag in one store: set on what the walk reached, cleared elsewhere.
+    const std::vector<Ball*>& cells = grid.cells();
+    const auto columns = static_cast<std::size_t>(grid.columnLimit());
+    falling_.resize(static_cast<std::size_t>(grid.cellCount()));
+    Ball** out = falling_.data();
+    for (std::size_t r = 0; r < loose_.size(); ++r) {
+        Ball* const* row = cells.data() + r * columns;
+        const std::uint64_t reached = reached_[r];
+        std::uint64_t cell = 1;
+        for (std::size_t c = 0; c < columns; ++c, cell <<= 1) {
+            if (Ball* ball = row[c])
+                ball->connected = (reached & cell) != 0;
+        }
+        for (std::uint64_t left = loose_[r]; left; left &= left - 1) *out++ = row[__builtin_ctzll(left)];
+    }
+    falling_.resize(static_cast<std::size_t>(out - falling_.data()));
+    for (Ball* cloud : isolated_) cloud->connected = false;
     return falling_;
 }
 
@@ -141,11 +162,11 @@ bool DropSearch::MarkFrom(const BoardGrid& grid, int row, int col) {
     const std::vector<Ball*>& cells = grid.cells();
     const int columns = grid.columnLimit();
     for (std::size_t r = 0; r < loose_.size(); ++r) {
-        std::uint64_t mask = 0;
-        for (int c = 0; c < columns; ++c) {
-            const Ball* ball = cells[r * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
-            if (coloured(ball) && !ball->connected)
-                mask |= bit(c);
+        std::uint64_t mask = grid.colouredMask(static_cast<int>(r));
+        for (std::uint64_t left = mask; left; left &= left - 1) {
+            const int c = __builtin_ctzll(left);
+            if (cells[r * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]->connected)
+                mask &= ~bit(c);
         }
         loose_[r] = mask;
         reached_[r] = 0;

@@ -14,9 +14,11 @@ class BoardGrid;
 // hangs below them, unless no neighbour holds a colour other than cloud (such a cloud is
 // isolated: not connected, whatever reached it). Every coloured bubble left unconnected falls.
 //
-// The walk runs on the rows as bit masks (a row is at most BoardGrid::kMaxColumns wide): coloured
-// cells, and those reached, spread to the neighbour rows and along each row until nothing
-// changes. Reaching is the same whatever the order of the walk, so the result is.
+// The walk runs on the rows as bit masks (a row is at most BoardGrid::kMaxColumns wide), taken from
+// the grid's coloured masks without reading a bubble: what is reached spreads along each row and
+// to the neighbour rows, a row looked at again only when a neighbour's reach grew. Reaching is
+// the same whatever the order of the walk, so the result is. The connected flags are then
+// written, one store per bubble.
 //
 // Allocation-free once the buffers fit the grid: the row masks and the result grow only when the
 // grid's layout changes.
@@ -34,6 +36,8 @@ public:
 
 private:
     void prepare(const BoardGrid& grid);
+    // The loose cells of a row joined along it to `seeds` (seeds included).
+    static std::uint64_t fillRow(std::uint64_t loose, std::uint64_t seeds);
     // Every loose cell joined to a reached one becomes reached.
     void spread();
     // Sets the connected flag of every reached bubble that was loose before.
@@ -41,6 +45,8 @@ private:
 
     std::vector<std::uint64_t> loose_;    // per row: coloured cells not (yet) connected
     std::vector<std::uint64_t> reached_;  // per row: cells the walk has connected
+    std::vector<std::size_t> pending_;    // rows to look at again
+    std::vector<std::uint8_t> queued_;    // per row: in pending_
     std::vector<Ball*> falling_;
     std::vector<Ball*> isolated_;  // clouds with no coloured neighbour but clouds
     unsigned layout_ = ~0u;

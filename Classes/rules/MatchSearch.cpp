@@ -1,125 +1,158 @@
 #include "rules/MatchSearch.h"
 
-#include <algorithm>
-
 #include "board/Ball.h"
 #include "board/BoardGrid.h"
 #include "board/HexGrid.h"
 #include "rules/ArmorRezedoManager.h"
 
 namespace puzzle {
+
 void MatchSearch::prepare(const BoardGrid& grid) {
     if (layout_ == grid.layoutVersion())
         return;
     layout_ = grid.layoutVersion();
-    const auto cells = static_cast<std::size_t>(grid.cellCount());
-    cells_.assign(cells, 0);
-    generation_ = 0;
-    // A cell is queued at most once, plus once more as a slime neighbour of the start cell.
-    queue_.reserve(cells + HexGrid::kNeighbourCount + 1);
+    rows_ = grid.rowLimit();
+    columns_ = grid.columnLimit();
+    // Two empty rows above and below the grid's rows: the neighbours of any cell from row -1 to
+    // row rows_ are read without a bounds check.
+    const auto rows = static_cast<std::size_t>(rows_ + 2 * kPad);
+    joins_.assign(rows, 0);
+    slime_.assign(rows, 0);
+    listed_.assign(rows, 0);
+    // Every cell is queued at most once.
+    queue_.resize(static_cast<std::size_t>(grid.cellCount()) + 1);
 }
 
-void MatchSearch::newGeneration() {
-    if (++generation_ == (1u << (32 - kFlagBits))) {
-        std::fill(cells_.begin(), cells_.end(), 0);
-        generation_ = 1;
+void MatchSearch::takeMasks(const BoardGrid& grid, const ArmorRezedoManager* armor, int colour) {
+    const std::vector<Ball*>& cells = grid.cells();
+    for (int r = 0; r < rows_; ++r) {
+        const auto row = static_cast<std::size_t>(r + kPad);
+        std::uint64_t joins = grid.matchMask(r, colour);
+        if (armor && armor->HasAnyArmor()) {
+            for (std::uint64_t left = joins; left; left &= left - 1) {
+                const int col = __builtin_ctzll(left);
+                if (armor->GetArmor(cells[static_cast<std::size_t>(grid.cellIndex(r, col))]) != 0)
+                    joins &= ~(std::uint64_t{1} << col);
+            }
+        }
+        joins_[row] = joins << kColumnShift;
+        slime_[row] = grid.slimeMask(r) << kColumnShift;
+        listed_[row] = 0;
     }
 }
 
-bool MatchSearch::blocked(const Ball* ball) const {
-    return ball->GetBinaryStone() == 2 || ball->GetShield() >= 1 || !isOrdinaryColor(ball->GetColor()) ||
-           ball->GetIsSlimeBomb() || (armor_ && armor_->GetArmor(ball) != 0) || ball->GetTurretRadius() != 0;
-}
-
-std::uint32_t MatchSearch::flagsOf(int index, const Ball* ball) {
-    std::uint32_t& word = cells_[static_cast<std::size_t>(index)];
-    if (word >> kFlagBits == generation_)
-        return word;
-    const int own = ball->GetColor();
-    std::uint32_t flags = kJudged;
-    // Only a bubble of the colour can join through a neighbour, so only its state is read; the
-    // start cell, which joins whatever its colour, is judged in full by test().
-    if (own == colour_ || own == COLOR_MULTICOLOR || ball->GetSecondaryColor() == colour_)
-        flags |= blocked(ball) ? kColourMatch | kBlocked : kColourMatch;
-    word = generation_ << kFlagBits | flags;
-    return word;
-}
-
-bool MatchSearch::test(const Entry& entry, std::vector<Ball*>& matchList) {
-    if (entry.row < 0 || entry.col < 0)
-        return false;
-    Ball* ball = grid_->at(entry.row, entry.col);
+bool MatchSearch::testStart(const BoardGrid& grid, const ArmorRezedoManager* armor, const Query& query,
+                            std::vector<Ball*>& matchList) {
+    Ball* ball = grid.at(query.row, query.col);
     if (!ball)
         return false;
-    const int index = grid_->cellIndex(entry.row, entry.col);
-    const std::uint32_t flags = flagsOf(index, ball);
-    const bool listed = (flags & kListed) != 0;
-    if (listed && !entry.acceptAny)
+    const int index = grid.cellIndex(query.row, query.col);
+    const bool listed =
+        (listed_[static_cast<std::size_t>(query.row + kPad)] >> (query.col + kColumnShift) & 1) != 0;
+    list(query.row, query.col);
+    if (listed && !query.acceptAny)
         return false;
-    if (entry.stopAtSlime && ball->GetIsSlime())
+    const BoardGrid::CellState& state = grid.stateAt(index);
+    const bool colourMatch = state.colour == query.colour || state.colour == COLOR_MULTICOLOR ||
+                             state.secondaryColour == query.colour;
+    if (!(query.acceptAny || colourMatch))
         return false;
-    const bool colourMatch = (flags & kColourMatch) != 0;
-    if (!(entry.acceptAny || colourMatch))
-        return false;
-    if (colourMatch ? (flags & kBlocked) != 0 : blocked(ball))
+    if ((state.flags & BoardGrid::kRefused) != 0 || (armor && armor->GetArmor(ball) != 0))
         return false;
     if (listed)
         return true;
-    setFlag(index, kListed);
     matchList.push_back(ball);
-    if (mark_)
+    if (query.mark)
         ball->marked = true;
     return true;
 }
 
-void MatchSearch::queueNeighbours(const Entry& cell) {
-    const BoardGrid& grid = *grid_;
-    const HexGrid::Offset* offsets = HexGrid::neighbourOffsets(cell.row);
-    for (int k = 0; k < HexGrid::kNeighbourCount; ++k) {
-        const int row = cell.row + offsets[k].row;
-        const int col = cell.col + offsets[k].col;
-        const Ball* ball = grid.at(row, col);
-        if (!ball)
-            continue;
-        const int index = grid.cellIndex(row, col);
-        const std::uint32_t flags = flagsOf(index, ball);
-        // Listed, waiting, refused by its own state or of another colour: the test would fail.
-        if ((flags & (kListed | kQueued | kBlocked | kColourMatch)) != kColourMatch)
-            continue;
-        // Next to the start cell a slime bubble is refused, yet another path may still take it.
-        if (cell.acceptAny && ball->GetIsSlime())
-            continue;
-        setFlag(index, kQueued);
-        queue_.push_back({row, col, false, cell.acceptAny});
-    }
+namespace {
+
+// queueNeighbours reads the neighbour table as two cells above, two below, then one to the left
+// and one to the right, each above and below pair at columns col and col + d.
+constexpr bool tableIsAboveBelowBeside(int parity) {
+    const HexGrid::Offset* offsets = HexGrid::neighbourOffsets(parity);
+    const int d = parity ? 1 : -1;
+    return offsets[0].row == -1 && offsets[0].col == 0 && offsets[1].row == -1 && offsets[1].col == d &&
+           offsets[2].row == 1 && offsets[2].col == 0 && offsets[3].row == 1 && offsets[3].col == d &&
+           offsets[4].row == 0 && offsets[4].col == -1 && offsets[5].row == 0 && offsets[5].col == 1;
+}
+static_assert(HexGrid::kNeighbourCount == 6 && tableIsAboveBelowBeside(0) && tableIsAboveBelowBeside(1));
+
+}  // namespace
+
+inline void MatchSearch::queueNeighbours(int row, int col, std::uint64_t slime) {
+    // Only a start cell outside the grid can be this far out: none of its neighbours is inside.
+    if (row < -1 || row > rows_ || col < -1 || col > BoardGrid::kMaxColumns)
+        return;
+    // The six neighbours lie in three rows: of each, the window of columns col - 1 to col + 1 is
+    // read once (bits 0-2) and written back once. The neighbours of a cell are distinct cells, so
+    // their bits do not depend on each other, and each is appended without a branch: written at
+    // the tail, kept when taken.
+    const auto at = static_cast<std::size_t>(row + kPad);
+    const int shift = col + kColumnShift - 1;
+    auto window = [&](std::size_t r) {
+        return (joins_[r] & ~listed_[r] & ~(slime_[r] & slime)) >> shift & 7;
+    };
+    // Bit 1 is the column itself, bit 1 + d the pair's other cell, bits 0 and 2 the sides.
+    const int d = (row & 1) * 2 - 1;
+    const std::uint64_t pair = 2u | 1u << (1 + d);
+    const std::uint64_t above = window(at - 1) & pair;
+    const std::uint64_t below = window(at + 1) & pair;
+    const std::uint64_t beside = window(at) & 5u;
+
+    const int cell = row * (1 << kColumnBits) + col;
+    constexpr int kRow = 1 << kColumnBits;
+    std::int32_t* queue = queue_.data();
+    std::size_t tail = tail_;
+    queue[tail] = cell - kRow;
+    tail += above >> 1 & 1;
+    queue[tail] = cell - kRow + d;
+    tail += above >> (1 + d) & 1;
+    queue[tail] = cell + kRow;
+    tail += below >> 1 & 1;
+    queue[tail] = cell + kRow + d;
+    tail += below >> (1 + d) & 1;
+    queue[tail] = cell - 1;
+    tail += beside & 1;
+    queue[tail] = cell + 1;
+    tail += beside >> 2;
+    tail_ = tail;
+    listed_[at - 1] |= above << shift;
+    listed_[at + 1] |= below << shift;
+    listed_[at] |= beside << shift;
 }
 
 void MatchSearch::Run(const BoardGrid& grid, const ArmorRezedoManager* armor, const Query& query,
                       std::vector<Ball*>& matchList) {
     prepare(grid);
-    newGeneration();
-    grid_ = &grid;
-    armor_ = armor;
-    colour_ = query.colour;
-    mark_ = query.mark;
+    takeMasks(grid, armor, query.colour);
     for (const Ball* ball : matchList) {
-        if (ball && grid.at(ball->row, ball->col) == ball) {
-            const int index = grid.cellIndex(ball->row, ball->col);
-            flagsOf(index, ball);
-            setFlag(index, kListed);
-        }
+        if (ball && grid.at(ball->row, ball->col) == ball)
+            list(ball->row, ball->col);
     }
 
-    queue_.clear();
-    queue_.push_back({query.row, query.col, query.acceptAny, false});
-    for (std::size_t head = 0; head < queue_.size(); ++head) {
-        const Entry cell = queue_[head];
-        const bool expand = test(cell, matchList);
-        if (!query.single && (expand || (head == 0 && query.expandFirst)))
-            queueNeighbours(cell);
+    tail_ = 0;
+    const bool expand = testStart(grid, armor, query, matchList);
+    if (query.single || !(expand || query.expandFirst))
+        return;
+    // Next to an accept-any start cell no slime bubble is taken (another path may still take it).
+    queueNeighbours(query.row, query.col, query.acceptAny ? ~std::uint64_t{0} : 0);
+    for (std::size_t head = 0; head < tail_; ++head)
+        queueNeighbours(queue_[head] >> kColumnBits, queue_[head] & kColumnMask, 0);
+
+    // Every queued cell joins, in the order it was queued.
+    const std::vector<Ball*>& cells = grid.cells();
+    const std::size_t listed = matchList.size();
+    matchList.resize(listed + tail_);
+    for (std::size_t k = 0; k < tail_; ++k) {
+        const int cell = queue_[k];
+        Ball* ball = cells[static_cast<std::size_t>(grid.cellIndex(cell >> kColumnBits, cell & kColumnMask))];
+        matchList[listed + k] = ball;
+        if (query.mark)
+            ball->marked = true;
     }
-    grid_ = nullptr;
-    armor_ = nullptr;
 }
 
 }  // namespace puzzle

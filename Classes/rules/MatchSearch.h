@@ -11,12 +11,16 @@ class BoardGrid;
 
 // The match search of the game mode (BaseRezedosMode::RemoveCalc): breadth first from a cell over
 // a queue of cells, each tested as BaseRezedosMode::RemoveCalcPrivate tests it, every bubble that
-// passes appended to the match list and its six neighbours queued (HexGrid::neighbourOffsets order). The list
-// comes out in the same order as a plain queue of every neighbour gives; cells whose test is
-// already known to fail (empty, outside, listed, or refused by their own state) are not queued.
+// passes appended to the match list and its six neighbours queued (HexGrid::neighbourOffsets
+// order). The list comes out in the same order as a plain queue of every neighbour gives.
 //
-// Allocation-free once the buffers fit the grid: the queue and the per-cell stamps (a generation
-// counter, so nothing is cleared between searches) grow only when the grid's layout changes.
+// Only cells that will pass are queued, so every queued cell joins: per row, the grid's mask of
+// the cells a match of the colour takes (less armoured bubbles, and slime next to an accept-any
+// cell) and a mask of the cells already listed or queued; a neighbour is taken by a bit test and
+// a branch-free append. No bubble is read but the start cell's armour and those that join.
+//
+// Allocation-free once the buffers fit the grid: the queue and the row masks grow only when the
+// grid's layout changes.
 //
 // Owned by the mode; the grid, the armour manager and the bubbles are borrowed for one call.
 // Game thread only.
@@ -37,39 +41,32 @@ public:
              std::vector<Ball*>& matchList);
 
 private:
-    struct Entry {
-        int row;
-        int col;
-        bool acceptAny;
-        bool stopAtSlime;  // the parent's accept-any: the landing cell's direct neighbours
-    };
-    // One word per cell: the generation of the search that last touched it, then what that
-    // search knows of it. The verdict (blocked, colour match) is the bubble's own state, whatever
-    // path reaches it (blocked is only judged for a colour match); listed means it joined; queued
-    // that an entry that will join is waiting.
-    static constexpr std::uint32_t kJudged = 1, kBlocked = 2, kColourMatch = 4, kListed = 8, kQueued = 16;
-    static constexpr int kFlagBits = 5;
-
     void prepare(const BoardGrid& grid);
-    void newGeneration();
-    // A shield, no colour 1-8, a slime bomb, armour, a turret or an off binary stone.
-    bool blocked(const Ball* ball) const;
-    // The cell's flags for this search, its verdict judged on first sight.
-    std::uint32_t flagsOf(int index, const Ball* ball);
-    void setFlag(int index, std::uint32_t flag) { cells_[static_cast<std::size_t>(index)] |= flag; }
-    // RemoveCalcPrivate on the flags: true when the search goes on through the cell.
-    bool test(const Entry& entry, std::vector<Ball*>& matchList);
-    // Queues the neighbours of a cell that passed, leaving out those whose test would fail and
-    // those already waiting to join.
-    void queueNeighbours(const Entry& cell);
+    // The row masks of this search: the cells that join through a neighbour, none listed yet.
+    void takeMasks(const BoardGrid& grid, const ArmorRezedoManager* armor, int colour);
+    // RemoveCalcPrivate for the start cell, which may accept any colour: true when it passes.
+    bool testStart(const BoardGrid& grid, const ArmorRezedoManager* armor, const Query& query,
+                   std::vector<Ball*>& matchList);
+    // Queues the neighbours of (row, col) that join and are not listed or queued, less the slime
+    // ones when `slime` is all ones.
+    void queueNeighbours(int row, int col, std::uint64_t slime);
+    void list(int row, int col) {
+        listed_[static_cast<std::size_t>(row + kPad)] |= std::uint64_t{1} << (col + kColumnShift);
+    }
 
-    const BoardGrid* grid_ = nullptr;
-    const ArmorRezedoManager* armor_ = nullptr;
-    int colour_ = 0;
-    bool mark_ = false;
-    std::vector<Entry> queue_;
-    std::vector<std::uint32_t> cells_;
-    std::uint32_t generation_ = 0;  // below 2^(32 - kFlagBits)
+    static constexpr int kPad = 2;          // empty rows on either side of the row masks
+    static constexpr int kColumnShift = 2;  // column c at bit c + 2 of a row mask
+    // A queued cell: row << kColumnBits | column.
+    static constexpr int kColumnBits = 6;
+    static constexpr int kColumnMask = (1 << kColumnBits) - 1;
+    int rows_ = 0;
+    int columns_ = 0;
+    // Per row, row r at r + kPad; column c at bit c + kColumnShift.
+    std::vector<std::uint64_t> joins_;
+    std::vector<std::uint64_t> slime_;
+    std::vector<std::uint64_t> listed_;  // listed or queued
+    std::vector<std::int32_t> queue_;    // one more than the cells: appends write before they count
+    std::size_t tail_ = 0;
     unsigned layout_ = ~0u;
 };
 

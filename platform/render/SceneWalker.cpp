@@ -1,5 +1,8 @@
 #include "render/SceneWalker.h"
 
+#include <cstdint>
+#include <iterator>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/director/TransitionScene.h"
@@ -10,6 +13,40 @@
 #include "engine/textures/Texture2D.h"
 
 namespace eng {
+namespace {
+
+// What the walker does with a node, by its dynamic type.
+enum class Kind : unsigned char { Transition, Drawable, Sprite, LayerColor, Other };
+
+Kind kindOf(const Node* node) {
+    if (dynamic_cast<const TransitionScene*>(node))
+        return Kind::Transition;
+    if (dynamic_cast<const DrawableNode*>(node))
+        return Kind::Drawable;
+    if (dynamic_cast<const Sprite*>(node))
+        return Kind::Sprite;
+    if (dynamic_cast<const LayerColor*>(node))
+        return Kind::LayerColor;
+    return Kind::Other;
+}
+
+// A dynamic_cast that fails compares type names along the class tree, and a frame draws the same
+// few node types over and over: each type's kind is remembered in a small table keyed by the
+// type's identity (a type that shares a slot is only judged again). Game thread.
+Kind cachedKindOf(const Node* node) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    static Entry entries[64];
+    const std::type_info* type = &typeid(*node);
+    Entry& entry = entries[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(entries)];
+    if (entry.type != type)
+        entry = {type, kindOf(node)};
+    return entry.kind;
+}
+
+}  // namespace
 
 void SceneWalker::collect(const Node* root, std::vector<DrawCommand>& out) {
     if (!root)
@@ -42,7 +79,11 @@ void SceneWalker::visit(const Node* node, const AffineTransform& parentWorld, st
 
 void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out,
                            DrawList* list) {
-    if (const auto* transition = dynamic_cast<const TransitionScene*>(node)) {
+    const Kind kind = cachedKindOf(node);
+    if (kind == Kind::Other)
+        return;
+    if (kind == Kind::Transition) {
+        const auto* transition = static_cast<const TransitionScene*>(node);
         const Scene* under = transition->getOutScene();
         const Scene* over = transition->getInScene();
         if (!transition->isInSceneOnTop())
@@ -55,13 +96,14 @@ void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::
     const Color4B tint{color.r, color.g, color.b, node->getDisplayedOpacity()};
     if (tint.a == 0)
         return;
-    if (const auto* drawable = dynamic_cast<const DrawableNode*>(node)) {
+    if (kind == Kind::Drawable) {
+        const auto* drawable = dynamic_cast<const DrawableNode*>(node);
         drawable->appendDrawCommands(out, world, tint);
         drawable->forEachAttachedNode([&out](const Node* attached) { collect(attached, out); });
-    } else if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        drawSprite(*sprite, world, tint, out, list);
-    } else if (const auto* layer = dynamic_cast<const LayerColor*>(node)) {
-        drawLayerColor(*layer, world, tint, out, list);
+    } else if (kind == Kind::Sprite) {
+        drawSprite(*static_cast<const Sprite*>(node), world, tint, out, list);
+    } else {
+        drawLayerColor(*static_cast<const LayerColor*>(node), world, tint, out, list);
     }
 }
 

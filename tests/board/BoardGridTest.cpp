@@ -78,6 +78,70 @@ TEST_F(BoardGridTest, CellsOutsideTheGridHoldNothingAndNegativeCellsAreRefused) 
     EXPECT_EQ(grid.at(-1, 0), nullptr);
 }
 
+TEST_F(BoardGridTest, TheCellStatesFollowTheBubblesSetters) {
+    BoardGrid grid;
+    Ball* a = ball();
+    a->SetColor(2);
+    grid[1][3] = a;
+    EXPECT_EQ(grid.colourAt(1, 3), 2);
+    EXPECT_EQ(grid.colouredMask(1), 1u << 3);
+    EXPECT_EQ(grid.matchMask(1, 2), 1u << 3);
+    EXPECT_EQ(grid.matchMask(1, 4), 0u);
+
+    a->SetSecondaryColor(4);
+    EXPECT_EQ(grid.matchMask(1, 4), 1u << 3);
+    a->SetIsSlime(true);
+    EXPECT_EQ(grid.slimeMask(1), 1u << 3);
+    // A shield, an off binary stone or a turret keeps the bubble out of every match.
+    for (const auto& [refuse, allow] : std::vector<std::pair<void (*)(Ball*), void (*)(Ball*)>>{
+             {[](Ball* b) { b->SetShield(1); }, [](Ball* b) { b->SetShield(0); }},
+             {[](Ball* b) { b->SetBinaryStone(2); }, [](Ball* b) { b->SetBinaryStone(0); }},
+             {[](Ball* b) { b->SetTurretRadius(1); }, [](Ball* b) { b->SetTurretRadius(0); }}}) {
+        refuse(a);
+        EXPECT_EQ(grid.matchMask(1, 2), 0u);
+        allow(a);
+        EXPECT_EQ(grid.matchMask(1, 2), 1u << 3);
+    }
+    a->SetColor(puzzle::COLOR_NONE);
+    EXPECT_EQ(grid.colouredMask(1), 0u);
+
+    // Moved to another cell: the old one is empty and the bubble tells the new one.
+    grid[2][0] = a;
+    grid[1][3] = nullptr;
+    a->SetColor(5);
+    EXPECT_EQ(grid.colourAt(1, 3), 0);
+    EXPECT_EQ(grid.colourAt(2, 0), 5);
+}
+
+TEST_F(BoardGridTest, ABubbleDestroyedInItsCellLeavesItEmptyAndOneOutlivingTheGridIsLetGo) {
+    BoardGrid grid;
+    {
+        eng::RefPtr<Ball> gone(new Ball(nullptr, 0.f, 0.f, 24.f, 24.f, 3));
+        gone->release();
+        grid[0][0] = gone.get();
+        EXPECT_EQ(grid.colourAt(0, 0), 3);
+    }
+    EXPECT_EQ(grid.at(0, 0), nullptr);
+    EXPECT_EQ(grid.colouredMask(0), 0u);
+    {
+        // Placed twice: only the second cell is told, and the first is never read again.
+        eng::RefPtr<Ball> twice(new Ball(nullptr, 0.f, 0.f, 24.f, 24.f, 3));
+        twice->release();
+        grid[1][0] = twice.get();
+        grid[1][1] = twice.get();
+    }
+    EXPECT_EQ(grid.at(1, 1), nullptr);
+    grid.clear();
+
+    Ball* kept = ball();
+    {
+        BoardGrid shortLived;
+        shortLived[0][1] = kept;
+    }
+    kept->SetColor(4);  // tells no grid (under the sanitizers a freed grid would be caught)
+    EXPECT_EQ(kept->GetColor(), 4);
+}
+
 TEST_F(BoardGridTest, TheRowIteratorSteps) {
     BoardGrid grid;
     for (int row = 0; row < 5; row += 2) grid[row][row] = ball();

@@ -41,11 +41,23 @@ protected:
             rows.push_back(line);
         }
         scene().BuildBoard(rows, 50);
+        // States changed once the bubbles are placed: the searches read them as the grid keeps them.
         for (int r = 0; r < 12; ++r) {
             for (int c = 0; c < 11; ++c) {
                 Ball* ball = scene().GetRezedoAtIndex(r, c);
-                if (ball && random() % 6 == 0)
+                if (!ball)
+                    continue;
+                const unsigned draw = random() % 24;
+                if (draw < 4)
                     ball->SetIsSlime(true);
+                else if (draw == 4)
+                    ball->SetShield(1);
+                else if (draw == 5)
+                    ball->SetBinaryStone(2);
+                else if (draw == 6)
+                    ball->SetSecondaryColor(1 + static_cast<int>(random() % 3));
+                else if (draw == 7)
+                    ball->SetColor(1 + static_cast<int>(random() % 3));
             }
         }
         mode_.reset(new OpenMode(&scene(), &scene(), &scene().Level(), true));
