@@ -29,7 +29,7 @@ bool parseSize(const std::string& text, eng::Size& out) {
 const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
            "               [--data-dir DIR] [--assets DIR] [--host FILE.json] [--host-log FILE]\n"
-           "               [--offline] [--services FILE.json]\n";
+           "               [--offline] [--services FILE.json] [--level N] [--script FILE]\n";
 }
 
 std::string RunnerOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
@@ -72,6 +72,12 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             options.offline = true;
         } else if (arg == "--services") {
             ok = value(options.servicesFile);
+        } else if (arg == "--level") {
+            unsigned long long level = 0;
+            ok = value(text) && parseCount(text, level) && level >= 1 && level <= 100000;
+            options.level = static_cast<int>(level);
+        } else if (arg == "--script") {
+            ok = value(options.script);
         } else {
             ok = false;
         }

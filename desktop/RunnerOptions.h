@@ -25,6 +25,10 @@ struct RunnerOptions {
     bool offline = false;
     // The outside services' settings (JSON); empty means "services.json" beside the store, if any.
     std::string servicesFile;
+    // The level to start in place of the splash (1 and up); 0 starts as usual.
+    int level = 0;
+    // Scripted input and screenshots by frame (InputScript); empty means none.
+    std::string script;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);

@@ -2,11 +2,14 @@
 
 #include <map>
 
+class b2World;
+
 #include "engine/base/Ref.h"
 
 namespace puzzle {
 
 class Ball;
+class BaseRezedosMode;
 class BoardProtocol;
 
 // The undo of the last shot, as the level builder and the board see it: whether an undo is to be
@@ -30,6 +33,10 @@ public:
     int GetMovesLeft() const { return movesLeft_; }
     // The saved copy at a cell, or null (a row that was never saved is logged).
     Ball* GetRezedoAtIndex(int row, int col) const;
+    // The copy of the board taken as a shot leaves; no copy is taken until the undo rules exist.
+    void SaveRezedosMapCopy(b2World* /*world*/, BaseRezedosMode* /*mode*/) {}
+    // The moves left as the head-up display shows them.
+    void SetMovesLeft(int moves) { movesLeft_ = moves; }
 
 private:
     UndoManager() = default;
