@@ -93,6 +93,8 @@ public:
     eng::Label* getMovesLabel() const { return movesLabel_; }
     eng::Label* getScoreLabel() const { return scoreLabel_; }
     eng::ProgressTimer* getStarBar() const { return bar_; }
+    // The full-star overlay of a star marker (tags 109-111), null outside the puzzle mode.
+    eng::Node* getStarOverlay(int tag) const;
     // The bar's target percentage for a total score.
     static float BarPercentFor(int total, int thirdStarScore);
     // The star a score change reaches (0 none, 1-3), the highest threshold crossed.

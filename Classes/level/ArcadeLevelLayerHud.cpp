@@ -214,6 +214,10 @@ void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {
                                            eng::DelayTime::create(5.f), eng::RemoveSelf::create()}));
 }
 
+eng::Node* ArcadeLevelLayer::getStarOverlay(int tag) const {
+    return tag >= kStar1Tag && tag <= kStar3Tag ? starOverlays_[static_cast<size_t>(tag - kStar1Tag)] : nullptr;
+}
+
 eng::Vec2 ArcadeLevelLayer::GetMovesPosition() { return movesLabel_ ? movesLabel_->getPosition() : eng::Vec2(); }
 
 }  // namespace puzzle

@@ -136,7 +136,7 @@ void LevelLayer::EndContact(b2Contact* contact) {
     if (a->IsSensor() && b->GetFilterData().categoryBits == kBallCategory) other = b;
     if (b->IsSensor() && a->GetFilterData().categoryBits == kBallCategory) other = a;
     if (!other) return;
-    auto* ball = reinterpret_cast<Ball*>(other->GetBody()->GetUserData().pointer);
+    auto* ball = reinterpret_cast<Ball*>(other->GetUserData().pointer);
     if (!ball || ball->GetColor() == COLOR_NONE) return;
     b2Body* body = other->GetBody();
     if (body->GetLinearVelocity().y > 0.f) return;
