@@ -9,7 +9,11 @@
 #include "board/LevelsFactory.h"
 #include "board/RezedosNode.h"
 #include "board/SharedConstants.h"
+#include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "boosts/BoostManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -18,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/EaseLevels.h"
@@ -88,6 +93,7 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
 
     initTopBar();
     HandlePowerups(powerups_);
+    createStartPopup();
     schedule(&ArcadeLevelLayer::updateTargetStep, 0.25f);
     modeReady_ = true;
     BoostManager::getInstance()->BlockBoostButton();
@@ -148,6 +154,47 @@ void ArcadeLevelLayer::HandlePowerups(const SExtraArcadePowerups& powerups) {
         if (!arcadeMode_->AddRandomColor(8, reported, from(), i + 1 == powerups.multicolour)) reported();
 }
 
+void ArcadeLevelLayer::createStartPopup() {
+    if (startPopup_) {
+        startPopup_->removeFromParent();
+        startPopup_.reset(nullptr);
+    }
+    eng::RefPtr<ArcadeLevelLayer> self(this);
+    BasePopUp* popup = BasePopUp::CreateCentral(
+        this, "pop_minimum.json", "", [self] { self->paused_ = false; }, nullptr, false, false, false);
+    if (!popup) {
+        ENG_LOGW("level", "no start popup: the level starts at once");
+        paused_ = false;
+        return;
+    }
+    startPopup_.reset(popup);
+    addChild(popup, 100);
+    BasePopUp::setChildrenVisibilityByTag(popup->getChildren(), false, "hard");
+    if (eng::Node* firstTry = popup->getChildByName("first_try")) firstTry->setVisible(false);
+    startPopupShowing_ = true;
+    popup->Open([self] { self->OpenStartPopup(); });
+}
+
+void ArcadeLevelLayer::OpenStartPopup() {
+    SharedMembers* m = members();
+    if (m->GetIfSound()) BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetInGameStartSound(), false);
+    ENG_LOGI("level", "Level : %d Score : %d  GameMode = Puzzle", getCurrentLevelFromFactory(), totalScore_);
+    eng::RefPtr<ArcadeLevelLayer> self(this);
+    runAction(eng::Sequence::create(
+        {eng::CallFunc::create([self] {
+             if (members()->levelSceneClosed || !self->startPopup_) return;
+             if (eng::Node* firstTry = self->startPopup_->getChildByName("first_try")) firstTry->setVisible(false);
+             self->startPopup_->OpenSecondary();
+         }),
+         eng::DelayTime::create(1.4f), eng::CallFunc::create([self] {
+             if (members()->levelSceneClosed || !self->startPopup_) return;
+             self->startPopup_->Close(nullptr, [self] {
+                 members()->levelStarted = true;
+                 self->startPopupShowing_ = false;
+             });
+         })}));
+}
+
 void ArcadeLevelLayer::buildLevelAndBoard() {
     clearBoard();
     mode_ = GetMode();
@@ -200,7 +247,7 @@ void ArcadeLevelLayer::setBucketCounter(int counter) {
 bool ArcadeLevelLayer::onTouchBegan(eng::Touch* touch) {
     touchRefused_ = false;
     if (!dragging_) dragThresholdPassed(touch->getLocation());
-    if (menuOpen_ || paused_ || boostAnimationRunning_ || bucketAnimationRunning_ || tutorialRunning_ ||
+    if (menuOpen_ || paused_ || startPopupShowing_ || boostAnimationRunning_ || bucketAnimationRunning_ || tutorialRunning_ ||
         !arcadeMode_ || arcadeMode_->GetIsGameEnded()) {
         touchRefused_ = true;
         return true;

@@ -13,6 +13,8 @@ class ProgressTimer;
 class Scene;
 }
 
+class BasePopUp;
+
 namespace puzzle {
 
 class ArcadeRezedosMode;
@@ -84,6 +86,10 @@ public:
 
     // --- The head-up display ---------------------------------------------------------------------
     void initTopBar();
+    // The start popup's opening step: shows it for a while, then closes it (the clock of a timed
+    // level starts when it has closed).
+    void OpenStartPopup();
+    BasePopUp* getStartPopup() const { return startPopup_.get(); }
     // Shows a level message image in the window's centre for a while.
     void CreateMessageNode(const std::string& image);
     int getMovesLeft() const { return movesLeft_; }
@@ -114,9 +120,12 @@ protected:
 private:
     // The level, the mode and the board, as set-up and a restart build them.
     void buildLevelAndBoard();
+    // Builds and opens the start popup (a previous one is closed first).
+    void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
+    eng::RefPtr<BasePopUp> startPopup_;
     SExtraArcadePowerups powerups_;
     eng::Node* parent_ = nullptr;
     eng::Sprite* topBar_ = nullptr;
