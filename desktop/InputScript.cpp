@@ -9,7 +9,8 @@
 namespace {
 
 bool parseFrame(const std::string& text, unsigned long long& out) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtoull(text.c_str(), &end, 10);
@@ -17,7 +18,8 @@ bool parseFrame(const std::string& text, unsigned long long& out) {
 }
 
 bool parseCoordinate(const std::string& text, float& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     out = std::strtof(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out) && out >= 0.f;
@@ -25,20 +27,28 @@ bool parseCoordinate(const std::string& text, float& out) {
 
 const char* kindName(InputScript::Kind kind) {
     switch (kind) {
-        case InputScript::Kind::Down: return "down";
-        case InputScript::Kind::Move: return "move";
-        case InputScript::Kind::Up: return "up";
-        case InputScript::Kind::Back: return "back";
-        case InputScript::Kind::Menu: return "menu";
-        case InputScript::Kind::Screenshot: return "screenshot";
-        case InputScript::Kind::Quit: return "quit";
+        case InputScript::Kind::Down:
+            return "down";
+        case InputScript::Kind::Move:
+            return "move";
+        case InputScript::Kind::Up:
+            return "up";
+        case InputScript::Kind::Back:
+            return "back";
+        case InputScript::Kind::Menu:
+            return "menu";
+        case InputScript::Kind::Screenshot:
+            return "screenshot";
+        case InputScript::Kind::Quit:
+            return "quit";
     }
     return "?";
 }
 
 }  // namespace
 
-std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& name,
+                                              std::string& error) {
     InputScript script;
     std::istringstream lines(text);
     std::string line;
@@ -52,16 +62,21 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     while (std::getline(lines, line)) {
         ++number;
         const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        if (hash != std::string::npos)
+            line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> parts;
         for (std::string word; words >> word;) parts.push_back(word);
-        if (parts.empty()) continue;
+        if (parts.empty())
+            continue;
         Command command;
         command.line = number;
-        if (!parseFrame(parts[0], command.frame)) return fail("bad frame number \"" + parts[0] + "\"");
-        if (command.frame < lastFrame) return fail("frame " + parts[0] + " goes back");
-        if (parts.size() < 2) return fail("missing command");
+        if (!parseFrame(parts[0], command.frame))
+            return fail("bad frame number \"" + parts[0] + "\"");
+        if (command.frame < lastFrame)
+            return fail("frame " + parts[0] + " goes back");
+        if (parts.size() < 2)
+            return fail("missing command");
         const std::string& verb = parts[1];
         const size_t args = parts.size() - 2;
         if (verb == "down" || verb == "move" || verb == "up") {
@@ -69,18 +84,23 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             if (args != 2 || !parseCoordinate(parts[2], command.x) || !parseCoordinate(parts[3], command.y))
                 return fail(verb + " needs X Y");
             if (command.kind == Kind::Down) {
-                if (touchDown) return fail("down while a touch is down");
+                if (touchDown)
+                    return fail("down while a touch is down");
                 touchDown = true;
             } else {
-                if (!touchDown) return fail(verb + " without down");
-                if (command.kind == Kind::Up) touchDown = false;
+                if (!touchDown)
+                    return fail(verb + " without down");
+                if (command.kind == Kind::Up)
+                    touchDown = false;
             }
         } else if (verb == "back" || verb == "menu" || verb == "quit") {
             command.kind = verb == "back" ? Kind::Back : verb == "menu" ? Kind::Menu : Kind::Quit;
-            if (args != 0) return fail(verb + " takes no arguments");
+            if (args != 0)
+                return fail(verb + " takes no arguments");
         } else if (verb == "screenshot") {
             command.kind = Kind::Screenshot;
-            if (args != 1) return fail("screenshot needs a file");
+            if (args != 1)
+                return fail("screenshot needs a file");
             command.file = parts[2];
         } else {
             return fail("unknown command \"" + verb + "\"");
@@ -104,7 +124,8 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 
 bool InputScript::hasScreenshots() const {
     for (const Command& command : commands_)
-        if (command.kind == Kind::Screenshot) return true;
+        if (command.kind == Kind::Screenshot)
+            return true;
     return false;
 }
 
@@ -115,6 +136,7 @@ std::string InputScript::describe(const Command& command) {
         std::snprintf(where, sizeof where, " %g %g", command.x, command.y);
         text += where;
     }
-    if (command.kind == Kind::Screenshot) text += " " + command.file;
+    if (command.kind == Kind::Screenshot)
+        text += " " + command.file;
     return text;
 }

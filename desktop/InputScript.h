@@ -22,14 +22,15 @@ public:
     struct Command {
         unsigned long long frame = 0;
         Kind kind = Kind::Quit;
-        float x = 0.f;  // frame pixels from the left
-        float y = 0.f;  // frame pixels from the top
+        float x = 0.f;     // frame pixels from the left
+        float y = 0.f;     // frame pixels from the top
         std::string file;  // screenshot only
         int line = 0;
     };
 
     // The commands of `text` in file order; null with `error` set to "NAME:LINE: reason".
-    static std::optional<InputScript> parse(const std::string& text, const std::string& name, std::string& error);
+    static std::optional<InputScript> parse(const std::string& text, const std::string& name,
+                                            std::string& error);
     // The same for the file at `path` (a missing or unreadable file is an error on line 0).
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 

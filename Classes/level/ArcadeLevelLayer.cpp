@@ -11,10 +11,10 @@
 #include "board/SharedConstants.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "boosts/BoostManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "online/FireBase.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
@@ -33,11 +34,14 @@ namespace puzzle {
 
 namespace {
 
-SharedMembers* members() { return SharedMembers::getInstance(); }
+SharedMembers* members() {
+    return SharedMembers::getInstance();
+}
 
 }  // namespace
 
-eng::Scene* ArcadeLevelLayer::createScene(const SExtraArcadePowerups& powerups, eng::Node* parent, bool flag) {
+eng::Scene* ArcadeLevelLayer::createScene(const SExtraArcadePowerups& powerups, eng::Node* parent,
+                                          bool flag) {
     eng::Scene* scene = eng::Scene::create();
     auto* layer = new ArcadeLevelLayer();
     if (layer->init(powerups, parent, flag)) {
@@ -49,7 +53,9 @@ eng::Scene* ArcadeLevelLayer::createScene(const SExtraArcadePowerups& powerups, 
     return scene;
 }
 
-ArcadeLevelLayer* ArcadeLevelLayer::create() { return createWith(new ArcadeLevelLayer()); }
+ArcadeLevelLayer* ArcadeLevelLayer::create() {
+    return createWith(new ArcadeLevelLayer());
+}
 
 ArcadeLevelLayer::~ArcadeLevelLayer() {
     SharedMembers* m = members();
@@ -64,7 +70,8 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
 }
 
 bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, eng::Node* parent, bool /*flag*/) {
-    if (!LevelLayer::init()) return false;
+    if (!LevelLayer::init())
+        return false;
     setKeyboardEnabled(true);
     parent_ = parent;
     powerups_ = powerups;
@@ -78,7 +85,8 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     PopUpManager* popups = PopUpManager::getInstance();
     popups->SetStartCallbackManager(EArcadeLevel, [this] { paused_ = true; });
     popups->SetEndCallbackManager(EArcadeLevel, [this] {
-        if (!PopUpManager::getInstance()->IsTherePopupWaiting() && paused_) paused_ = false;
+        if (!PopUpManager::getInstance()->IsTherePopupWaiting() && paused_)
+            paused_ = false;
     });
     m->bucketBombLoaded = false;
     m->bucketAim = true;
@@ -105,8 +113,10 @@ BaseRezedosMode* ArcadeLevelLayer::GetMode() {
     level_ = LevelsFactory::getInstance()->GetSelectedLevel();
     PresetColors().clear();
     if (level_) {
-        if (level_->firstCannonColor != 0) PresetColors().push_back(level_->firstCannonColor);
-        if (level_->secondCannonColor != 0) PresetColors().push_back(level_->secondCannonColor);
+        if (level_->firstCannonColor != 0)
+            PresetColors().push_back(level_->firstCannonColor);
+        if (level_->secondCannonColor != 0)
+            PresetColors().push_back(level_->secondCannonColor);
     }
     members()->visibleRows = std::max(level_ ? level_->rowCount : 0, kRowsToBoardStart);
     if (!level_) {
@@ -119,7 +129,8 @@ BaseRezedosMode* ArcadeLevelLayer::GetMode() {
 }
 
 void ArcadeLevelLayer::LoadBalls() {
-    if (!level_) return;
+    if (!level_)
+        return;
     if (members()->gameMode == 0) {
         EaseMechanism::getInstance()->SetLevel(level_.get(), this);
         EaseLevels::getInstance()->MakeEasier(this, getCurrentLevelFromFactory());
@@ -129,29 +140,37 @@ void ArcadeLevelLayer::LoadBalls() {
     int coloured = 0;
     for (const auto& [row, cells] : board_)
         for (const auto& [col, ball] : cells)
-            if (ball && ball->GetColor() != COLOR_NONE) ++coloured;
+            if (ball && ball->GetColor() != COLOR_NONE)
+                ++coloured;
     ENG_LOGI("level", "total gift bubbles: %d", coloured);
     world_->Step(50.f, 80, 500);
     DeferredBodyDestroyer::Flush(world_.get());
 }
 
 void ArcadeLevelLayer::HandlePowerups(const SExtraArcadePowerups& powerups) {
-    if (!arcadeMode_) return;
+    if (!arcadeMode_)
+        return;
     const float width = eng::Director::getInstance()->getWinSize().width;
     const float d = static_cast<float>(members()->ballSize);
     pendingDropIns_ = std::max(0, powerups.mines) + std::max(0, powerups.multicolour);
-    if (pendingDropIns_ == 0) return;
+    if (pendingDropIns_ == 0)
+        return;
     setTouchEnabled(false);
     eng::RefPtr<ArcadeLevelLayer> self(this);
     // Touches come back once every drop-in has reported, and at once for one that found no bubble.
     auto reported = [self] {
-        if (--self->pendingDropIns_ <= 0) self->setTouchEnabled(true);
+        if (--self->pendingDropIns_ <= 0)
+            self->setTouchEnabled(true);
     };
-    auto from = [width, d] { return eng::Vec2(static_cast<float>(std::rand() % std::max(1, static_cast<int>(width))), -d); };
+    auto from = [width, d] {
+        return eng::Vec2(static_cast<float>(std::rand() % std::max(1, static_cast<int>(width))), -d);
+    };
     for (int i = 0; i < powerups.mines; ++i)
-        if (!arcadeMode_->AddRandomMine(reported, from(), i + 1 == powerups.mines, 1.f)) reported();
+        if (!arcadeMode_->AddRandomMine(reported, from(), i + 1 == powerups.mines, 1.f))
+            reported();
     for (int i = 0; i < powerups.multicolour; ++i)
-        if (!arcadeMode_->AddRandomColor(8, reported, from(), i + 1 == powerups.multicolour)) reported();
+        if (!arcadeMode_->AddRandomColor(8, reported, from(), i + 1 == powerups.multicolour))
+            reported();
 }
 
 void ArcadeLevelLayer::createStartPopup() {
@@ -170,35 +189,42 @@ void ArcadeLevelLayer::createStartPopup() {
     startPopup_.reset(popup);
     addChild(popup, 100);
     BasePopUp::setChildrenVisibilityByTag(popup->getChildren(), false, "hard");
-    if (eng::Node* firstTry = popup->getChildByName("first_try")) firstTry->setVisible(false);
+    if (eng::Node* firstTry = popup->getChildByName("first_try"))
+        firstTry->setVisible(false);
     startPopupShowing_ = true;
     popup->Open([self] { self->OpenStartPopup(); });
 }
 
 void ArcadeLevelLayer::OpenStartPopup() {
     SharedMembers* m = members();
-    if (m->GetIfSound()) BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetInGameStartSound(), false);
+    if (m->GetIfSound())
+        BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetInGameStartSound(),
+                                                        false);
     ENG_LOGI("level", "Level : %d Score : %d  GameMode = Puzzle", getCurrentLevelFromFactory(), totalScore_);
     eng::RefPtr<ArcadeLevelLayer> self(this);
-    runAction(eng::Sequence::create(
-        {eng::CallFunc::create([self] {
-             if (members()->levelSceneClosed || !self->startPopup_) return;
-             if (eng::Node* firstTry = self->startPopup_->getChildByName("first_try")) firstTry->setVisible(false);
-             self->startPopup_->OpenSecondary();
-         }),
-         eng::DelayTime::create(1.4f), eng::CallFunc::create([self] {
-             if (members()->levelSceneClosed || !self->startPopup_) return;
-             self->startPopup_->Close(nullptr, [self] {
-                 members()->levelStarted = true;
-                 self->startPopupShowing_ = false;
-             });
-         })}));
+    runAction(eng::Sequence::create({eng::CallFunc::create([self] {
+                                         if (members()->levelSceneClosed || !self->startPopup_)
+                                             return;
+                                         if (eng::Node* firstTry =
+                                                 self->startPopup_->getChildByName("first_try"))
+                                             firstTry->setVisible(false);
+                                         self->startPopup_->OpenSecondary();
+                                     }),
+                                     eng::DelayTime::create(1.4f), eng::CallFunc::create([self] {
+                                         if (members()->levelSceneClosed || !self->startPopup_)
+                                             return;
+                                         self->startPopup_->Close(nullptr, [self] {
+                                             members()->levelStarted = true;
+                                             self->startPopupShowing_ = false;
+                                         });
+                                     })}));
 }
 
 void ArcadeLevelLayer::buildLevelAndBoard() {
     clearBoard();
     mode_ = GetMode();
-    if (!mode_) return;
+    if (!mode_)
+        return;
     mode_->SetIfTouched(true);
     LoadBalls();
     storeGreatestRow();
@@ -218,37 +244,59 @@ void ArcadeLevelLayer::newGameButtonClicked() {
     MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
 }
 
+void ArcadeLevelLayer::onEnterTransitionDidFinish() {
+    FireBase* firebase = FireBase::getInstance();
+    firebase->crashlyticsLog("ArcadeLevelLayer::onEnterTransitionDidFinish start");
+    SharedMembers* m = members();
+    m->currentScreenName = m->gameMode == 2 ? "ChallengeInGame" : "PuzzleInGame";
+    PopUpManager::getInstance()->SetCurrentLayer(this, EArcadeLevel);
+    m->gameEndHandled = false;
+    LevelLayer::onEnterTransitionDidFinish();
+    setTouchEnabled(true);
+    firebase->crashlyticsLog("ArcadeLevelLayer::onEnterTransitionDidFinish end");
+}
+
 void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
     SharedMembers* m = members();
-    if (m->gameEndHandled) return;
+    if (m->gameEndHandled)
+        return;
     m->gameEndHandled = true;
-    ENG_LOGI("level", "level %d ended: %s, reason %d, score %d", getCurrentLevelFromFactory(), won ? "won" : "lost",
-             static_cast<int>(reason), totalScore_);
+    ENG_LOGI("level", "level %d ended: %s, reason %d, score %d", getCurrentLevelFromFactory(),
+             won ? "won" : "lost", static_cast<int>(reason), totalScore_);
 }
 
 void ArcadeLevelLayer::RunWinAnimations(std::function<void()> done) {
-    if (done) done();
+    if (done)
+        done();
 }
 
 void ArcadeLevelLayer::gameEndPopup(float /*unused*/) {
     ENG_LOGW("level", "the level's end popup is not built yet: nothing shown");
 }
 
-int ArcadeLevelLayer::GravityPercent() { return level_ ? level_->GetGravityPercent() : 0; }
+int ArcadeLevelLayer::GravityPercent() {
+    return level_ ? level_->GetGravityPercent() : 0;
+}
 
-int ArcadeLevelLayer::getCurrentLevelFromFactory() const { return LevelsFactory::getInstance()->GetCurrentLevel(); }
+int ArcadeLevelLayer::getCurrentLevelFromFactory() const {
+    return LevelsFactory::getInstance()->GetCurrentLevel();
+}
 
-int ArcadeLevelLayer::getBucketCounter() const { return arcadeMode_ ? arcadeMode_->GetBucketCounter() : 0; }
+int ArcadeLevelLayer::getBucketCounter() const {
+    return arcadeMode_ ? arcadeMode_->GetBucketCounter() : 0;
+}
 
 void ArcadeLevelLayer::setBucketCounter(int counter) {
-    if (arcadeMode_) arcadeMode_->SetBucketCounter(counter);
+    if (arcadeMode_)
+        arcadeMode_->SetBucketCounter(counter);
 }
 
 bool ArcadeLevelLayer::onTouchBegan(eng::Touch* touch) {
     touchRefused_ = false;
-    if (!dragging_) dragThresholdPassed(touch->getLocation());
-    if (menuOpen_ || paused_ || startPopupShowing_ || boostAnimationRunning_ || bucketAnimationRunning_ || tutorialRunning_ ||
-        !arcadeMode_ || arcadeMode_->GetIsGameEnded()) {
+    if (!dragging_)
+        dragThresholdPassed(touch->getLocation());
+    if (menuOpen_ || paused_ || startPopupShowing_ || boostAnimationRunning_ || bucketAnimationRunning_ ||
+        tutorialRunning_ || !arcadeMode_ || arcadeMode_->GetIsGameEnded()) {
         touchRefused_ = true;
         return true;
     }
@@ -256,8 +304,10 @@ bool ArcadeLevelLayer::onTouchBegan(eng::Touch* touch) {
 }
 
 void ArcadeLevelLayer::onTouchMoved(eng::Touch* touch) {
-    if (paused_ || !modeReady_ || touchRefused_) return;
-    if (!dragging_ && !dragThresholdPassed(touch->getLocation())) return;
+    if (paused_ || !modeReady_ || touchRefused_)
+        return;
+    if (!dragging_ && !dragThresholdPassed(touch->getLocation()))
+        return;
     if (arcadeMode_->GetIsGameEnded()) {
         SetTargetVisibility(false);
         return;
@@ -266,23 +316,26 @@ void ArcadeLevelLayer::onTouchMoved(eng::Touch* touch) {
 }
 
 void ArcadeLevelLayer::onTouchEnded(eng::Touch* touch) {
-    if (winSequenceRunning_) return;
-    if (!isMyBallOnCannon()) touchRefused_ = true;
+    if (winSequenceRunning_)
+        return;
+    if (!isMyBallOnCannon())
+        touchRefused_ = true;
     if (touchRefused_) {
         menuOpen_ = false;
         SetTargetVisibility(false);
         dragStart_ = eng::Vec2();
         return;
     }
-    if (!paused_) LevelLayer::onTouchEnded(touch);
+    if (!paused_)
+        LevelLayer::onTouchEnded(touch);
 }
 
 void ArcadeLevelLayer::PreloadCaching() {
     LevelLayer::PreloadCaching();
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
-    for (const char* file : {"rezedo_blast_particle.plist", "color_bomb_explosion.plist", "fireball_idle.plist",
-                             "fireball_trail.plist", "bucket_bomb_hit_particle.plist", "Bucket_10.plist",
-                             "slime_bomb_anim.plist"})
+    for (const char* file : {"rezedo_blast_particle.plist", "color_bomb_explosion.plist",
+                             "fireball_idle.plist", "fireball_trail.plist", "bucket_bomb_hit_particle.plist",
+                             "Bucket_10.plist", "slime_bomb_anim.plist"})
         frames->addSpriteFramesWithFile(file);
 }
 

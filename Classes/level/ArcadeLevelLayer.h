@@ -11,7 +11,7 @@ namespace eng {
 class Label;
 class ProgressTimer;
 class Scene;
-}
+}  // namespace eng
 
 class BasePopUp;
 
@@ -52,6 +52,7 @@ public:
 
     // --- Slots in their order after LevelLayer's ------------------------------------------------
     virtual void newGameButtonClicked();
+    using LevelLayer::init;
     virtual bool init(const SExtraArcadePowerups& powerups, eng::Node* parent, bool flag);
     void MovesChanged(int moves) override;
     void TimeChanged(int elapsed) override;
@@ -116,6 +117,9 @@ public:
 
 protected:
     ArcadeLevelLayer() = default;
+    // The scene shows: breadcrumbs, the screen name, this layer as the popup queue's current one
+    // (kind 3), the end not yet handled, then the board scrolls in.
+    void onEnterTransitionDidFinish() override;
 
 private:
     // The level, the mode and the board, as set-up and a restart build them.

@@ -41,21 +41,30 @@ constexpr float MOVES_POS = 0.2f;
 constexpr int NUMBER_OF_MOVES_LEFT_WHEN_SHOWING_EXTRA_MOVES = 5;
 constexpr float kStarFraction = 0.8f;
 
-SharedMembers* members() { return SharedMembers::getInstance(); }
+SharedMembers* members() {
+    return SharedMembers::getInstance();
+}
 
-std::string decimal(int value) { return std::to_string(value); }
+std::string decimal(int value) {
+    return std::to_string(value);
+}
 
 }  // namespace
 
 float ArcadeLevelLayer::BarPercentFor(int total, int thirdStarScore) {
-    if (thirdStarScore <= 0) return 100.f;
-    return std::min(100.f, static_cast<float>(total) * kStarFraction / static_cast<float>(thirdStarScore) * 100.f);
+    if (thirdStarScore <= 0)
+        return 100.f;
+    return std::min(100.f,
+                    static_cast<float>(total) * kStarFraction / static_cast<float>(thirdStarScore) * 100.f);
 }
 
 int ArcadeLevelLayer::StarReached(int previous, int total, int star1, int star2, int star3) {
-    if (previous < star3 && star3 <= total) return 3;
-    if (previous < star2 && star2 <= total) return 2;
-    if (previous < star1 && star1 <= total) return 1;
+    if (previous < star3 && star3 <= total)
+        return 3;
+    if (previous < star2 && star2 <= total)
+        return 2;
+    if (previous < star1 && star1 <= total)
+        return 1;
     return 0;
 }
 
@@ -64,7 +73,8 @@ void ArcadeLevelLayer::initTopBar() {
     const float d = static_cast<float>(members()->ballSize);
     SharedFiles* files = SharedFiles::getInstance();
     topBar_ = eng::Sprite::create("upper_body.png");
-    const float extra = 100.f * static_cast<float>(eng::UserDefault::getInstance()->getIntegerForKey("is_iphonex", 0));
+    const float extra =
+        100.f * static_cast<float>(eng::UserDefault::getInstance()->getIntegerForKey("is_iphonex", 0));
     const eng::Size barSize = topBar_->getContentSize();
     topBar_->setScaleX(window.width / std::max(1.f, barSize.width));
     topBar_->setScaleY((TOPBAR_HEIGHT * d + extra) / std::max(1.f, barSize.height));
@@ -96,7 +106,8 @@ void ArcadeLevelLayer::initTopBar() {
         const float right = at.x + halfWidth;
         const int star3 = level_ ? level_->GetStar3Score() : 0;
         auto fraction = [star3](int score) {
-            return star3 == 0 ? kStarFraction : kStarFraction * static_cast<float>(score) / static_cast<float>(star3);
+            return star3 == 0 ? kStarFraction
+                              : kStarFraction * static_cast<float>(score) / static_cast<float>(star3);
         };
         const struct {
             const char* image;
@@ -114,7 +125,8 @@ void ArcadeLevelLayer::initTopBar() {
             eng::Sprite* overlay = eng::Sprite::create("star_bar_full.png");
             overlay->setTag(marker.tag);
             overlay->setVisible(false);
-            overlay->setPosition(eng::Vec2(star->getContentSize().width / 2.f, star->getContentSize().height / 2.f));
+            overlay->setPosition(
+                eng::Vec2(star->getContentSize().width / 2.f, star->getContentSize().height / 2.f));
             star->addChild(overlay);
             starOverlays_[static_cast<size_t>(marker.tag - kStar1Tag)] = overlay;
             addChild(star, 4);
@@ -125,14 +137,17 @@ void ArcadeLevelLayer::initTopBar() {
     const eng::Rect body = body_->getBoundingBox();
     scoreLabel_ = eng::Label::createWithBMFont("score_font1.fnt", "0");
     scoreLabel_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    scoreLabel_->setScale(SCORE_GETLOW_SCALE * top.size.height / std::max(1.f, scoreLabel_->getContentSize().height));
-    scoreLabel_->setPosition(eng::Vec2(body.getMinX() + body.size.width * SCORE_X, body.getMinY() + body.size.height * SCORE_Y));
+    scoreLabel_->setScale(SCORE_GETLOW_SCALE * top.size.height /
+                          std::max(1.f, scoreLabel_->getContentSize().height));
+    scoreLabel_->setPosition(
+        eng::Vec2(body.getMinX() + body.size.width * SCORE_X, body.getMinY() + body.size.height * SCORE_Y));
     addChild(scoreLabel_, 5);
 
     if (level_ && level_->limitKind != 2) {
         movesLabel_ = eng::Label::createWithBMFont("moves_font.fnt", "00");
         movesLabel_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        movesLabel_->setScale(MOVES_SCALE * body.size.width / std::max(1.f, movesLabel_->getContentSize().width));
+        movesLabel_->setScale(MOVES_SCALE * body.size.width /
+                              std::max(1.f, movesLabel_->getContentSize().width));
         movesLabel_->setPosition(eng::Vec2(window.width / 2.f + CANNON_AND_MOVES_DISTANCE * body.size.width,
                                            bannerHeight_ + MOVES_POS * body.size.height));
         addChild(movesLabel_, 7);
@@ -148,13 +163,16 @@ void ArcadeLevelLayer::initTopBar() {
 
 void ArcadeLevelLayer::MovesChanged(int moves) {
     UndoManager::getInstance()->SetMovesLeft(moves);
-    if (modeReady_) movesLeft_ = moves;
-    if (movesLabel_) movesLabel_->setString(decimal(moves));
+    if (modeReady_)
+        movesLeft_ = moves;
+    if (movesLabel_)
+        movesLabel_->setString(decimal(moves));
 }
 
 void ArcadeLevelLayer::TimeChanged(int elapsed) {
     secondsLeft_ = (level_ ? level_->timeLimit : 0) - elapsed;
-    if (movesLabel_ && secondsLeft_ >= 0) movesLabel_->setString(decimal(secondsLeft_));
+    if (movesLabel_ && secondsLeft_ >= 0)
+        movesLabel_->setString(decimal(secondsLeft_));
 }
 
 void ArcadeLevelLayer::levelTime(float /*dt*/) {
@@ -162,28 +180,36 @@ void ArcadeLevelLayer::levelTime(float /*dt*/) {
         unschedule(&ArcadeLevelLayer::levelTime);
         return;
     }
-    if (paused_ || !arcadeMode_ || !level_) return;
-    if (!arcadeMode_->GetIsGameEnded()) arcadeMode_->SetCurrentTime(arcadeMode_->GetCurrentTime() + 1);
+    if (paused_ || !arcadeMode_ || !level_)
+        return;
+    if (!arcadeMode_->GetIsGameEnded())
+        arcadeMode_->SetCurrentTime(arcadeMode_->GetCurrentTime() + 1);
     if (arcadeMode_->GetCurrentTime() >= level_->timeLimit && !arcadeMode_->GetIfTouched())
         arcadeMode_->CheckGameEnd(true, -1);
-    if (level_->limitKind == 1 && !levelMessageShown_ && secondsLeft_ == 10) CreateMessageNode("poptext_10seconds.png");
+    if (level_->limitKind == 1 && !levelMessageShown_ && secondsLeft_ == 10)
+        CreateMessageNode("poptext_10seconds.png");
 }
 
 void ArcadeLevelLayer::ScoreAdded(int added, int total) {
     LevelLayer::ScoreAdded(added, total);
-    if (scoreLabel_) scoreLabel_->setString(decimal(total));
+    if (scoreLabel_)
+        scoreLabel_->setString(decimal(total));
     totalScore_ = total;
-    if (members()->gameMode != 0 || added < 0 || !level_) return;
+    if (members()->gameMode != 0 || added < 0 || !level_)
+        return;
     const int star = StarReached(total - added, total, level_->GetStar1Score(), level_->GetStar2Score(),
                                  level_->GetStar3Score());
     if (star > 0) {
         stars_ = star;
         // The landing of the flying star is the effects' part; the overlays show at once.
         for (int tag = kStar1Tag; tag <= kStar1Tag + star - 1; ++tag)
-            if (eng::Node* overlay = starOverlays_[static_cast<size_t>(tag - kStar1Tag)]) overlay->setVisible(true);
-        if (bar_) RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), bar_->getPosition(), false, 1);
+            if (eng::Node* overlay = starOverlays_[static_cast<size_t>(tag - kStar1Tag)])
+                overlay->setVisible(true);
+        if (bar_)
+            RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), bar_->getPosition(), false, 1);
     }
-    if (!bar_) return;
+    if (!bar_)
+        return;
     const float target = BarPercentFor(total, level_->GetStar3Score());
     const float current = bar_->getPercentage();
     if (target != current) {
@@ -208,16 +234,21 @@ void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {
     sprite->setPositionY(sprite->getBoundingBox().size.height / 2.f);
     node->addChild(sprite);
     sprite->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(1.f), eng::Spawn::create({eng::ScaleBy::create(0.3f, 1.5f), eng::FadeTo::create(0.3f, 0)})}));
+        {eng::DelayTime::create(1.f),
+         eng::Spawn::create({eng::ScaleBy::create(0.3f, 1.5f), eng::FadeTo::create(0.3f, 0)})}));
     addChild(node, 10);
-    node->runAction(eng::Sequence::create({eng::ScaleBy::create(0.2f, 1.2f), eng::ScaleBy::create(0.8f, 1.05f),
-                                           eng::DelayTime::create(5.f), eng::RemoveSelf::create()}));
+    node->runAction(
+        eng::Sequence::create({eng::ScaleBy::create(0.2f, 1.2f), eng::ScaleBy::create(0.8f, 1.05f),
+                               eng::DelayTime::create(5.f), eng::RemoveSelf::create()}));
 }
 
 eng::Node* ArcadeLevelLayer::getStarOverlay(int tag) const {
-    return tag >= kStar1Tag && tag <= kStar3Tag ? starOverlays_[static_cast<size_t>(tag - kStar1Tag)] : nullptr;
+    return tag >= kStar1Tag && tag <= kStar3Tag ? starOverlays_[static_cast<size_t>(tag - kStar1Tag)]
+                                                : nullptr;
 }
 
-eng::Vec2 ArcadeLevelLayer::GetMovesPosition() { return movesLabel_ ? movesLabel_->getPosition() : eng::Vec2(); }
+eng::Vec2 ArcadeLevelLayer::GetMovesPosition() {
+    return movesLabel_ ? movesLabel_->getPosition() : eng::Vec2();
+}
 
 }  // namespace puzzle

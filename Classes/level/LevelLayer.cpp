@@ -55,7 +55,9 @@ constexpr float POTS_HEIGHT = 0.5f;
 constexpr float POTS_REZEDOS_DISAPEAR_Y_POS = 0.f;
 constexpr uint16_t kWallCategory = 0x0010;
 
-SharedMembers* members() { return SharedMembers::getInstance(); }
+SharedMembers* members() {
+    return SharedMembers::getInstance();
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ LevelLayer::LevelLayer() = default;
 LevelLayer::~LevelLayer() {
     ENG_LOGI("level", "destructing LevelLayer S");
     releaseBodies();
-    if (world_) DeferredBodyDestroyer::Forget(world_.get());
+    if (world_)
+        DeferredBodyDestroyer::Forget(world_.get());
     world_.reset();
 }
 
@@ -93,7 +96,8 @@ void LevelLayer::clearBoard() {
 }
 
 bool LevelLayer::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     winArmatureFinished_ = false;
     world_ = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
     world_->SetContactListener(this);
@@ -108,7 +112,8 @@ bool LevelLayer::init() {
 
 void LevelLayer::step(float dt) {
     PopUpManager::getInstance()->CheckPopups();
-    if (!world_) return;
+    if (!world_)
+        return;
     world_->Step(std::min(dt, kMaxStep) * kStepScale, 8, 1);
     DeferredBodyDestroyer::Flush(world_.get());
 }
@@ -141,7 +146,8 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
         {"blue_particle.plist", [] { return eng::ParticleSystem::create("blue_particle.plist"); }},
     };
     for (const auto& [name, factory] : effects) {
-        if (eng::ParticleSystem* warm = factory()) warm->unscheduleUpdate();
+        if (eng::ParticleSystem* warm = factory())
+            warm->unscheduleUpdate();
         eng::Node* holder = eng::Node::create();
         particles_[name] = ParticleEntry{holder, factory};
     }
@@ -195,8 +201,8 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     for (auto& [name, entry] : particles_) addChild(entry.holder, 2);
     initWitchDots();
 
-    for (eng::Node* node : std::vector<eng::Node*>{spareNode_, bubbleBatch_, rezedosNode_, upperNode_, turnNode_,
-                                                    dollsNode_, tieBatch_, ropeBatch_, armorNode_})
+    for (eng::Node* node : std::vector<eng::Node*>{spareNode_, bubbleBatch_, rezedosNode_, upperNode_,
+                                                   turnNode_, dollsNode_, tieBatch_, ropeBatch_, armorNode_})
         addChild(node, 1);
     boardFollowers_ = {dollsNode_, tieBatch_, ropeBatch_, turnNode_, bubbleBatch_};
 
@@ -238,11 +244,13 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     rezedosNode_->addChild(ceiling_);
 
     mode_ = GetMode();
-    if (mode_) mode_->SetIfTouched(true);
+    if (mode_)
+        mode_->SetIfTouched(true);
     createCannonBalls();
     LoadBalls();
 
-    m->fallingLineY = static_cast<int>(2 * d + POTS_REZEDOS_DISAPEAR_Y_POS * d + bannerHeight_ + POTS_HEIGHT * d);
+    m->fallingLineY =
+        static_cast<int>(2 * d + POTS_REZEDOS_DISAPEAR_Y_POS * d + bannerHeight_ + POTS_HEIGHT * d);
     storeGreatestRow();
     initVisibleColors();
     myBall_->SetColor(GetNewColor());
@@ -313,15 +321,16 @@ void LevelLayer::onEnterTransitionDidFinish() {
     if (rezedosNode_ && !rezedosNode_->getChildren().empty() && mode_) {
         mode_->UpdateAllColorBombs(myBall_->GetColor());
         eng::RefPtr<LevelLayer> self(this);
-        MoveBoard(false, true, 0, members()->visibleRows,
-                  [self]() {
-                      self->onBoardScrollFinished();
-                      self->inactiveSeconds_ = 0;
-                      ENG_LOGI("level", "Setting App is running to true in onEnterTransitionDidFinish");
-                      members()->appRunning = true;
-                      self->schedule(&LevelLayer::testInactive, 1.f);
-                  },
-                  false);
+        MoveBoard(
+            false, true, 0, members()->visibleRows,
+            [self]() {
+                self->onBoardScrollFinished();
+                self->inactiveSeconds_ = 0;
+                ENG_LOGI("level", "Setting App is running to true in onEnterTransitionDidFinish");
+                members()->appRunning = true;
+                self->schedule(&LevelLayer::testInactive, 1.f);
+            },
+            false);
     }
 }
 
@@ -330,13 +339,17 @@ void LevelLayer::updateTarget(float /*dt*/) {
         unschedule(&LevelLayer::updateTarget);
         return;
     }
-    if (mode_ && mode_->GetIsGameEnded()) gameEndLatch_ = true;
+    if (mode_ && mode_->GetIsGameEnded())
+        gameEndLatch_ = true;
 }
 
 void LevelLayer::testInactive(float /*dt*/) {
-    if (!members()->appRunning) return;
-    if (inactiveThreshold_ < 0) inactiveThreshold_ = CrossPromotion::getInstance()->getCpCarouseleInActive();
-    if (inactiveSeconds_++ < inactiveThreshold_) return;
+    if (!members()->appRunning)
+        return;
+    if (inactiveThreshold_ < 0)
+        inactiveThreshold_ = CrossPromotion::getInstance()->getCpCarouseleInActive();
+    if (inactiveSeconds_++ < inactiveThreshold_)
+        return;
     inactiveSeconds_ = 0;
     ENG_LOGI("level", "Inactive time has passed");
     CrossPromotion::getInstance()->startCpCarousel();
@@ -350,7 +363,8 @@ eng::ParticleSystem* LevelLayer::RunParticles(const std::string& name, const eng
         return nullptr;
     }
     eng::ParticleSystem* system = found->second.factory();
-    if (!system) return nullptr;
+    if (!system)
+        return nullptr;
     system->setAutoRemoveOnFinish(true);
     system->setPosition(convert ? GetRezedosNode()->convertToWorldSpace(point) : point);
     found->second.holder->setLocalZOrder(z);
@@ -366,7 +380,8 @@ eng::ParticleSystem* LevelLayer::RunExplosionParticles(const std::string& plist,
         return nullptr;
     }
     eng::ParticleSystem* system = eng::ParticleSystem::create(plist);
-    if (!system) return nullptr;
+    if (!system)
+        return nullptr;
     const float d = static_cast<float>(members()->ballSize);
     system->setAutoRemoveOnFinish(true);
     system->setPosition(GetRezedosNode()->convertToWorldSpace(point));
@@ -388,15 +403,16 @@ void LevelLayer::PreloadCaching() {
     frames->addSpriteFramesWithFile("eyesight_sprite.plist");
     for (const char* file : {"aura.png", "hint_a.png", "tie_texture.png", "rope_texture.png"}) {
         eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
-        if (!texture) continue;
+        if (!texture)
+            continue;
         const eng::Size size = texture->getContentSize();
         frames->addSpriteFrame(eng::SpriteFrame::create(texture, eng::Rect(0, 0, size.width, size.height)),
                                file);
     }
     frames->addSpriteFramesWithFile(SharedFiles::getInstance()->GetRezedosPlist());
-    for (const char* file : {"fireball_explosion.plist", "bomb_explosion.plist", "rezedo_explosion.plist",
-                             "bomb_idle.plist", "fireball_to_shine.plist", "fire_ball_shine.plist",
-                             "bomb_to_shine.plist", "bomb_shine.plist"})
+    for (const char* file :
+         {"fireball_explosion.plist", "bomb_explosion.plist", "rezedo_explosion.plist", "bomb_idle.plist",
+          "fireball_to_shine.plist", "fire_ball_shine.plist", "bomb_to_shine.plist", "bomb_shine.plist"})
         frames->addSpriteFramesWithFile(file);
 }
 
@@ -409,8 +425,10 @@ void LevelLayer::DrawCombo(int) {}
 
 void LevelLayer::SwitchCannon(const std::string& image, std::function<void()> done) {
     cannonImage_ = image;
-    if (mode_) mode_->SetIfTouched(false);
-    if (done) done();
+    if (mode_)
+        mode_->SetIfTouched(false);
+    if (done)
+        done();
 }
 
 void LevelLayer::BallFired() {
@@ -419,24 +437,34 @@ void LevelLayer::BallFired() {
 }
 
 void LevelLayer::ScoreAdded(int /*added*/, int /*total*/) {
-    if (mode_) mode_->LastScoreUpdate(0);
+    if (mode_)
+        mode_->LastScoreUpdate(0);
 }
 
 void LevelLayer::OnGameEnd(bool /*won*/, EOnGameEndReason /*reason*/) {}
 
-bool LevelLayer::GetSuperSwapIsActive() { return members()->superSwapActive; }
+bool LevelLayer::GetSuperSwapIsActive() {
+    return members()->superSwapActive;
+}
 
-eng::Node* LevelLayer::GetRezedosNode() { return rezedosNode_; }
-eng::Node* LevelLayer::GetRezedosUpperNode() { return upperNode_; }
+eng::Node* LevelLayer::GetRezedosNode() {
+    return rezedosNode_;
+}
+eng::Node* LevelLayer::GetRezedosUpperNode() {
+    return upperNode_;
+}
 
-int LevelLayer::GetBodyMaxY() { return body_ ? static_cast<int>(body_->getBoundingBox().getMaxY()) : 0; }
+int LevelLayer::GetBodyMaxY() {
+    return body_ ? static_cast<int>(body_->getBoundingBox().getMaxY()) : 0;
+}
 
 eng::Vec2 LevelLayer::GetCottonPosition() {
     return boostBall_ ? boostBall_->GetSprite()->getPosition() : myBallOrigPos_;
 }
 
 void LevelLayer::HideCottonFromCannon() {
-    if (boostBall_) boostBall_->GetSprite()->setVisible(false);
+    if (boostBall_)
+        boostBall_->GetSprite()->setVisible(false);
 }
 
 }  // namespace puzzle

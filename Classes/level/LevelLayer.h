@@ -23,7 +23,7 @@ class ParticleSystem;
 class Sprite;
 class SpriteBatchNode;
 class Touch;
-}
+}  // namespace eng
 
 namespace puzzle {
 
@@ -128,7 +128,8 @@ public:
     BallRopeManager* GetRopeManager() override { return ropes_.get(); }
     TurnRezedoManager* GetTurnRezedoManager() override { return turns_.get(); }
     ArmorRezedoManager* GetArmorRezedoManager() override { return armor_.get(); }
-    void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done, bool flag) override;
+    void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done,
+                   bool flag) override;
     void MoveBoardUp(bool) override {}
     void StopBoardMovment() override {}
     eng::Node* GetRezedosNode() override;

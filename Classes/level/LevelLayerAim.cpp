@@ -6,10 +6,10 @@
 #include "app/IPositioner.h"
 #include "board/Ball.h"
 #include "board/RezedosNode.h"
-#include "board/TrackableSprite.h"
 #include "board/SharedConstants.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "board/TrackableSprite.h"
 #include "boosts/BoostManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -36,17 +36,21 @@ constexpr float WOODEN_PART_CANNON_SCALE = 1.5f;
 constexpr int WOODENPART_Z_ORDER = 3;
 constexpr int kFireball = 2;
 
-SharedMembers* members() { return SharedMembers::getInstance(); }
+SharedMembers* members() {
+    return SharedMembers::getInstance();
+}
 
-bool beyond(float difference, int threshold) { return difference > threshold || difference < -threshold; }
+bool beyond(float difference, int threshold) {
+    return difference > threshold || difference < -threshold;
+}
 
 }  // namespace
 
 void LevelLayer::setCannonAndWoodenPart() {
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     cannon_ = eng::Sprite::create("cannon.png");
-    cannon_->setPosition(eng::Vec2(window.width / 2.f,
-                                   bannerHeight_ + CANNON_POS_Y * body_->getBoundingBox().size.height));
+    cannon_->setPosition(
+        eng::Vec2(window.width / 2.f, bannerHeight_ + CANNON_POS_Y * body_->getBoundingBox().size.height));
     members()->ballSize = IPositioner::getInstance()->GetBallWidth(cannon_);
     const float d = static_cast<float>(members()->ballSize);
     cannon_->setScale(d * CANNON_SCALE / std::max(1.f, cannon_->getContentSize().height));
@@ -73,19 +77,22 @@ void LevelLayer::initWitchDots() {
             eng::Sprite* white = eng::Sprite::create("laser_dot_White.png");
             eng::Sprite* colour = eng::Sprite::create("laser_dot_Clr.png");
             const float whiteScale = 1.1f * d / std::max(1.f, white->getContentSize().width);
-            const float colourScale = (i % 2 == 0 ? 1.1f : 1.f) * d / std::max(1.f, colour->getContentSize().width);
+            const float colourScale =
+                (i % 2 == 0 ? 1.1f : 1.f) * d / std::max(1.f, colour->getContentSize().width);
             white->setScale(whiteScale);
             colour->setScale(colourScale);
             for (eng::Sprite* dot : {white, colour}) {
                 // Neighbouring dots pulse in opposite phase.
                 const float s = dot->getScale();
                 const bool even = i % 2 == 0;
-                dot->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f), eng::CallFunc::create([dot, s, even] {
-                    eng::FiniteTimeAction* small = eng::ScaleTo::create(0.3f, 0.2f * s);
-                    eng::FiniteTimeAction* large = eng::ScaleTo::create(0.3f, 0.955f * s);
-                    dot->runAction(eng::RepeatForever::create(even ? eng::Sequence::create({small, large})
-                                                                   : eng::Sequence::create({large, small})));
-                })}));
+                dot->runAction(eng::Sequence::create(
+                    {eng::DelayTime::create(0.4f), eng::CallFunc::create([dot, s, even] {
+                         eng::FiniteTimeAction* small = eng::ScaleTo::create(0.3f, 0.2f * s);
+                         eng::FiniteTimeAction* large = eng::ScaleTo::create(0.3f, 0.955f * s);
+                         dot->runAction(
+                             eng::RepeatForever::create(even ? eng::Sequence::create({small, large})
+                                                             : eng::Sequence::create({large, small})));
+                     })}));
                 dot->setVisible(false);
             }
             whiteDots_.push_back(white);
@@ -134,21 +141,26 @@ void LevelLayer::storeTouchPoint(const eng::Vec2& location, bool raiseForCrossha
 bool LevelLayer::onTouchBegan(eng::Touch* touch) {
     inactiveSeconds_ = 0;
     storeTouchPoint(touch->getLocation(), false);
-    if (aimingMethod_ == 0 && myBall_) getEyesightPicutre(myBall_->GetColor());
-    if (mode_) mode_->OnFingerDown();
+    if (aimingMethod_ == 0 && myBall_)
+        getEyesightPicutre(myBall_->GetColor());
+    if (mode_)
+        mode_->OnFingerDown();
     return true;
 }
 
 void LevelLayer::onTouchMoved(eng::Touch* touch) {
     storeTouchPoint(touch->getLocation(), true);
-    if (!dragging_) dragThresholdPassed(touch->getLocation());
-    if (dragging_ && mode_) mode_->OnFingerMove();
+    if (!dragging_)
+        dragThresholdPassed(touch->getLocation());
+    if (dragging_ && mode_)
+        mode_->OnFingerMove();
 }
 
 void LevelLayer::onTouchEnded(eng::Touch* touch) {
     dragging_ = false;
     storeTouchPoint(touch->getLocation(), true);
-    if (mode_) mode_->OnFingerUp(myBall_.get(), -1);
+    if (mode_)
+        mode_->OnFingerUp(myBall_.get(), -1);
     dragStart_ = eng::Vec2();
 }
 
@@ -178,8 +190,10 @@ bool LevelLayer::isMyBallOnCannon() {
 }
 
 void LevelLayer::getEyesightPicutre(int colour) {
-    if (colour > 8) colour = 1;
-    if (colour == eyesightColour_ || colour < 1 || !target_) return;
+    if (colour > 8)
+        colour = 1;
+    if (colour == eyesightColour_ || colour < 1 || !target_)
+        return;
     eyesightColour_ = colour;
     char name[32];
     std::snprintf(name, sizeof name, "eyesight_%d.png", colour);
@@ -187,7 +201,9 @@ void LevelLayer::getEyesightPicutre(int colour) {
         target_->setSpriteFrame(frame);
 }
 
-float LevelLayer::GetCannonRotation() { return members()->cannonAngle; }
+float LevelLayer::GetCannonRotation() {
+    return members()->cannonAngle;
+}
 
 void LevelLayer::SetCannonRotation(const float& angle) {
     const float clamped = std::clamp(angle, -kMaxCannonRotation, kMaxCannonRotation);
@@ -202,11 +218,13 @@ void LevelLayer::SetCannonRotation(const float& angle) {
         const int boost = arcade ? static_cast<int>(arcade->GetCurrentBoost()) : 0;
         Ball* source = myBall_ && myBall_->GetSprite()->isVisible() ? myBall_.get() : nextBall_.get();
         const eng::Color3B colour = source ? Ball::GetColor(source) : eng::Color3B{255, 255, 255};
-        if (colour != dotColour_) tintDots(colour);
+        if (colour != dotColour_)
+            tintDots(colour);
         SharedMembers* m = members();
         const float dx = m->touchX - cannonOrigPos_.x;
         m->aimSlope = dx != 0.f ? (m->touchY - cannonOrigPos_.y) / dx : 0.0;
-        if (!computeGuidePath(clamped, boost == kFireball)) return;
+        if (!computeGuidePath(clamped, boost == kFireball))
+            return;
         placeDots(guidePath_, boost == kFireball);
     }
     members()->cannonAngle = clamped;
@@ -224,7 +242,8 @@ bool LevelLayer::computeGuidePath(float angle, bool fireball) {
     RezedosAlgorithm& algorithm = mode_->GetAlgorithm();
     algorithm.CreateDeltas(angle, rezedosNode_->convertToNodeSpace(cannonOrigPos_));
     for (int bounce = 0; bounce <= RezedosAlgorithm::kMaxBounces; ++bounce) {
-        if (m->levelSceneClosed) return false;
+        if (m->levelSceneClosed)
+            return false;
         if (m->wallHit) {
             m->wallHit = false;
             m->pathDx = -m->pathDx;
@@ -235,7 +254,8 @@ bool LevelLayer::computeGuidePath(float angle, bool fireball) {
         }
         const eng::Vec2 next = algorithm.CalculateMove(this, nullptr);
         guidePath_.push_back(rezedosNode_->convertToWorldSpace(next));
-        if (fireball || !(m->wallHit || m->topHit)) break;
+        if (fireball || !(m->wallHit || m->topHit))
+            break;
     }
     return true;
 }
@@ -249,16 +269,19 @@ void LevelLayer::placeDots(const std::vector<eng::Vec2>& path, bool fireball) {
     size_t dot = 0;
     if (used >= 2) {
         const bool showDots = mode_ && !mode_->GetIfTouched() && !mode_->GetIsGameEnded();
-        const float boardTop = static_cast<float>(rezedosNode_->convertToWorldSpace(eng::Vec2(0.f, static_cast<float>(m->boardTopY))).y);
+        const float boardTop = static_cast<float>(
+            rezedosNode_->convertToWorldSpace(eng::Vec2(0.f, static_cast<float>(m->boardTopY))).y);
         eng::Vec2 current = path[0];
         float s = stepLength;
         for (size_t k = 1; k < used && dot < whiteDots_.size(); ++k) {
             eng::Vec2 end = path[k];
             eng::Vec2 dir = end - path[k - 1];
             const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-            if (length <= 0.f) continue;
+            if (length <= 0.f)
+                continue;
             dir = eng::Vec2(dir.x / length, dir.y / length);
-            if (superAim || path.size() == 2) end = end + dir * s;
+            if (superAim || path.size() == 2)
+                end = end + dir * s;
             int kept = 0;
             while (dot < whiteDots_.size()) {
                 const eng::Vec2 at = current + dir * s;
@@ -275,12 +298,14 @@ void LevelLayer::placeDots(const std::vector<eng::Vec2>& path, bool fireball) {
                     break;
                 }
                 const bool above = fireball ? at.y > boardTop + d : (dir.y > 0.f && at.y > end.y);
-                if (above) break;
+                if (above)
+                    break;
                 current = at;
                 s = stepLength;
                 ++dot;
                 ++kept;
-                if (!superAim && k == 2 && kept >= 2) break;
+                if (!superAim && k == 2 && kept >= 2)
+                    break;
             }
         }
     }
@@ -291,23 +316,24 @@ void LevelLayer::placeDots(const std::vector<eng::Vec2>& path, bool fireball) {
 }
 
 void LevelLayer::SetTargetVisibility(const bool& visible) {
-    if (!whiteDotsBatch_ || !target_) return;
+    if (!whiteDotsBatch_ || !target_)
+        return;
     switch (aimingMethod_) {
-    case 1:
-        whiteDotsBatch_->setVisible(visible);
-        colourDotsBatch_->setVisible(visible);
-        target_->setVisible(false);
-        break;
-    case 0:
-        target_->setVisible(visible);
-        whiteDotsBatch_->setVisible(false);
-        colourDotsBatch_->setVisible(false);
-        break;
-    default:
-        target_->setVisible(false);
-        whiteDotsBatch_->setVisible(false);
-        colourDotsBatch_->setVisible(false);
-        break;
+        case 1:
+            whiteDotsBatch_->setVisible(visible);
+            colourDotsBatch_->setVisible(visible);
+            target_->setVisible(false);
+            break;
+        case 0:
+            target_->setVisible(visible);
+            whiteDotsBatch_->setVisible(false);
+            colourDotsBatch_->setVisible(false);
+            break;
+        default:
+            target_->setVisible(false);
+            whiteDotsBatch_->setVisible(false);
+            colourDotsBatch_->setVisible(false);
+            break;
     }
 }
 

@@ -21,7 +21,9 @@ constexpr float BOOST_CLICK_DELAY_TIME = 0.05f;
 constexpr float kSamePlace = 1.4210855e-14f;
 constexpr uint16_t kBallCategory = 0x0001;
 
-SharedMembers* members() { return SharedMembers::getInstance(); }
+SharedMembers* members() {
+    return SharedMembers::getInstance();
+}
 
 }  // namespace
 
@@ -43,22 +45,26 @@ Ball* LevelLayer::createBallAt(int row, int col, bool /*flag*/) {
 
 void LevelLayer::addBallChild(Ball* ball, bool upper) {
     RezedosNode* node = upper ? upperNode_ : rezedosNode_;
-    if (node && ball) node->addRezedo(ball);
+    if (node && ball)
+        node->addRezedo(ball);
 }
 
-void LevelLayer::MoveBoard(bool /*down*/, bool /*animate*/, int /*first*/, int rows, std::function<void()> done,
-                           bool /*flag*/) {
+void LevelLayer::MoveBoard(bool /*down*/, bool /*animate*/, int /*first*/, int rows,
+                           std::function<void()> done, bool /*flag*/) {
     SharedMembers* m = members();
     m->greatestRow = rows;
-    if (mode_) mode_->SetIfTouched(true);
+    if (mode_)
+        mode_->SetIfTouched(true);
     const float d = static_cast<float>(m->ballSize);
     const float targetY = std::max(0.f, d * static_cast<float>(rows - kRowsToBoardStart) * 0.85f);
     const eng::Vec2 target(0.f, targetY);
     const eng::Vec2 from = rezedosNode_->getPosition();
     const eng::Vec2 offset = from - target;
     if (offset.x * offset.x + offset.y * offset.y < kSamePlace) {
-        if (done) done();
-        if (mode_) mode_->SetIfTouched(false);
+        if (done)
+            done();
+        if (mode_)
+            mode_->SetIfTouched(false);
         rezedosNode_->runAction(eng::Sequence::create(
             {eng::DelayTime::create(BOOST_CLICK_DELAY_TIME),
              eng::CallFunc::create([] { BoostManager::getInstance()->UnblockBoostButton(); })}));
@@ -85,7 +91,8 @@ void LevelLayer::moveBoardNow() {
     rezedosNode_->stopActionByTag(kBoardMoveTag);
     eng::Action* move = rezedosNode_->runAction(eng::Sequence::create(
         {eng::MoveTo::create(seconds, boardMove_.target), eng::CallFunc::create([done] {
-             if (done) done();
+             if (done)
+                 done();
          }),
          eng::CallFunc::create([self] {
              BucketManager* bucket = BucketManager::getInstance();
@@ -101,8 +108,10 @@ void LevelLayer::moveBoardNow() {
 void LevelLayer::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
     for (auto& [ball, inUse] : pool_) {
-        if (out.size() >= wanted) break;
-        if (inUse || !ball) continue;
+        if (out.size() >= wanted)
+            break;
+        if (inUse || !ball)
+            continue;
         ball->GetSprite()->setVisible(true);
         inUse = true;
         out.push_back(ball);
@@ -116,30 +125,38 @@ void LevelLayer::AllocBallsToFall(int count, std::vector<Ball*>& out) {
 }
 
 void LevelLayer::ReleaseBallToFall(Ball* ball) {
-    if (!ball) return;
+    if (!ball)
+        return;
     b2Body* body = ball->GetBody();
     if (body && world_ && !world_->IsLocked()) {
         body->SetType(b2_staticBody);
         ball->GetSprite()->SetUsePhysics(false);
     }
-    if (body) body->SetLinearDamping(0.1f);
+    if (body)
+        body->SetLinearDamping(0.1f);
     ball->GetSprite()->setVisible(false);
     ball->setNone(true, true);
     auto found = pool_.find(ball);
-    if (found != pool_.end()) found->second = false;
+    if (found != pool_.end())
+        found->second = false;
 }
 
 void LevelLayer::EndContact(b2Contact* contact) {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
     b2Fixture* other = nullptr;
-    if (a->IsSensor() && b->GetFilterData().categoryBits == kBallCategory) other = b;
-    if (b->IsSensor() && a->GetFilterData().categoryBits == kBallCategory) other = a;
-    if (!other) return;
+    if (a->IsSensor() && b->GetFilterData().categoryBits == kBallCategory)
+        other = b;
+    if (b->IsSensor() && a->GetFilterData().categoryBits == kBallCategory)
+        other = a;
+    if (!other)
+        return;
     auto* ball = reinterpret_cast<Ball*>(other->GetUserData().pointer);
-    if (!ball || ball->GetColor() == COLOR_NONE) return;
+    if (!ball || ball->GetColor() == COLOR_NONE)
+        return;
     b2Body* body = other->GetBody();
-    if (body->GetLinearVelocity().y > 0.f) return;
+    if (body->GetLinearVelocity().y > 0.f)
+        return;
     body->SetAwake(false);
     body->SetLinearVelocity(b2Vec2(0.f, 0.f));
     body->SetAngularVelocity(0.f);

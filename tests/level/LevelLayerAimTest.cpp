@@ -19,10 +19,20 @@ namespace {
 class LevelLayerAimTest : public LevelSceneFixture {
 protected:
     ArcadeLevelLayer* readyLevel() {
-        ArcadeLevelLayer* layer = startLevel(oneLevel(
-            {{0, 0, 1}, {0, 1, 2}, {0, 2, 1}, {0, 3, 2}, {0, 4, 1}, {0, 5, 2}, {0, 6, 1}, {0, 7, 2}, {0, 8, 1},
-             {0, 9, 2}, {0, 10, 1}, {1, 3, 2}, {1, 4, 1}},
-            10));
+        ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 0, 1},
+                                                       {0, 1, 2},
+                                                       {0, 2, 1},
+                                                       {0, 3, 2},
+                                                       {0, 4, 1},
+                                                       {0, 5, 2},
+                                                       {0, 6, 1},
+                                                       {0, 7, 2},
+                                                       {0, 8, 1},
+                                                       {0, 9, 2},
+                                                       {0, 10, 1},
+                                                       {1, 3, 2},
+                                                       {1, 4, 1}},
+                                                      10));
         settle();
         return layer;
     }
@@ -30,7 +40,8 @@ protected:
         eng::Director::getInstance()->getEventDispatcher()->queueTouch(phase, eng::Vec2(x, y));
     }
     static size_t visibleDots(const ArcadeLevelLayer* layer) {
-        if (layer->WhiteDots().empty() || !layer->WhiteDots()[0]->getParent()->isVisible()) return 0;
+        if (layer->WhiteDots().empty() || !layer->WhiteDots()[0]->getParent()->isVisible())
+            return 0;
         size_t count = 0;
         for (const eng::Sprite* dot : layer->WhiteDots()) count += dot->isVisible() ? 1 : 0;
         return count;
@@ -92,7 +103,8 @@ TEST_F(LevelLayerAimTest, AStraightShotDrawsDotsOneStepPastTheContact) {
     const float stepLength = 0.6f * static_cast<float>(puzzle::SharedMembers::getInstance()->ballSize);
     float highest = 0.f;
     for (const eng::Sprite* dot : layer->WhiteDots())
-        if (dot->isVisible()) highest = std::max(highest, dot->getPosition().y);
+        if (dot->isVisible())
+            highest = std::max(highest, dot->getPosition().y);
     EXPECT_GT(highest, contactY);
     EXPECT_LE(highest, contactY + stepLength + 1e-3f);
 }
@@ -106,7 +118,8 @@ TEST_F(LevelLayerAimTest, WithoutSuperAimTheSecondSegmentKeepsTwoDots) {
     const eng::Vec2 bounce = layer->GuidePath()[1];
     size_t pastBounce = 0;
     for (const eng::Sprite* dot : layer->WhiteDots())
-        if (dot->isVisible() && dot->getPosition().y > bounce.y) ++pastBounce;
+        if (dot->isVisible() && dot->getPosition().y > bounce.y)
+            ++pastBounce;
     EXPECT_EQ(pastBounce, 2u);
 }
 

@@ -36,7 +36,8 @@ TEST_F(LevelLayerBoardTest, TheBoardMovesByRowsPastNineAtItsPace) {
         eng::Node* board = layer->GetRezedosNode();
         board->setPosition(eng::Vec2(0.f, c.startY * d));
         bool done = false;
-        layer->MoveBoard(false, true, 0, c.rows, [&done] { done = true; }, false);
+        layer->MoveBoard(
+            false, true, 0, c.rows, [&done] { done = true; }, false);
         EXPECT_TRUE(layer->Mode()->GetIfTouched());
         eng::Action* move = board->getActionByTag(puzzle::LevelLayer::kBoardMoveTag);
         ASSERT_NE(move, nullptr);
@@ -56,7 +57,8 @@ TEST_F(LevelLayerBoardTest, ABoardAlreadyInPlaceCallsBackAtOnce) {
     settle();
     layer->Mode()->SetIfTouched(true);
     bool done = false;
-    layer->MoveBoard(false, true, 0, 9, [&done] { done = true; }, false);
+    layer->MoveBoard(
+        false, true, 0, 9, [&done] { done = true; }, false);
     EXPECT_TRUE(done);
     EXPECT_FALSE(layer->Mode()->GetIfTouched());
 }

@@ -17,7 +17,8 @@ class LevelLayerTest : public LevelSceneFixture {};
 TEST_F(LevelLayerTest, SetUpPlacesTheBoardForTheWindowWidth) {
     for (const float width : {720.f, 480.f}) {
         SCOPED_TRACE(width);
-        ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 0, 1}, {0, 10, 2}}, 10), 1, eng::Size(width, width * 16.f / 9.f));
+        ArcadeLevelLayer* layer =
+            startLevel(oneLevel({{0, 0, 1}, {0, 10, 2}}, 10), 1, eng::Size(width, width * 16.f / 9.f));
         ASSERT_NE(layer, nullptr);
         const puzzle::SharedMembers* m = puzzle::SharedMembers::getInstance();
         const double d = m->ballSize;
@@ -91,7 +92,8 @@ TEST_F(LevelLayerTest, ATornDownSceneWithFallingBodiesReleasesThemFirst) {
     std::vector<puzzle::Ball*> falling;
     layer->AllocBallsToFall(40, falling);
     for (puzzle::Ball* ball : falling)
-        if (ball->GetBody()) ball->GetBody()->SetType(b2_dynamicBody);
+        if (ball->GetBody())
+            ball->GetBody()->SetType(b2_dynamicBody);
     settle(0.2f);
     runScene();  // the level scene goes; the sanitizers catch a body freed twice or after the world
     SUCCEED();

@@ -35,13 +35,13 @@ void LevelSceneFixture::TearDown() {
     eng::PlatformView::setDefaultFrameSize(savedWindow_);
 }
 
-std::string LevelSceneFixture::oneLevel(const std::vector<Cell>& cells, int moves, int star1, int star2, int star3,
-                                        int cannon1, int cannon2) {
+std::string LevelSceneFixture::oneLevel(const std::vector<Cell>& cells, int moves, int star1, int star2,
+                                        int star3, int cannon1, int cannon2) {
     std::ostringstream json;
     int rows = 1;
-    json << "{\"tag\": \"TEST\", \"levels\": [{\"goal_type\": 1, \"colors\": [1, 2, 3], \"star_scores\": [" << star1
-         << ", " << star2 << ", " << star3 << "], \"moves\": " << moves << ", \"cannon_colors\": [" << cannon1 << ", "
-         << cannon2 << "], \"cells\": [";
+    json << "{\"tag\": \"TEST\", \"levels\": [{\"goal_type\": 1, \"colors\": [1, 2, 3], \"star_scores\": ["
+         << star1 << ", " << star2 << ", " << star3 << "], \"moves\": " << moves << ", \"cannon_colors\": ["
+         << cannon1 << ", " << cannon2 << "], \"cells\": [";
     for (size_t i = 0; i < cells.size(); ++i) {
         json << (i ? ", " : "") << "{\"row\": " << cells[i].row << ", \"col\": " << cells[i].col
              << ", \"type\": " << cells[i].colour << "}";
@@ -57,7 +57,8 @@ puzzle::ArcadeLevelLayer* LevelSceneFixture::startLevel(const std::string& setJs
     std::string error;
     const auto set = levelset::LevelSetJson::parse(setJson, error);
     EXPECT_TRUE(set) << error;
-    if (!set) return nullptr;
+    if (!set)
+        return nullptr;
     installLevels(set->levels);
     puzzle::SharedMembers::getInstance()->gameMode = 0;
     puzzle::LevelsFactory::getInstance()->SetCurrentLevel(level);
@@ -67,4 +68,6 @@ puzzle::ArcadeLevelLayer* LevelSceneFixture::startLevel(const std::string& setJs
     return SceneLayer::as<puzzle::ArcadeLevelLayer>(scene);
 }
 
-void LevelSceneFixture::settle(float seconds) { step(static_cast<int>(seconds / kFrame + 0.5f)); }
+void LevelSceneFixture::settle(float seconds) {
+    step(static_cast<int>(seconds / kFrame + 0.5f));
+}
