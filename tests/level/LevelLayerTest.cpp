@@ -86,6 +86,25 @@ TEST_F(LevelLayerTest, AOneShotLevelIsWonByItsShot) {
     EXPECT_EQ(layer->getTotalScore(), 30);
 }
 
+TEST_F(LevelLayerTest, TouchesComeBackOnceEveryDropInReported) {
+    ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}, 10));
+    ASSERT_NE(layer, nullptr);
+    settle();
+    layer->HandlePowerups({2, 1, 0});
+    EXPECT_FALSE(layer->isTouchEnabled());
+    settle(2.f);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    EXPECT_EQ(layer->GetBombRezedos().size(), 2u);
+}
+
+TEST_F(LevelLayerTest, ADropInThatFindsNoBubbleGivesTouchesBackAtOnce) {
+    ArcadeLevelLayer* layer = startLevel(oneLevel({}, 10));
+    ASSERT_NE(layer, nullptr);
+    settle();
+    layer->HandlePowerups({1, 1, 0});
+    EXPECT_TRUE(layer->isTouchEnabled());
+}
+
 TEST_F(LevelLayerTest, ATornDownSceneWithFallingBodiesReleasesThemFirst) {
     ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 0, 1}}, 10));
     ASSERT_NE(layer, nullptr);
