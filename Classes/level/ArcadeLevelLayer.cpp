@@ -178,9 +178,10 @@ void ArcadeLevelLayer::createStartPopup() {
         startPopup_->removeFromParent();
         startPopup_.reset(nullptr);
     }
-    eng::RefPtr<ArcadeLevelLayer> self(this);
+    // The popup is this layer's child and its steps run on this layer, so they never outlive it;
+    // holding the layer from them would keep it alive in a cycle.
     BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "pop_minimum.json", "", [self] { self->paused_ = false; }, nullptr, false, false, false);
+        this, "pop_minimum.json", "", [this] { paused_ = false; }, nullptr, false, false, false);
     if (!popup) {
         ENG_LOGW("level", "no start popup: the level starts at once");
         paused_ = false;
@@ -192,7 +193,7 @@ void ArcadeLevelLayer::createStartPopup() {
     if (eng::Node* firstTry = popup->getChildByName("first_try"))
         firstTry->setVisible(false);
     startPopupShowing_ = true;
-    popup->Open([self] { self->OpenStartPopup(); });
+    popup->Open([this] { OpenStartPopup(); });
 }
 
 void ArcadeLevelLayer::OpenStartPopup() {
@@ -201,21 +202,19 @@ void ArcadeLevelLayer::OpenStartPopup() {
         BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetInGameStartSound(),
                                                         false);
     ENG_LOGI("level", "Level : %d Score : %d  GameMode = Puzzle", getCurrentLevelFromFactory(), totalScore_);
-    eng::RefPtr<ArcadeLevelLayer> self(this);
-    runAction(eng::Sequence::create({eng::CallFunc::create([self] {
-                                         if (members()->levelSceneClosed || !self->startPopup_)
+    runAction(eng::Sequence::create({eng::CallFunc::create([this] {
+                                         if (members()->levelSceneClosed || !startPopup_)
                                              return;
-                                         if (eng::Node* firstTry =
-                                                 self->startPopup_->getChildByName("first_try"))
+                                         if (eng::Node* firstTry = startPopup_->getChildByName("first_try"))
                                              firstTry->setVisible(false);
-                                         self->startPopup_->OpenSecondary();
+                                         startPopup_->OpenSecondary();
                                      }),
-                                     eng::DelayTime::create(1.4f), eng::CallFunc::create([self] {
-                                         if (members()->levelSceneClosed || !self->startPopup_)
+                                     eng::DelayTime::create(1.4f), eng::CallFunc::create([this] {
+                                         if (members()->levelSceneClosed || !startPopup_)
                                              return;
-                                         self->startPopup_->Close(nullptr, [self] {
+                                         startPopup_->Close(nullptr, [this] {
                                              members()->levelStarted = true;
-                                             self->startPopupShowing_ = false;
+                                             startPopupShowing_ = false;
                                          });
                                      })}));
 }

@@ -60,6 +60,8 @@ puzzle::ArcadeLevelLayer* LevelSceneFixture::startLevel(const std::string& setJs
     if (!set)
         return nullptr;
     installLevels(set->levels);
+    puzzle::LevelLayer::PreloadCaching();
+    puzzle::ArcadeLevelLayer::PreloadCaching();
     puzzle::SharedMembers::getInstance()->gameMode = 0;
     puzzle::LevelsFactory::getInstance()->SetCurrentLevel(level);
     eng::Scene* scene = puzzle::ArcadeLevelLayer::createScene({0, 0, 0}, nullptr, false);

@@ -10,7 +10,7 @@ class ArcadeLevelLayer;
 }
 
 // The level scene's tests' fixture: the built assets, a window of the given size, fresh boost and
-// bucket state, levels installed as "test.bin" and the real scene made by
+// bucket state, levels installed as "test.bin", the scene's caches preloaded and the real scene made by
 // ArcadeLevelLayer::createScene and SceneLayer::setScene, running on the stepped director.
 //
 // Typical use:
