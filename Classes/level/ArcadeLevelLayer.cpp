@@ -66,6 +66,7 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     // The mode's pending steps hold it; the bubbles leave the board while the managers exist.
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
+    UndoManager::getInstance()->ClearRezedosMapCopy();
     releaseBodies();
 }
 

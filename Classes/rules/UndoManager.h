@@ -35,6 +35,9 @@ public:
     Ball* GetRezedoAtIndex(int row, int col) const;
     // The copy of the board taken as a shot leaves; no copy is taken until the undo rules exist.
     void SaveRezedosMapCopy(b2World* /*world*/, BaseRezedosMode* /*mode*/) {}
+    // Drops the saved copy (its bubbles' bodies go with it; the level scene calls it before its
+    // world goes).
+    void ClearRezedosMapCopy() { savedBoard_.clear(); }
     // The moves left as the head-up display shows them.
     void SetMovesLeft(int moves) { movesLeft_ = moves; }
 
