@@ -33,4 +33,6 @@ Ball* UndoManager::GetRezedoAtIndex(int row, int col) const {
     return copy == savedRow->second.end() ? nullptr : copy->second.get();
 }
 
+void UndoManager::ClearRezedosMapCopy() { savedBoard_.clear(); }
+
 }  // namespace puzzle

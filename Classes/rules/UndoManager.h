@@ -37,7 +37,7 @@ public:
     void SaveRezedosMapCopy(b2World* /*world*/, BaseRezedosMode* /*mode*/) {}
     // Drops the saved copy (its bubbles' bodies go with it; the level scene calls it before its
     // world goes).
-    void ClearRezedosMapCopy() { savedBoard_.clear(); }
+    void ClearRezedosMapCopy();
     // The moves left as the head-up display shows them.
     void SetMovesLeft(int moves) { movesLeft_ = moves; }
 
