@@ -104,6 +104,8 @@ std::vector<LayoutCase> layoutCases() {
         {"rate_us_deal_claim", {{"collect_btn", B}, {"x_btn", B}, {"gift_amount", Kind::Bitmap}}},
         {"rate_us_deal", {{"collect_btn", B}, {"x_btn", B}, {"rate_title2", Kind::Bitmap}}},
         {"welcome_back_popup", {{"collect_btn", B}, {"x_btn", B}}},
+        {"pop_minimum",
+         {{"first_try", Kind::Text}, {"first_try_panel", Kind::Image}, {"hard_panel", Kind::Image}}},
     };
     std::vector<std::string> seen;
     for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {
