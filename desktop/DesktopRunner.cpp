@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +134,15 @@ SDL_Point DesktopRunner::fitWindow(const eng::Size& frame, const SDL_Point& avai
 }
 
 int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
+    if (!options_.script.empty()) {
+        std::string error;
+        script_ = InputScript::load(options_.script, error);
+        if (!script_) {
+            ENG_LOGE("runner", "%s", error.c_str());
+            std::fprintf(stderr, "bubbles: %s\n", error.c_str());
+            return kUnusableOption;
+        }
+    }
     if (!setUpFiles() || !setUpHost())
         return kUnusableOption;
     if (!options_.headless && !openWindow()) {
@@ -147,11 +157,11 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
     std::unique_ptr<eng::SdlRenderer> drawing;
     if (window_) {
         drawing = eng::SdlRenderer::createForWindow(window_, frame);
-    } else if (!options_.screenshot.empty()) {
+    } else if (!options_.screenshot.empty() || (script_ && script_->hasScreenshots())) {
         drawing = eng::SdlRenderer::createOffscreen(frame);
     }
     if (drawing) {
-        drawing->setKeepLastFrame(!options_.screenshot.empty());
+        drawing->setKeepLastFrame(!options_.screenshot.empty() || (script_ && script_->hasScreenshots()));
         sdlRenderer_ = drawing.get();
         renderer_ = std::move(drawing);
     } else {
@@ -171,7 +181,7 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
              frame.width, frame.height);
     runFrames(stop);
 
-    int status = 0;
+    int status = scriptFailed_ ? 1 : 0;
     if (!options_.screenshot.empty()) {
         if (sdlRenderer_ && sdlRenderer_->writePng(options_.screenshot)) {
             ENG_LOGI("runner", "screenshot written to %s", options_.screenshot.c_str());
@@ -304,8 +314,67 @@ void DesktopRunner::runFrames(const volatile std::sig_atomic_t* stop) {
         }
         if ((stop && *stop) || director->isEnded())
             break;
+        applyScriptInput(frame);
         director->mainLoop(dt);
+        if (finishScriptFrame(frame))
+            break;
     }
+}
+
+void DesktopRunner::applyScriptInput(unsigned long long frame) {
+    if (!script_)
+        return;
+    const std::vector<InputScript::Command>& commands = script_->commands();
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    for (size_t i = scriptNext_; i < commands.size() && commands[i].frame == frame; ++i) {
+        const InputScript::Command& command = commands[i];
+        if (command.kind == InputScript::Kind::Screenshot || command.kind == InputScript::Kind::Quit)
+            continue;
+        ENG_LOGI("runner", "script: %s", InputScript::describe(command).c_str());
+        const int x = static_cast<int>(command.x);
+        const int y = static_cast<int>(command.y);
+        switch (command.kind) {
+            case InputScript::Kind::Down:
+                queueTouch(eng::TouchPhase::Began, x, y);
+                break;
+            case InputScript::Kind::Move:
+                queueTouch(eng::TouchPhase::Moved, x, y);
+                break;
+            case InputScript::Kind::Up:
+                queueTouch(eng::TouchPhase::Ended, x, y);
+                break;
+            case InputScript::Kind::Back:
+            case InputScript::Kind::Menu: {
+                const int key = command.kind == InputScript::Kind::Back ? eng::KeyCode::BACK : eng::KeyCode::MENU;
+                input->queueKey(eng::KeyPhase::Pressed, key);
+                input->queueKey(eng::KeyPhase::Released, key);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+bool DesktopRunner::finishScriptFrame(unsigned long long frame) {
+    if (!script_)
+        return false;
+    const std::vector<InputScript::Command>& commands = script_->commands();
+    bool quit = false;
+    for (; scriptNext_ < commands.size() && commands[scriptNext_].frame == frame; ++scriptNext_) {
+        const InputScript::Command& command = commands[scriptNext_];
+        if (command.kind == InputScript::Kind::Screenshot) {
+            ENG_LOGI("runner", "script: %s", InputScript::describe(command).c_str());
+            if (!sdlRenderer_ || !sdlRenderer_->writePng(command.file)) {
+                ENG_LOGE("runner", "the screenshot %s could not be written", command.file.c_str());
+                scriptFailed_ = true;
+            }
+        } else if (command.kind == InputScript::Kind::Quit) {
+            ENG_LOGI("runner", "script: %s", InputScript::describe(command).c_str());
+            quit = true;
+        }
+    }
+    return quit;
 }
 
 bool DesktopRunner::pumpEvents() {

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "InputScript.h"
 #include "RunnerOptions.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/EventDispatcher.h"
@@ -77,6 +79,10 @@ private:
     // scaled to the window) as a touch in world points.
     void queueTouch(eng::TouchPhase phase, int x, int y);
     void setBackground(bool background);
+    // Feeds frame `frame`'s scripted input (before the frame runs).
+    void applyScriptInput(unsigned long long frame);
+    // Writes frame `frame`'s scripted screenshots; true when the script ends the run there.
+    bool finishScriptFrame(unsigned long long frame);
 
     RunnerOptions options_;
     host::SubstituteHost* host_;                // owned by the installed host
@@ -89,4 +95,7 @@ private:
     eng::Vec2 lastTouch_;
     bool background_ = false;
     std::function<eng::Scene*()> firstScene_;
+    std::optional<InputScript> script_;
+    size_t scriptNext_ = 0;  // the first command not yet fed
+    bool scriptFailed_ = false;  // a scripted screenshot could not be written
 };

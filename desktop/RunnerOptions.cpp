@@ -30,7 +30,8 @@ bool parseSize(const std::string& text, eng::Size& out) {
 const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
            "               [--data-dir DIR] [--assets DIR] [--host FILE.json] [--host-log FILE]\n"
-           "               [--offline] [--services FILE.json] [--classic]\n";
+           "               [--offline] [--services FILE.json] [--level N] [--script FILE]\n"
+           "               [--classic]\n";
 }
 
 std::string RunnerOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
@@ -75,6 +76,12 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             ok = value(options.servicesFile);
         } else if (arg == "--classic") {
             options.classic = true;
+        } else if (arg == "--level") {
+            unsigned long long level = 0;
+            ok = value(text) && parseCount(text, level) && level >= 1 && level <= 100000;
+            options.level = static_cast<int>(level);
+        } else if (arg == "--script") {
+            ok = value(options.script);
         } else {
             ok = false;
         }

@@ -27,6 +27,10 @@ struct RunnerOptions {
     std::string servicesFile;
     // Play the classic mode (a board double under the classic menu) in place of the splash.
     bool classic = false;
+    // The level to start in place of the splash (1 and up); 0 starts as usual.
+    int level = 0;
+    // Scripted input and screenshots by frame (InputScript); empty means none.
+    std::string script;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 
 #include "ClassicScene.h"
 #include "DesktopRunner.h"
+#include "app/GameApplication.h"
 #include "app/HostCallbacks.h"
 #include "app/LibraryEntry.h"
 #include "host/substitute/SubstituteHost.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     const volatile std::sig_atomic_t* stop = DesktopRunner::installStopSignals();
     // In place of the device's library-load handler: the game's application object, then the
     // game's callbacks registered with the runner's host before it runs.
-    LibraryEntry::onLibraryLoaded();
+    GameApplication* app = LibraryEntry::onLibraryLoaded();
+    if (options->level > 0)
+        app->setStartLevel(options->level);
     const bool classic = options->classic;
     DesktopRunner runner(std::move(*options));
     if (classic)

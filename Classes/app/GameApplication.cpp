@@ -9,6 +9,9 @@
 #include "app/SplashScene.h"
 #include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
+#include "board/LevelCase.h"
+#include "board/LevelsDataManager.h"
+#include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
 #include "economy/Monetizing.h"
 #include "economy/MonetizingRemoteConfig.h"
@@ -18,12 +21,14 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/PlatformView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/TextureCache.h"
+#include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "online/CrossPromotion.h"
 #include "online/FireBase.h"
@@ -79,9 +84,32 @@ bool GameApplication::applicationDidFinishLaunching() {
     store()->flush();
     Monetizing::getInstance()->setCoinsBalance(Wallet::getInstance()->GetCoinsCount());
 
-    director->runWithScene(SplashScene::createScene());
+    if (startLevel_ > 0) {
+        runStartLevel();
+    } else {
+        director->runWithScene(SplashScene::createScene());
+    }
     puzzle::FireBase::getInstance()->crashlyticsLog("GameApplication::applicationDidFinishLaunching end");
     return true;
+}
+
+void GameApplication::runStartLevel() {
+    LevelCase* levels = LevelCase::getInstance();
+    levels->initLevels();
+    LevelsDataManager::getInstance()->SplitDataAndUpdateInStack();
+    puzzle::LevelLayer::PreloadCaching();
+    puzzle::ArcadeLevelLayer::PreloadCaching();
+    puzzle::SharedMembers::getInstance()->gameMode = 0;
+    int level = startLevel_;
+    const int last = levels->GetGreatestLevel();
+    if (last > 0 && level > last) {
+        ENG_LOGW("app", "level %d is past the level set's end: playing its last level, %d", level, last);
+        level = last;
+    }
+    puzzle::LevelsFactory::getInstance()->SetCurrentLevel(level);
+    eng::Scene* scene = puzzle::ArcadeLevelLayer::createScene({0, 0, 0}, nullptr, false);
+    SceneLayer::setScene(scene);
+    eng::Director::getInstance()->runWithScene(scene);
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -27,6 +27,11 @@ public:
     virtual void applicationWillResignActive();
     virtual void applicationDidBecomeActive();
 
+    // A level to start in place of the splash (1 and up; 0, the default, runs the splash): the
+    // start-up then reads the level sets and stored results, preloads the level scene and runs
+    // level N of the puzzle map (past the set's end its last level, logged).
+    void setStartLevel(int level) { startLevel_ = level; }
+
     // Seconds after coming back at which the time away is added to the played time.
     static constexpr float kPlayedTimeDelay = 0.5f;
     // A return from the rating page within this many seconds of pressing rate means the player
@@ -41,4 +46,8 @@ private:
     // On the map (not the first time after start-up): rebuilds the loading screen's state and
     // asks the cross-promotion service for its carousel.
     void handleMapForeground();
+    // The level scene of the start level as the first scene.
+    void runStartLevel();
+
+    int startLevel_ = 0;
 };

@@ -216,7 +216,7 @@ public:
     float boardLeftX = 0.f;      // x of column 0's centre
     float boardRightX = 0.f;     // x limit of the last column
     double boardTopY = 0.0;      // y of row 0's centre
-    int greatestRow = 0;         // lowest row that holds a bubble
+    int greatestRow = 0;         // one past the lowest row that holds a colour (the row count)
     int visibleRows = 9;         // the level's row count, at least 9
     double ballFrameScale = 0.0; // ballSize over the plain bubble frame's width
     int fallingLineY = 0;        // y below which falling bubbles leave

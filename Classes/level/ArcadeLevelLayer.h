@@ -1,36 +1,155 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include <array>
+#include <functional>
+#include <string>
+
+#include "level/LevelLayer.h"
+#include "rules/ArcadeRezedosModeProtocol.h"
+
+namespace eng {
+class Label;
+class ProgressTimer;
+class Scene;
+}  // namespace eng
+
+class BasePopUp;
 
 namespace puzzle {
 
-// The level scene's layer: the screen on which one puzzle level is played. Code outside the level
-// tells "a level is showing" by this type (the running scene's second child).
+class ArcadeRezedosMode;
+
+// The pre-level powerups: random mines dropped in at the start, random multicolour bubbles, and
+// a third count the scene does not read.
+struct SExtraArcadePowerups {
+    int mines = 0;
+    int multicolour = 0;
+    int unused = 0;
+};
+
+// The level scene's layer: the board screen (LevelLayer) with the game mode of the arcade rules,
+// the head-up display (moves or seconds, score, star bar, level messages) and the start-up of
+// the level. Code outside the level tells "a level is showing" by this type (the running scene's
+// second child).
 //
-// Interim body: no board, no win sequence (never running), an end-popup step, a restart and a
-// moves setter that only log;
-// the scene itself is added to this same class.
+// Made by createScene, completed by SceneLayer::setScene (which calls setScene here). Restarting
+// (newGameButtonClicked) rebuilds the level, the mode and the board as set-up does.
 //
-// Ownership: an engine object owned by its scene. Game thread only.
-class ArcadeLevelLayer : public eng::Layer {
+// Ownership: an engine object owned by its scene; it owns the game mode. Game thread only.
+class ArcadeLevelLayer : public LevelLayer, public ArcadeRezedosModeProtocol {
 public:
+    // Tag of the top bar.
+    static constexpr int kTopBarTag = 323423;
+    // Tags of the full-star overlays: first, second and third star.
+    static constexpr int kStar1Tag = 109;
+    static constexpr int kStar2Tag = 110;
+    static constexpr int kStar3Tag = 111;
+
+    // A new scene holding a new layer (the layer is left out when its init fails).
+    static eng::Scene* createScene(const SExtraArcadePowerups& powerups, eng::Node* parent, bool flag);
     static ArcadeLevelLayer* create();
+    ~ArcadeLevelLayer() override;
+
+    // --- Slots in their order after LevelLayer's ------------------------------------------------
+    // The restart (the in-game menu's new game, replay, undo): `sender` and `type` are not read.
+    virtual void newGameButtonClicked(eng::Ref* sender = nullptr, int type = 0);
+    using LevelLayer::init;
+    virtual bool init(const SExtraArcadePowerups& powerups, eng::Node* parent, bool flag);
+    void MovesChanged(int moves) override;
+    // The mode's current moves := `moves` (the undo, the QA console); the display follows.
+    void SetMoves(int moves);
+    // A popup of the level opened / closed: input and the clock pause while one shows.
+    void OnPopUpOpened() { paused_ = true; }
+    void OnPopUpClosed() { paused_ = false; }
+    void TimeChanged(int elapsed) override;
+    // Interim: the win sequence's animations are not drawn; `done` runs at once.
+    void RunWinAnimations(std::function<void()> done) override;
+    bool IsRandomGift(int) override { return false; }
+    eng::Vec2 GetMovesPosition() override;
+    eng::Vec2 GetRezedoSoapSniperPosition() override { return GetMovesPosition(); }
+    int GravityPercent() override;
+    void BucketBombWasShot() override {}
+    void SetBucketBombRotationAndAim(bool) override {}
+    void SetWhiteBackground() override {}
+    // Drops the pre-level powerups onto the board; touches stay off until every drop-in reported.
+    virtual void HandlePowerups(const SExtraArcadePowerups& powerups);
+    // The clock of timed levels (every second).
+    void levelTime(float dt);
+    // Interim: the menus and boost buttons are not built yet.
+    void EnableAllGameFeatures(bool) override {}
+    int getCurrentLevelFromFactory() const;
+
+    // --- LevelLayer slots the arcade layer fills -------------------------------------------------
+    void setScene(eng::Scene* scene) override;
+    BaseRezedosMode* GetMode() override;
+    void LoadBalls() override;
+    void ScoreAdded(int added, int total) override;
+    void TurnEnded(Ball* ball) override;
+    void OnGameEnd(bool won, EOnGameEndReason reason) override;
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+    static void PreloadCaching();
+
+    // --- The head-up display ---------------------------------------------------------------------
+    void initTopBar();
+    // The start popup's opening step: shows it for a while, then closes it (the clock of a timed
+    // level starts when it has closed).
+    void OpenStartPopup();
+    BasePopUp* getStartPopup() const { return startPopup_.get(); }
+    // Shows a level message image in the window's centre for a while.
+    void CreateMessageNode(const std::string& image);
+    int getMovesLeft() const { return movesLeft_; }
+    int getSecondsLeft() const { return secondsLeft_; }
+    int getStars() const { return stars_; }
+    int getTotalScore() const { return totalScore_; }
+    eng::Label* getMovesLabel() const { return movesLabel_; }
+    eng::Label* getScoreLabel() const { return scoreLabel_; }
+    eng::ProgressTimer* getStarBar() const { return bar_; }
+    // The full-star overlay of a star marker (tags 109-111), null outside the puzzle mode.
+    eng::Node* getStarOverlay(int tag) const;
+    // The bar's target percentage for a total score.
+    static float BarPercentFor(int total, int thirdStarScore);
+    // The star a score change reaches (0 none, 1-3), the highest threshold crossed.
+    static int StarReached(int previous, int total, int star1, int star2, int star3);
 
     // From the win until the end popup opens.
-    bool getIsWinGameSeqRunning() const { return false; }
-    // Prepares and queues the level's end popup (the argument is not used).
+    bool getIsWinGameSeqRunning() const { return winSequenceRunning_; }
+    int getBucketCounter() const;
+    void setBucketCounter(int counter);
+    // Interim: prepares and queues the level's end popup (the argument is not used).
     void gameEndPopup(float unused);
-    // The restart of the level (the in-game menu's new game). Interim: logs, nothing restarts.
-    void newGameButtonClicked(eng::Ref* sender, int type);
-    // The moves display and the mode's moves. Interim: logs.
-    void SetMoves(int moves);
-    // A popup of the level opened / closed (input and timers pause while one shows). Interim:
-    // nothing.
-    void OnPopUpOpened() {}
-    void OnPopUpClosed() {}
+    ArcadeRezedosMode* ArcadeMode() const { return arcadeMode_.get(); }
 
 protected:
     ArcadeLevelLayer() = default;
+    // The scene shows: breadcrumbs, the screen name, this layer as the popup queue's current one
+    // (kind 3), the end not yet handled, then the board scrolls in.
+    void onEnterTransitionDidFinish() override;
+
+private:
+    // The level, the mode and the board, as set-up and a restart build them.
+    void buildLevelAndBoard();
+    // Builds and opens the start popup (a previous one is closed first).
+    void createStartPopup();
+    void updateTargetStep(float dt) { updateTarget(dt); }
+
+    eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
+    eng::RefPtr<BasePopUp> startPopup_;
+    SExtraArcadePowerups powerups_;
+    eng::Node* parent_ = nullptr;
+    eng::Sprite* topBar_ = nullptr;
+    eng::Label* movesLabel_ = nullptr;
+    eng::Label* scoreLabel_ = nullptr;
+    eng::ProgressTimer* bar_ = nullptr;
+    std::array<eng::Node*, 3> starOverlays_{};  // first, second, third star
+    int movesLeft_ = 0;
+    int secondsLeft_ = 0;
+    int totalScore_ = 0;
+    int stars_ = 0;
+    int pendingDropIns_ = 0;
+    bool levelMessageShown_ = false;
+    bool winSequenceRunning_ = false;
 };
 
 }  // namespace puzzle

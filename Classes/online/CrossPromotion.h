@@ -15,6 +15,9 @@ public:
 
     // From current level 11 on, asks the host to show the carousel; below that nothing.
     void startCpCarousel();
+    // Seconds without a touch before the level scene offers the carousel; no remote value is read
+    // yet, so a minute.
+    int getCpCarouseleInActive() const { return 60; }
     // The host holds an offer for `unit`.
     bool hasAdForUnit(const char* unit);
     // False for a null or empty unit or a false `show`; otherwise starts the carousel as

@@ -717,7 +717,7 @@ bool ArcadeRezedosMode::AddRandomMine(std::function<void()> done, const eng::Vec
         [board](Ball* ball) {
             ball->SetIsBomb(true);
             const eng::Vec2 at = worldPositionOf(ball);
-            board->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), true, true, at.x, at.y);
+            board->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), at, false, 1);
         },
         [dolls](Ball* ball) {
             return !(dolls && dolls->GetBaby(ball)) && !ball->GetIsBomb() &&

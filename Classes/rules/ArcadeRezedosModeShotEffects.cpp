@@ -89,11 +89,10 @@ void ArcadeRezedosMode::runBucketBombBlast(Ball* landed) {
     const eng::Vec2 at = worldPositionOf(landed);
     armature->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.2f), eng::CallFunc::create([board, at]() {
-             board->RunExplosionParticles(SharedFiles::getInstance()->GetBurningParticle(), true, true, at.x,
-                                          at.y);
+             board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), at, false, 1);
          }),
          eng::DelayTime::create(0.2f), eng::CallFunc::create([board, at]() {
-             board->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), true, true, at.x, at.y);
+             board->RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), at, false, 1);
          }),
          eng::DelayTime::create(1.5f), eng::RemoveSelf::create()}));
 }

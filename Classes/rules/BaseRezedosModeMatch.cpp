@@ -98,8 +98,7 @@ std::vector<Ball*> BaseRezedosMode::InnerRemoveCalc(int row, int col, int radius
             ball->GetSprite()->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(0.03f), eng::CallFunc::create([board, ball]() {
                      const eng::Vec2 at = worldPositionOf(ball);
-                     board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), true, true, at.x,
-                                         at.y);
+                     board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), at, false, 1);
                  })}));
         }
         if (withArmour && armorOf(protocol_, ball) != 0) {
@@ -281,7 +280,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::crackIce(Ball* ball) {
 BaseRezedosMode::RemovalKind BaseRezedosMode::dryWater(Ball* ball) {
     ball->SetSpreadingType(0);
     const eng::Vec2 at = worldPositionOf(ball);
-    protocol_->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), true, true, at.x, at.y);
+    protocol_->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), at, false, 1);
     return RemovalKind::WaterOff;
 }
 
@@ -364,8 +363,8 @@ void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) 
         const eng::Vec2 at = worldPositionOf(ball);
         first = eng::Sequence::create(
             {eng::CallFunc::create([board, at, files]() {
-                 board->RunParticles(files->GetStarsMagicParticle(), true, true, at.x, at.y);
-                 board->RunParticles(files->GetBurningParticle(), true, true, at.x, at.y);
+                 board->RunParticles(files->GetStarsMagicParticle(), at, false, 1);
+                 board->RunParticles(files->GetBurningParticle(), at, false, 1);
              }),
              eng::DelayTime::create(0.03f)});
         runBombGalaxy(ball, colour);
@@ -483,8 +482,7 @@ eng::FiniteTimeAction* BaseRezedosMode::GetBurningExplodeAnimation(Ball* ball) {
     BaseRezedosModeProtocol* board = protocol_;
     return eng::Sequence::create({eng::CallFunc::create([board, ball]() {
                                       const eng::Vec2 at = worldPositionOf(ball);
-                                      board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
-                                                          true, true, at.x, at.y);
+                                      board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), at, false, 1);
                                   }),
                                   eng::DelayTime::create(0.03f)});
 }
@@ -565,7 +563,7 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         protocol_->ScoreAdded(FallScore(), score_);
         const eng::Vec2 at = worldPositionOf(ball);
         if (k % 7 == 0 || k == count)
-            protocol_->RunParticles(files->GetStarsMagicParticle(), true, true, at.x, at.y);
+            protocol_->RunParticles(files->GetStarsMagicParticle(), at, false, 1);
         if (dolls && dolls->GetBaby(ball)) {
             const std::string frame = dolls->getTeddyFrameName(ball);
             dolls->BallRemoved(ball);

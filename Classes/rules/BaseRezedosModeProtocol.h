@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "board/BoardProtocol.h"
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "rules/EOnGameEndReason.h"
 
 namespace eng {
 class MotionStreak;
 class Node;
+class ParticleSystem;
 }
 
 namespace puzzle {
@@ -59,9 +61,13 @@ public:
     virtual void OnGameOverAnimEnd() = 0;
     // True when no falling bubble is left above the pots.
     virtual bool allRezedosPassedPots() = 0;
-    // One-shot particle effects at a point.
-    virtual void RunParticles(const std::string& name, bool a, bool b, float x, float y) = 0;
-    virtual void RunExplosionParticles(const std::string& name, bool a, bool b, float x, float y) = 0;
+    // One-shot particle effects, started and returned (null for an unknown name; the scene owns
+    // them). `point` is in the bubbles node's space when `convert` is set, else world space.
+    virtual eng::ParticleSystem* RunParticles(const std::string& name, const eng::Vec2& point, bool convert,
+                                              int z) = 0;
+    // An effect read from `plist` at `point` (bubbles node space), tinted by `colour`.
+    virtual eng::ParticleSystem* RunExplosionParticles(const std::string& plist, const eng::Vec2& point, int unused,
+                                                       const eng::Color3B& colour) = 0;
 
     // --- The cannon -----------------------------------------------------------------------------
     // The loaded boost bubble's position (world space); hides it.

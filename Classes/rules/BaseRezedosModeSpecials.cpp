@@ -78,7 +78,7 @@ void BaseRezedosMode::handleElementsAfterExplodeBalls(bool b, int n) {
             ball->SetBinaryStone(0);
             ball->updateSprite();
             const eng::Vec2 at = worldPositionOf(ball);
-            protocol_->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), true, true, at.x, at.y);
+            protocol_->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), at, false, 1);
             cloudHit = true;
             if (b)
                 RemoveAdditional(n);
@@ -299,8 +299,7 @@ void BaseRezedosMode::SpreadSeeds() {
                     waterGroups_[ball->GetUID()] = group;
                     spread.insert(group);
                     const eng::Vec2 at = worldPositionOf(ball);
-                    protocol_->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), true, true,
-                                            at.x, at.y);
+                    protocol_->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), at, false, 1);
                     break;
                 }
                 for (int dir = 0; dir < kDirections; ++dir) {

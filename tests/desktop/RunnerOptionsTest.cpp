@@ -11,7 +11,8 @@ TEST(RunnerOptionsTest, ReadsEveryFlag) {
     const auto options =
         RunnerOptions::parse({"--headless", "--frames", "120", "--size", "360x640", "--screenshot", "out.png",
                               "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--host", "h.json", "--host-log",
-                              "calls.jsonl", "--offline", "--services", "s.json", "--classic"});
+                              "calls.jsonl", "--offline", "--services", "s.json", "--level", "3", "--script",
+                              "in.txt", "--classic"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 120u);
@@ -24,6 +25,8 @@ TEST(RunnerOptionsTest, ReadsEveryFlag) {
     EXPECT_TRUE(options->offline);
     EXPECT_EQ(options->servicesFile, "s.json");
     EXPECT_TRUE(options->classic);
+    EXPECT_EQ(options->level, 3);
+    EXPECT_EQ(options->script, "in.txt");
 }
 
 TEST(RunnerOptionsTest, DefaultsToAPortraitWindowRunningUntilClosed) {
@@ -56,6 +59,10 @@ TEST(RunnerOptionsTest, RefusesBadArguments) {
         {"--frames", "18446744073709551616"},
         {"--size", "18446744073709551617x100"},
         {"--size", "100x99999999999999999999999"},
+        {"--level", "0"},
+        {"--level", "-2"},
+        {"--level"},
+        {"--script"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

@@ -123,6 +123,8 @@ std::vector<LayoutCase> layoutCases() {
         {"leaderboard", {{"x_btn", B}, {"achievements_btn", B}, {"leaderboard_btn", B}}},
         {"instructions", {{"x_btn", B}}},
         {"rate_us", {{"x_btn", B}, {"rate_now_btn", B}, {"never_btn", B}, {"later_btn", B}}},
+        {"pop_minimum",
+         {{"first_try", Kind::Text}, {"first_try_panel", Kind::Image}, {"hard_panel", Kind::Image}}},
     };
     std::vector<std::string> seen;
     for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {

@@ -10,7 +10,7 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
-enum class Shape { Rect, Rounded, Circle, Ring, Bubble, Star, Diamond, Arrow, Glyphs };
+enum class Shape { Rect, Rounded, Circle, Ring, Bubble, Star, Diamond, Arrow, Cannon, Glyphs };
 enum class Pattern { None, Stripes, Dots, Checker };
 
 // One placeholder picture: a file of its own or a frame of a sheet. Sizes are pixels.

@@ -65,7 +65,7 @@ Enum parseName(const cJSON* item, const std::pair<const char*, Enum> (&names)[N]
 constexpr std::pair<const char*, Shape> kShapes[] = {
     {"rect", Shape::Rect},     {"rounded", Shape::Rounded}, {"circle", Shape::Circle},
     {"ring", Shape::Ring},     {"bubble", Shape::Bubble},   {"star", Shape::Star},
-    {"diamond", Shape::Diamond}, {"arrow", Shape::Arrow},   {"glyphs", Shape::Glyphs},
+    {"diamond", Shape::Diamond}, {"arrow", Shape::Arrow},   {"cannon", Shape::Cannon}, {"glyphs", Shape::Glyphs},
 };
 constexpr std::pair<const char*, Pattern> kPatterns[] = {
     {"none", Pattern::None}, {"stripes", Pattern::Stripes}, {"dots", Pattern::Dots}, {"checker", Pattern::Checker}};

@@ -38,6 +38,9 @@ std::vector<Point> unitPolygon(Shape shape) {
             return {{0.5f, 0.f}, {1.f, 0.5f}, {0.5f, 1.f}, {0.f, 0.5f}};
         case Shape::Arrow:  // pointing up
             return {{0.5f, 0.f}, {1.f, 0.5f}, {0.68f, 0.5f}, {0.68f, 1.f}, {0.32f, 1.f}, {0.32f, 0.5f}, {0.f, 0.5f}};
+        case Shape::Cannon:  // a barrel pointing up on a wide base
+            return {{0.36f, 0.f},  {0.64f, 0.f},  {0.66f, 0.58f}, {0.92f, 0.64f},
+                    {1.f, 1.f},    {0.f, 1.f},    {0.08f, 0.64f}, {0.34f, 0.58f}};
         case Shape::Star: {
             std::vector<Point> star;
             for (int i = 0; i < 10; ++i) {
@@ -81,6 +84,7 @@ public:
             case Shape::Star:
             case Shape::Diamond:
             case Shape::Arrow:
+            case Shape::Cannon:
                 return polygonDistance(polygon_, p);
             case Shape::Glyphs:
                 return INFINITY;

@@ -154,10 +154,13 @@ public:
     void ReleaseBallToFall(puzzle::Ball* ball) override { record_.released.push_back(ball); }
     void OnGameOverAnimEnd() override {}
     bool allRezedosPassedPots() override { return true; }
-    void RunParticles(const std::string& name, bool, bool, float, float) override {
+    eng::ParticleSystem* RunParticles(const std::string& name, const eng::Vec2&, bool, int) override {
         record_.particles.push_back(name);
+        return nullptr;
     }
-    void RunExplosionParticles(const std::string&, bool, bool, float, float) override {}
+    eng::ParticleSystem* RunExplosionParticles(const std::string&, const eng::Vec2&, int, const eng::Color3B&) override {
+        return nullptr;
+    }
     eng::Vec2 GetCottonPosition() override { return kCannon; }
     void HideCottonFromCannon() override;
     eng::Node* GetCannon() override { return cannon_; }
