@@ -4,14 +4,12 @@
 
 #include "app/BaseMediaPlayer.h"
 #include "app/JavaCallbacksExecutor.h"
+#include "app/LevelLauncher.h"
 #include "app/LogManager.h"
 #include "app/SceneLayer.h"
 #include "app/SplashScene.h"
 #include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
-#include "board/LevelCase.h"
-#include "board/LevelsDataManager.h"
-#include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
 #include "economy/Monetizing.h"
 #include "economy/MonetizingRemoteConfig.h"
@@ -21,14 +19,12 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/PlatformView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/TextureCache.h"
-#include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "online/CrossPromotion.h"
 #include "online/FireBase.h"
@@ -94,22 +90,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::runStartLevel() {
-    LevelCase* levels = LevelCase::getInstance();
-    levels->initLevels();
-    LevelsDataManager::getInstance()->SplitDataAndUpdateInStack();
-    puzzle::LevelLayer::PreloadCaching();
-    puzzle::ArcadeLevelLayer::PreloadCaching();
-    puzzle::SharedMembers::getInstance()->gameMode = 0;
-    int level = startLevel_;
-    const int last = levels->GetGreatestLevel();
-    if (last > 0 && level > last) {
-        ENG_LOGW("app", "level %d is past the level set's end: playing its last level, %d", level, last);
-        level = last;
-    }
-    puzzle::LevelsFactory::getInstance()->SetCurrentLevel(level);
-    eng::Scene* scene = puzzle::ArcadeLevelLayer::createScene({0, 0, 0}, nullptr, false);
-    SceneLayer::setScene(scene);
-    eng::Director::getInstance()->runWithScene(scene);
+    eng::Scene* level = LevelLauncher::createLevelScene(startLevel_);
+    eng::Director::getInstance()->runWithScene(level ? level : SplashScene::createScene());
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "app/LevelLauncher.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +45,17 @@ bool WelcomeScreen::init() {
     background->setPosition(window.width / 2, window.height / 2);
     addChild(background, 0);
     return true;
+}
+
+void WelcomeScreen::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (!firstStart_ || started_)
+        return;
+    started_ = true;
+    runAction(eng::Sequence::create({eng::DelayTime::create(kPlaySeconds), eng::CallFunc::create([] {
+                                         if (eng::Scene* level = LevelLauncher::createLevelScene(0))
+                                             eng::Director::getInstance()->replaceScene(level);
+                                     })}));
 }
 
 }  // namespace classic

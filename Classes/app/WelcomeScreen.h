@@ -14,9 +14,10 @@ namespace classic {
 // The loading screen's layer: the scene the splash fades into, and the one the game builds again
 // (without showing it) when it comes back to the map.
 //
-// Interim body: shows the loading screen's background ("bg.jpg", when the asset is there) and
-// nothing else; the loading steps, the progress bar and the play button are added to this same
-// class.
+// Interim body: shows the loading screen's background ("bg.jpg", when the asset is there); on the
+// start-up's screen, once it has shown (kPlaySeconds), every player goes into the level scene of
+// their greatest open level, as there is no map yet. The loading steps, the progress bar and the
+// play button are added to this same class.
 //
 // Ownership: an engine object owned by its scene. Game thread only.
 class WelcomeScreen : public eng::Layer {
@@ -36,13 +37,18 @@ public:
     void setGDPROpen(bool open) { gdprOpen_ = open; }
     bool getGDPROpen() const { return gdprOpen_; }
 
+    // Seconds the start-up's screen shows before the level starts.
+    static constexpr float kPlaySeconds = 1.0f;
+
 protected:
     explicit WelcomeScreen(bool firstStart) : firstStart_(firstStart) {}
     bool init() override;
+    void onEnterTransitionDidFinish() override;
 
 private:
     bool firstStart_;
     bool gdprOpen_ = false;
+    bool started_ = false;  // the level was asked for once
 };
 
 }  // namespace classic

@@ -17,6 +17,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -73,6 +74,12 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
 bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, eng::Node* parent, bool /*flag*/) {
     if (!LevelLayer::init())
         return false;
+    // The scene is laid out on its frame art: without it there is no level scene to set up.
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    if (!files->isFileExist("body.png") || !files->isFileExist("banner.png")) {
+        ENG_LOGE("level", "the level scene's frame art (\"body.png\", \"banner.png\") is missing: no level scene");
+        return false;
+    }
     setKeyboardEnabled(true);
     parent_ = parent;
     powerups_ = powerups;
