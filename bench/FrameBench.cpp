@@ -38,12 +38,14 @@ void BM_FrameWithActionsAndTimers(benchmark::State& state) {
         eng::Node* node = eng::Node::create();
         scene->addChild(node);
         for (int a = 0; a < 5; ++a) node->runAction(Drift::create(static_cast<float>(a)));
-        if (n % 2 == 0) node->schedule([&fired](float) { ++fired; }, 0.25f, "tick");
+        if (n % 2 == 0)
+            node->schedule([&fired](float) { ++fired; }, 0.25f, "tick");
     }
     director->mainLoop(1.f / 60.f);
     for (auto _ : state) director->mainLoop(1.f / 60.f);
     benchmark::DoNotOptimize(fired);
-    state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    state.counters["actions"] =
+        static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
     state.counters["timer_firings"] = static_cast<double>(fired);
     director->reset();
 }

@@ -345,7 +345,8 @@ void DesktopRunner::applyScriptInput(unsigned long long frame) {
                 break;
             case InputScript::Kind::Back:
             case InputScript::Kind::Menu: {
-                const int key = command.kind == InputScript::Kind::Back ? eng::KeyCode::BACK : eng::KeyCode::MENU;
+                const int key =
+                    command.kind == InputScript::Kind::Back ? eng::KeyCode::BACK : eng::KeyCode::MENU;
                 input->queueKey(eng::KeyPhase::Pressed, key);
                 input->queueKey(eng::KeyPhase::Released, key);
                 break;

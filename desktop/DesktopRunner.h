@@ -96,6 +96,6 @@ private:
     bool background_ = false;
     std::function<eng::Scene*()> firstScene_;
     std::optional<InputScript> script_;
-    size_t scriptNext_ = 0;  // the first command not yet fed
+    size_t scriptNext_ = 0;      // the first command not yet fed
     bool scriptFailed_ = false;  // a scripted screenshot could not be written
 };

@@ -40,11 +40,15 @@ const char* const kShareTag = "share_button";
 // 1/60 s as a float: 0.016666668.
 constexpr float kFrameInterval = 1.0f / 60.0f;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+eng::UserDefault* store() {
+    return eng::UserDefault::getInstance();
+}
 
 }  // namespace
 
-GameApplication::GameApplication() { std::srand(static_cast<unsigned>(eng::Clock::now())); }
+GameApplication::GameApplication() {
+    std::srand(static_cast<unsigned>(eng::Clock::now()));
+}
 
 GameApplication::~GameApplication() = default;
 
@@ -71,10 +75,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
 
     eng::Director* director = eng::Director::getInstance();
-    if (!director->getView()) director->setView(eng::PlatformView::create(""));
+    if (!director->getView())
+        director->setView(eng::PlatformView::create(""));
     director->setAnimationInterval(kFrameInterval);
 
-    if (store()->getIntegerForKey("first_time_store_shown", 0) == 0) StorePopupManager::getInstance();
+    if (store()->getIntegerForKey("first_time_store_shown", 0) == 0)
+        StorePopupManager::getInstance();
 
     store()->setIntegerForKey("CurrentSession", store()->getIntegerForKey("CurrentSession", 0) + 1);
     store()->flush();
@@ -113,7 +119,8 @@ void GameApplication::applicationWillEnterForeground() {
 
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* running = director->getRunningScene();
-    if (!running) return;
+    if (!running)
+        return;
 
     // The session's start was stored when the game went away, so the time away is counted.
     running->runAction(eng::Sequence::create(
@@ -123,20 +130,26 @@ void GameApplication::applicationWillEnterForeground() {
     handleRateUsReturn();
 
     director->startAnimation();
-    if (members->GetIfMusic()) BaseMediaPlayer::getInstance()->resumeMusic();
+    if (members->GetIfMusic())
+        BaseMediaPlayer::getInstance()->resumeMusic();
 
-    if (SceneLayer::runningAs<puzzle::LevelsMapLayer>()) handleMapForeground();
+    if (SceneLayer::runningAs<puzzle::LevelsMapLayer>())
+        handleMapForeground();
 }
 
-void GameApplication::applicationWillResignActive() { BaseMediaPlayer::getInstance()->pauseMusic(); }
+void GameApplication::applicationWillResignActive() {
+    BaseMediaPlayer::getInstance()->pauseMusic();
+}
 
 void GameApplication::applicationDidBecomeActive() {
-    if (puzzle::SharedMembers::getInstance()->GetIfMusic()) BaseMediaPlayer::getInstance()->resumeMusic();
+    if (puzzle::SharedMembers::getInstance()->GetIfMusic())
+        BaseMediaPlayer::getInstance()->resumeMusic();
 }
 
 void GameApplication::handleShareStatus() {
     LogManager::LogMessage(kShareTag, "C++ application Did Become Active");
-    if (!MonetizingRemoteConfig::getInstance()->isShareButtonActiveRC()) return;
+    if (!MonetizingRemoteConfig::getInstance()->isShareButtonActiveRC())
+        return;
     Monetizing* monetizing = Monetizing::getInstance();
     if (!monetizing->getShareCompletedStatus()) {
         LogManager::LogMessage(kShareTag, "C++ share did not completed");
@@ -164,7 +177,8 @@ void GameApplication::handleShareStatus() {
 }
 
 void GameApplication::handleRateUsReturn() {
-    if (!store()->getBoolForKey("OnRateClicked", false)) return;
+    if (!store()->getBoolForKey("OnRateClicked", false))
+        return;
     puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
     if (static_cast<long long>(eng::Clock::now()) - members->rateClickTime <= kRateReturnSeconds)
         store()->setBoolForKey("rated", false);

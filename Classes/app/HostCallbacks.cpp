@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/JavaCallbacksExecutor.h"
-#include "engine/base/Log.h"
-#include "host/HostCallbackRegistry.h"
-#include "online/ZintrelClient.h"
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
+#include "engine/base/Log.h"
+#include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
+#include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/RateUsFactory.h"
 
@@ -26,7 +26,8 @@ void HostCallbacks::setUserInEea(bool inEea) {
 }
 
 void HostCallbacks::notifyNetWorkConnected() {
-    JavaCallbacksExecutor::getInstance()->executeOnGameThread([] { ZintrelClient::SetHasInternetConnection(true); });
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::SetHasInternetConnection(true); });
 }
 
 void HostCallbacks::notifyNetWorkDisConnected() {
@@ -40,7 +41,8 @@ void HostCallbacks::rateUsFinishedOnGameThread() {
     // A level scene waits for this to show its end popup, whatever the game mode; elsewhere the
     // arcade and Zavavi Rira modes record nothing.
     const int mode = puzzle::SharedMembers::getInstance()->gameMode;
-    if (!SceneLayer::runningAs<puzzle::ArcadeLevelLayer>() && (mode == 1 || mode == 3)) return;
+    if (!SceneLayer::runningAs<puzzle::ArcadeLevelLayer>() && (mode == 1 || mode == 3))
+        return;
     RateUsFactory::getInstance()->nativeRateUsFinished();
 }
 
@@ -83,7 +85,8 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
     add("Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished",
         &HostCallbacks::callBackNativeRateUsFinished);
     add("Java_com_quorvix_monetization_ads_AdsCppManager_setUserInEea", &HostCallbacks::setUserInEea);
-    add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected", &HostCallbacks::notifyNetWorkConnected);
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected",
+        &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
 }

@@ -2,7 +2,6 @@
 
 #include <cjson/cJSON.h>
 
-
 #include "app/JsonNull.h"
 #include "app/JsonNumber.h"
 #include "engine/base/JsonDocument.h"

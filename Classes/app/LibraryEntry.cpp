@@ -22,6 +22,10 @@ GameApplication* LibraryEntry::onLibraryLoaded() {
     return application().get();
 }
 
-GameApplication* LibraryEntry::getApplication() { return application().get(); }
+GameApplication* LibraryEntry::getApplication() {
+    return application().get();
+}
 
-void LibraryEntry::unload() { application().reset(); }
+void LibraryEntry::unload() {
+    application().reset();
+}

@@ -11,13 +11,17 @@ constexpr size_t kLayerIndex = 1;
 }  // namespace
 
 eng::Layer* SceneLayer::of(const eng::Scene* scene) {
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     const auto& children = scene->getChildren();
-    if (children.size() <= kLayerIndex) return nullptr;
+    if (children.size() <= kLayerIndex)
+        return nullptr;
     return dynamic_cast<eng::Layer*>(children[kLayerIndex]);
 }
 
-eng::Layer* SceneLayer::ofRunningScene() { return of(eng::Director::getInstance()->getRunningScene()); }
+eng::Layer* SceneLayer::ofRunningScene() {
+    return of(eng::Director::getInstance()->getRunningScene());
+}
 
 void SceneLayer::setScene(eng::Scene* scene) {
     eng::Layer* layer = of(scene);

@@ -18,17 +18,22 @@ const char* const kSplashImage = "splash_screen.png";
 
 eng::Scene* SplashScene::createScene() {
     eng::Scene* scene = eng::Scene::create();
-    if (SplashScene* layer = create()) scene->addChild(layer);
+    if (SplashScene* layer = create())
+        scene->addChild(layer);
     return scene;
 }
 
-SplashScene* SplashScene::create() { return createWith(new SplashScene()); }
+SplashScene* SplashScene::create() {
+    return createWith(new SplashScene());
+}
 
 bool SplashScene::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     // A missing picture leaves the layer empty; the timed step still runs.
     eng::Sprite* splash = eng::Sprite::create(kSplashImage);
-    if (!splash) return true;
+    if (!splash)
+        return true;
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     const eng::Size size = splash->getContentSize();
     if (size.width > 0 && size.height > 0)

@@ -3,7 +3,8 @@
 #include "app/WeakRefPool.h"
 
 void WeakRef::reset(eng::Ref* object) {
-    if (object) object->retain();
+    if (object)
+        object->retain();
     if (object_) {
         WeakRefPool::getInstance().remove(this);
         eng::Ref* old = object_;
@@ -11,5 +12,6 @@ void WeakRef::reset(eng::Ref* object) {
         old->release();
     }
     object_ = object;
-    if (object_) WeakRefPool::getInstance().add(this);
+    if (object_)
+        WeakRefPool::getInstance().add(this);
 }

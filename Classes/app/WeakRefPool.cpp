@@ -22,7 +22,8 @@ void WeakRefPool::add(WeakRef* weak) {
 void WeakRefPool::remove(WeakRef* weak) {
     std::vector<WeakRef*>& list = entries_[weak->object_];
     auto it = std::find(list.begin(), list.end(), weak);
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void WeakRefPool::update(float /*dt*/) {

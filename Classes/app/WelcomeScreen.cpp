@@ -23,20 +23,26 @@ const char* const kBackground = "bg.jpg";
 
 eng::Scene* WelcomeScreen::createScene(bool firstStart) {
     WelcomeScreen* layer = create(firstStart);
-    if (!layer) return nullptr;
+    if (!layer)
+        return nullptr;
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer);
     return scene;
 }
 
-WelcomeScreen* WelcomeScreen::create(bool firstStart) { return createWith(new WelcomeScreen(firstStart)); }
+WelcomeScreen* WelcomeScreen::create(bool firstStart) {
+    return createWith(new WelcomeScreen(firstStart));
+}
 
 bool WelcomeScreen::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     // The background is optional: without it the screen stays empty.
-    if (!eng::FileUtils::getInstance()->isFileExist(kBackground)) return true;
+    if (!eng::FileUtils::getInstance()->isFileExist(kBackground))
+        return true;
     eng::Sprite* background = eng::Sprite::create(kBackground);
-    if (!background) return true;
+    if (!background)
+        return true;
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     const eng::Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0)

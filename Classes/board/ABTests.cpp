@@ -14,8 +14,10 @@ ABTests* ABTests::getInstance() {
 
 int ABTests::AimingMethod() const {
     int aimType = eng::UserDefault::getInstance()->getIntegerForKey("aimType", 0);
-    if (aimType > 66) return 3;
-    if (aimType > 32) return 2;
+    if (aimType > 66)
+        return 3;
+    if (aimType > 32)
+        return 2;
     return 0;
 }
 
@@ -25,7 +27,8 @@ int ABTests::ComicsMethod() const {
 
 int ABTests::GetLevelsTestGroup() const {
     SharedMembers* members = SharedMembers::getInstance();
-    if (members->gameMode != 2 && members->gameMode != 3) return LEVEL_SELECTION_MODIFIER;
+    if (members->gameMode != 2 && members->gameMode != 3)
+        return LEVEL_SELECTION_MODIFIER;
     return std::min(members->GetCurMedalOfRevovoRazuv() - 1, 1);
 }
 

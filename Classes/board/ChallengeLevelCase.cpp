@@ -68,7 +68,8 @@ const level_class* ChallengeLevelCase::GetLevelByIndex(int level, int group) {
         return nullptr;
     }
     const int perStage = puzzle::SharedMembers::getInstance()->gameMode == 3 ? 10 : 5;
-    const long long index = static_cast<long long>(level) + (static_cast<long long>(group) + 1) * perStage - 1;
+    const long long index =
+        static_cast<long long>(level) + (static_cast<long long>(group) + 1) * perStage - 1;
     if (index < 0 || index >= static_cast<long long>(levels_.size()))
         return &levels_[1];
     return &levels_[static_cast<size_t>(index)];

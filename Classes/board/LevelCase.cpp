@@ -69,7 +69,8 @@ const level_class* LevelCase::GetLevelByIndex(int level, int /*group*/) {
     return loadCurrentLevel(level, activeLoaded(), activeLevels());
 }
 
-const level_class* LevelCase::loadCurrentLevel(int level, bool loaded, const std::vector<level_class>& levels) const {
+const level_class* LevelCase::loadCurrentLevel(int level, bool loaded,
+                                               const std::vector<level_class>& levels) const {
     if (!loaded) {
         ENG_LOGW(kModule, "level %d asked for before its level set was read", level);
         return nullptr;

@@ -32,7 +32,7 @@ LevelCell LevelCell::fromWord(uint32_t word) {
 }
 
 uint32_t LevelCell::toWord() const {
-    return put(type, 0, 5) | put(secondColor, 5, 3) | put(slime, 8, 1) | put(shield, 9, 2) | put(water, 11, 1) |
-           put(fire, 12, 1) | put(winged, 13, 1) | put(ice, 14, 2) | put(countdown, 16, 4) | put(snow, 20, 1) |
-           put(turret, 21, 4) | put(binaryStone, 25, 2);
+    return put(type, 0, 5) | put(secondColor, 5, 3) | put(slime, 8, 1) | put(shield, 9, 2) |
+           put(water, 11, 1) | put(fire, 12, 1) | put(winged, 13, 1) | put(ice, 14, 2) |
+           put(countdown, 16, 4) | put(snow, 20, 1) | put(turret, 21, 4) | put(binaryStone, 25, 2);
 }

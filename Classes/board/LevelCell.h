@@ -14,9 +14,9 @@ struct LevelCell {
     int type = 0;
     int secondColor = 0;  // 0 none; a second colour equal to the type also reads as none
     bool slime = false;
-    int shield = 0;       // armour level 0-3
-    bool water = false;   // spreading seed
-    bool fire = false;    // candy
+    int shield = 0;      // armour level 0-3
+    bool water = false;  // spreading seed
+    bool fire = false;   // candy
     bool winged = false;
     int ice = 0;          // 0-3
     int countdown = 0;    // turns, 0-15

@@ -3,12 +3,15 @@
 #include "board/Ball.h"
 #include "board/BoardProtocol.h"
 
-void LevelInitializer::SetLevel(puzzle::BoardProtocol* board) { SetArrayToZeros(board); }
+void LevelInitializer::SetLevel(puzzle::BoardProtocol* board) {
+    SetArrayToZeros(board);
+}
 
 void LevelInitializer::SetArrayToZeros(puzzle::BoardProtocol* board) {
     for (auto& [row, cells] : board->GetRezedos()) {
         for (auto& [col, ball] : cells) {
-            if (!ball) continue;
+            if (!ball)
+                continue;
             ball->SetColor(puzzle::COLOR_NONE);
             ball->SetSecondaryColor(0);
             ball->SetIsSlime(false);

@@ -56,7 +56,8 @@ std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const
         uint32_t word = 0;
         if (k == 0) {
             if (size - p < 5)
-                return format("inline word of cell %zu at offset %zu runs past the end of the file", i, p + 1);
+                return format("inline word of cell %zu at offset %zu runs past the end of the file", i,
+                              p + 1);
             word = u32(data + p + 1);
             p += 5;
         } else {
@@ -64,7 +65,8 @@ std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const
             p += 1;
             if (entry < dictionary.count) {
                 if (!dictionary.readable[entry])
-                    return format("cell %zu uses dictionary entry %zu, whose word lies past the end", i, entry);
+                    return format("cell %zu uses dictionary entry %zu, whose word lies past the end", i,
+                                  entry);
                 word = dictionary.words[entry];
             }
         }
@@ -89,7 +91,8 @@ LevelSetReader::Result LevelSetReader::read(const uint8_t* data, size_t size) {
     const uint64_t levelCount = uint64_t{data[6]} | uint64_t{data[7]} << 8;
     const uint64_t countAt = kHeadSize + 4 * levelCount + 1;
     if (countAt + 4 > size) {
-        result.problems.push_back(format("the offsets of %" PRIu64 " levels and the dictionary count need %" PRIu64
+        result.problems.push_back(format("the offsets of %" PRIu64
+                                         " levels and the dictionary count need %" PRIu64
                                          " bytes, the file has %zu",
                                          levelCount, countAt + 4, size));
         return result;
@@ -103,8 +106,8 @@ LevelSetReader::Result LevelSetReader::read(const uint8_t* data, size_t size) {
                                          dictionary.count, tableAt + 4 * dictionary.count, size));
         return result;
     }
-    const size_t named = dictionary.count < kMaxDictionaryRefs ? static_cast<size_t>(dictionary.count)
-                                                               : kMaxDictionaryRefs;
+    const size_t named =
+        dictionary.count < kMaxDictionaryRefs ? static_cast<size_t>(dictionary.count) : kMaxDictionaryRefs;
     for (size_t j = 0; j < named; ++j) {
         const uint64_t at = u32(data + tableAt + 4 * j);
         dictionary.readable[j] = at <= size && size - at >= 4;

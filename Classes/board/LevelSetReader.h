@@ -26,11 +26,11 @@ public:
     static constexpr size_t kMaxDictionaryRefs = 255;
 
     struct Result {
-        bool headRead = false;                 // the file held its first 8 bytes
+        bool headRead = false;                  // the file held its first 8 bytes
         std::array<uint8_t, kHeadSize> head{};  // those bytes, zero when not read
-        std::string tag;                       // the 4 tag bytes, up to a first NUL
+        std::string tag;                        // the 4 tag bytes, up to a first NUL
         std::vector<level_class> levels;
-        std::vector<std::string> problems;     // empty for a sound file
+        std::vector<std::string> problems;  // empty for a sound file
     };
 
     static Result read(const uint8_t* data, size_t size);

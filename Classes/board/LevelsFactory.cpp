@@ -24,7 +24,8 @@ bool playingEvent(const SharedMembers& members) {
 }  // namespace
 
 LevelsFactory* LevelsFactory::getInstance() {
-    if (!g_instance) g_instance = new LevelsFactory();
+    if (!g_instance)
+        g_instance = new LevelsFactory();
     return g_instance;
 }
 
@@ -40,14 +41,17 @@ int LevelsFactory::GetGreatestLevel() const {
 
 void LevelsFactory::SetGreatestLevel(int level) {
     SharedMembers* members = SharedMembers::getInstance();
-    if (members->gameMode == 0 && level >= GetGreatestLevel()) members->SetUserGreatestLevel(level);
+    if (members->gameMode == 0 && level >= GetGreatestLevel())
+        members->SetUserGreatestLevel(level);
 }
 
 int LevelsFactory::GetCurrentLevel() const {
     const SharedMembers* members = SharedMembers::getInstance();
-    if (!playingEvent(*members)) return members->GetUserCurrentLevel();
+    if (!playingEvent(*members))
+        return members->GetUserCurrentLevel();
     const int level = members->gameMode == 2 ? revovoRazuvLevel_ : zavaviRiraLevel_;
-    if (level < 0) return 1;
+    if (level < 0)
+        return 1;
     const int last = ChallengeLevelCase::getInstance()->GetGreatestLevel();
     return level > last ? last + 1 : level;
 }
@@ -72,10 +76,12 @@ std::unique_ptr<LevelInitializer> LevelsFactory::GetSelectedLevel() {
         stored = LevelCase::getInstance()->GetLevelByIndex(level, group);
     } else {
         if (LogManager::getInstance()->GetLogActive())
-            LogManager::LogMessage("qa_quest_level_started", "Level :" + std::to_string(level) + " GameMode = Quest");
+            LogManager::LogMessage("qa_quest_level_started",
+                                   "Level :" + std::to_string(level) + " GameMode = Quest");
         stored = ChallengeLevelCase::getInstance()->GetLevelByIndex(level, group);
     }
-    if (!stored) return nullptr;
+    if (!stored)
+        return nullptr;
     return std::make_unique<BinaryLevelInitializer>(*stored);
 }
 
@@ -85,7 +91,8 @@ const level_class& LevelsFactory::GetSelectedLevel(int level) const {
 
 void LevelsFactory::SetCorrectABLevelSet(int level) {
     const int paidAt = RoiOrOrg::getInstance()->GetCurrentLevelWhenUserBecamePremium();
-    if (paidAt == 0) return;
+    if (paidAt == 0)
+        return;
     SharedMembers* members = SharedMembers::getInstance();
     if (paidAt + 1 < level && members->GetBinLevelsType() != 2)
         members->SetBinLevelsType(2);

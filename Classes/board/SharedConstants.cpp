@@ -10,7 +10,9 @@ SharedConstants* SharedConstants::getInstance() {
     return instance;
 }
 
-double SharedConstants::GetPTRatio() const { return SharedMembers::getInstance()->ballSize / 1.5; }
+double SharedConstants::GetPTRatio() const {
+    return SharedMembers::getInstance()->ballSize / 1.5;
+}
 
 int SharedConstants::GetMinMovigPixels() const {
     return static_cast<int>(eng::Director::getInstance()->getWinSize().width * 0.01);

@@ -9,8 +9,9 @@ namespace {
 const char* const kShoot[] = {"sounds_ogg/shoot1.ogg", "sounds_ogg/shoot2.ogg", "sounds_ogg/shoot3.ogg"};
 const char* const kShortShoot[] = {"sounds_ogg/short_shoot1.ogg", "sounds_ogg/short_shoot2.ogg",
                                    "sounds_ogg/short_shoot3.ogg"};
-const char* const kPop[] = {"sounds_ogg/pop1.ogg", "sounds_ogg/pop2.ogg", "sounds_ogg/pop3.ogg", "sounds_ogg/pop4.ogg",
-                            "sounds_ogg/pop5.ogg", "sounds_ogg/pop6.ogg", "sounds_ogg/pop7.ogg"};
+const char* const kPop[] = {"sounds_ogg/pop1.ogg", "sounds_ogg/pop2.ogg", "sounds_ogg/pop3.ogg",
+                            "sounds_ogg/pop4.ogg", "sounds_ogg/pop5.ogg", "sounds_ogg/pop6.ogg",
+                            "sounds_ogg/pop7.ogg"};
 const char* const kRescue[] = {"sounds_ogg/rescue1.ogg", "sounds_ogg/rescue2.ogg", "sounds_ogg/rescue3.ogg"};
 const char* const kBucketCharge[] = {"sounds_ogg/bucket_charge1.ogg", "sounds_ogg/bucket_charge2.ogg",
                                      "sounds_ogg/bucket_charge3.ogg"};
@@ -35,12 +36,22 @@ SharedFiles* SharedFiles::getInstance() {
     return instance;
 }
 
-const char* SharedFiles::GetShootingSound() const { return randomOf(kShoot); }
-const char* SharedFiles::GetExplodeSound() const { return randomOf(kPop); }
-const char* SharedFiles::GetRescueSound() const { return randomOf(kRescue); }
-const char* SharedFiles::GetBucketChargeSound() const { return randomOf(kBucketCharge); }
+const char* SharedFiles::GetShootingSound() const {
+    return randomOf(kShoot);
+}
+const char* SharedFiles::GetExplodeSound() const {
+    return randomOf(kPop);
+}
+const char* SharedFiles::GetRescueSound() const {
+    return randomOf(kRescue);
+}
+const char* SharedFiles::GetBucketChargeSound() const {
+    return randomOf(kBucketCharge);
+}
 
-std::string SharedFiles::GetDiscoSound() const { return "disco_rezedo" + std::to_string(std::rand() % 3 + 1); }
+std::string SharedFiles::GetDiscoSound() const {
+    return "disco_rezedo" + std::to_string(std::rand() % 3 + 1);
+}
 
 const char* SharedFiles::GetShortShootingSound(int index) const {
     int i = index % 3;
@@ -48,7 +59,8 @@ const char* SharedFiles::GetShortShootingSound(int index) const {
 }
 
 const char* SharedFiles::GetBellSound(int index) const {
-    return index >= 0 && index < static_cast<int>(std::size(kBell)) ? kBell[index] : kBell[std::size(kBell) - 1];
+    return index >= 0 && index < static_cast<int>(std::size(kBell)) ? kBell[index]
+                                                                    : kBell[std::size(kBell) - 1];
 }
 
 const char* SharedFiles::GetStarSound(int index) const {
@@ -56,12 +68,15 @@ const char* SharedFiles::GetStarSound(int index) const {
 }
 
 const char* SharedFiles::GetStarMidSound(int index) const {
-    return oneTwoOrThree(index, "sounds_ogg/star_mid1.ogg", "sounds_ogg/star_mid2.ogg", "sounds_ogg/star_mid3.ogg");
+    return oneTwoOrThree(index, "sounds_ogg/star_mid1.ogg", "sounds_ogg/star_mid2.ogg",
+                         "sounds_ogg/star_mid3.ogg");
 }
 
 const char* SharedFiles::GetTournamentPrizeSounds(int index) const {
-    if (index == 1) return "sounds_ogg/prize_recieve_collect.ogg";
-    if (index == 3) return "sounds_ogg/prize_recieve_open.ogg";
+    if (index == 1)
+        return "sounds_ogg/prize_recieve_collect.ogg";
+    if (index == 3)
+        return "sounds_ogg/prize_recieve_open.ogg";
     return "sounds_ogg/prize_recieve_in.ogg";
 }
 

@@ -27,12 +27,22 @@ namespace {
 
 SharedMembers* sInstance = nullptr;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+eng::UserDefault* store() {
+    return eng::UserDefault::getInstance();
+}
 
-void put(const char* key, bool value) { store()->setBoolForKey(key, value); }
-void put(const char* key, int value) { store()->setIntegerForKey(key, value); }
-void put(const char* key, float value) { store()->setFloatForKey(key, value); }
-void put(const char* key, const std::string& value) { store()->setStringForKey(key, value); }
+void put(const char* key, bool value) {
+    store()->setBoolForKey(key, value);
+}
+void put(const char* key, int value) {
+    store()->setIntegerForKey(key, value);
+}
+void put(const char* key, float value) {
+    store()->setFloatForKey(key, value);
+}
+void put(const char* key, const std::string& value) {
+    store()->setStringForKey(key, value);
+}
 
 // Stores `value` under `key` and flushes at once: every setting below is saved as it changes.
 template <class T>
@@ -48,7 +58,9 @@ void assignAndSave(T& member, const char* key, const T& value) {
     save(key, value);
 }
 
-uint64_t nowSeconds() { return static_cast<uint64_t>(eng::Clock::now()); }
+uint64_t nowSeconds() {
+    return static_cast<uint64_t>(eng::Clock::now());
+}
 
 // Seconds that must pass after a rate-us offer before the next one.
 constexpr int64_t kRateOfferPause = 10800;
@@ -57,11 +69,13 @@ constexpr int kEnergyTimeStoreEvery = 30;
 
 // A decimal text as an unsigned count; false for anything else (empty, signs, junk, overflow).
 bool parseCount(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     errno = 0;
     char* end = nullptr;
     unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-    if (errno == ERANGE) return false;
+    if (errno == ERANGE)
+        return false;
     value = parsed;
     return true;
 }
@@ -73,14 +87,19 @@ int factoryGreatestLevel(const SharedMembers& members) {
 }
 
 // The number of levels of the loaded level file (capped on the puzzle map).
-int levelFileGreatestLevel() { return LevelCase::getInstance()->GetGreatestLevel(); }
+int levelFileGreatestLevel() {
+    return LevelCase::getInstance()->GetGreatestLevel();
+}
 
-bool isEventMode(int gameMode) { return gameMode == 2 || gameMode == 3; }
+bool isEventMode(int gameMode) {
+    return gameMode == 2 || gameMode == 3;
+}
 
 }  // namespace
 
 SharedMembers* SharedMembers::getInstance() {
-    if (!sInstance) sInstance = new SharedMembers();
+    if (!sInstance)
+        sInstance = new SharedMembers();
     return sInstance;
 }
 
@@ -129,7 +148,8 @@ void SharedMembers::SetIfMusic(bool on) {
 
 void SharedMembers::SetSoundVol(float volume) {
     assignAndSave(soundVol_, "SoundVol", volume);
-    if (volume == 0.0f) GameCenter::setMobileAdsMute(true);
+    if (volume == 0.0f)
+        GameCenter::setMobileAdsMute(true);
 }
 
 // --- Weekly events -------------------------------------------------------------------------------
@@ -164,7 +184,8 @@ void SharedMembers::SetLastEnergyTime(int64_t seconds) {
 // --- Level set and level cap ---------------------------------------------------------------------
 
 void SharedMembers::SetBinLevelsType(int type) {
-    if (type == binLevelsType_) return;
+    if (type == binLevelsType_)
+        return;
     ENG_LOGD("board", "DederudUdLogs>>>> old bin: %d, new bin: %d", binLevelsType_, type);
     assignAndSave(binLevelsType_, "bin_levels_type", type);
 }
@@ -180,19 +201,29 @@ void SharedMembers::saveFlag(std::string& flags, const char* key, int index) {
         ENG_LOGW("board", "first-time flag %d of %s ignored", index, key);
         return;
     }
-    if (flags.size() <= static_cast<size_t>(index)) flags.resize(static_cast<size_t>(index) + 1, '0');
+    if (flags.size() <= static_cast<size_t>(index))
+        flags.resize(static_cast<size_t>(index) + 1, '0');
     flags[static_cast<size_t>(index)] = '1';
     save(key, flags);
 }
 
 bool SharedMembers::readFlag(const std::string& flags, int index) {
-    return index >= 0 && static_cast<size_t>(index) < flags.size() && flags[static_cast<size_t>(index)] != '0';
+    return index >= 0 && static_cast<size_t>(index) < flags.size() &&
+           flags[static_cast<size_t>(index)] != '0';
 }
 
-void SharedMembers::SaveFTE(int index) { saveFlag(fte_, "FTE", index); }
-bool SharedMembers::GetFTE(int index) const { return readFlag(fte_, index); }
-void SharedMembers::SaveElementsTutorialFTE(int type) { saveFlag(elementsTutorialFte_, "ELEMENTS_TUTORIAL_FTE", type); }
-bool SharedMembers::GetElementsTutorialFTE(int type) const { return readFlag(elementsTutorialFte_, type); }
+void SharedMembers::SaveFTE(int index) {
+    saveFlag(fte_, "FTE", index);
+}
+bool SharedMembers::GetFTE(int index) const {
+    return readFlag(fte_, index);
+}
+void SharedMembers::SaveElementsTutorialFTE(int type) {
+    saveFlag(elementsTutorialFte_, "ELEMENTS_TUTORIAL_FTE", type);
+}
+bool SharedMembers::GetElementsTutorialFTE(int type) const {
+    return readFlag(elementsTutorialFte_, type);
+}
 
 // --- Player --------------------------------------------------------------------------------------
 
@@ -225,7 +256,9 @@ void SharedMembers::SetVideoPaywallAdWatched(bool watched) {
     assignAndSave(videoPaywallAdWatched_, "video_paywall_ad_watched", watched);
 }
 
-bool SharedMembers::GetIfWatchedComics() const { return store()->getBoolForKey("watched_comics", false); }
+bool SharedMembers::GetIfWatchedComics() const {
+    return store()->getBoolForKey("watched_comics", false);
+}
 
 void SharedMembers::SetIfWatchedComics(bool watched) {
     save("watched_comics", watched);
@@ -248,18 +281,22 @@ int SharedMembers::GetUserGreatestLevel() const {
 }
 
 void SharedMembers::SetUserGreatestLevel(int level) {
-    if (gameMode == 1 || level < 0 || level >= levelFileGreatestLevel()) return;
+    if (gameMode == 1 || level < 0 || level >= levelFileGreatestLevel())
+        return;
     DoWhenGreatestLevelIncrease(level);
     userGreatestLevel = level;
-    if (gameMode == 0 || questControllerVal <= 0) userCurrentLevel = level;
+    if (gameMode == 0 || questControllerVal <= 0)
+        userCurrentLevel = level;
 }
 
 void SharedMembers::DoWhenGreatestLevelIncrease(int /*level*/) {
-    if (!levelsDataLoaded && videoPaywallAdWatched_) SetVideoPaywallAdWatched(false);
+    if (!levelsDataLoaded && videoPaywallAdWatched_)
+        SetVideoPaywallAdWatched(false);
 }
 
 void SharedMembers::SetUserCurrentLevel(int level) {
-    if (isEventMode(gameMode) && questControllerVal != 0) return;
+    if (isEventMode(gameMode) && questControllerVal != 0)
+        return;
     userCurrentLevel = level;
 }
 
@@ -272,7 +309,8 @@ int bestOrNone(const std::map<int, int>& values, int level) {
 
 void keepBest(std::map<int, int>& values, int level, int value) {
     auto it = values.find(level);
-    if (it == values.end() || it->second <= 0 || it->second < value) values[level] = value;
+    if (it == values.end() || it->second <= 0 || it->second < value)
+        values[level] = value;
 }
 
 int olderLevelValue(const char* pattern, int level) {
@@ -283,32 +321,46 @@ int olderLevelValue(const char* pattern, int level) {
 
 }  // namespace
 
-int SharedMembers::GetLevelsScores(int level) const { return bestOrNone(levelsScores, level); }
-int SharedMembers::GetLevelsStars(int level) const { return bestOrNone(levelsStars, level); }
+int SharedMembers::GetLevelsScores(int level) const {
+    return bestOrNone(levelsScores, level);
+}
+int SharedMembers::GetLevelsStars(int level) const {
+    return bestOrNone(levelsStars, level);
+}
 
 void SharedMembers::SetLevelsScores(int level, int score) {
     keepBest(levelsScores, level, score);
     CheckForUserGreatestLevelUpdate(level, score);
 }
 
-void SharedMembers::SetLevelsStars(int level, int stars) { keepBest(levelsStars, level, stars); }
+void SharedMembers::SetLevelsStars(int level, int stars) {
+    keepBest(levelsStars, level, stars);
+}
 
-void SharedMembers::SetLevelsScores(int level) { SetLevelsScores(level, olderLevelValue("score_level_%d", level)); }
-void SharedMembers::SetLevelsStars(int level) { SetLevelsStars(level, olderLevelValue("stars_level_%d", level)); }
+void SharedMembers::SetLevelsScores(int level) {
+    SetLevelsScores(level, olderLevelValue("score_level_%d", level));
+}
+void SharedMembers::SetLevelsStars(int level) {
+    SetLevelsStars(level, olderLevelValue("stars_level_%d", level));
+}
 
 void SharedMembers::setDataForLevel(int level, int stars, int score, bool refresh) {
     FBUserDefault* results = FBUserDefault::getInstance();
     const std::string entry = LevelResultsText::formatEntry(level, stars, score);
     const std::string stored = results->getFirstLoadLevelStarsAndScores();
-    if (stored != entry) results->setFirstLoadLevelStarsAndScores(stored + entry);
-    if (refresh) refreshFirstLoadData();
+    if (stored != entry)
+        results->setFirstLoadLevelStarsAndScores(stored + entry);
+    if (refresh)
+        refreshFirstLoadData();
 }
 
 void SharedMembers::refreshFirstLoadData() {
-    if (gameMode != 0) return;
+    if (gameMode != 0)
+        return;
     for (const LevelResultsText::Entry& entry :
          LevelResultsText::parse(FBUserDefault::getInstance()->getFirstLoadLevelStarsAndScores())) {
-        if (entry.level < 0) continue;
+        if (entry.level < 0)
+            continue;
         SetLevelsStars(entry.level, entry.stars);
         SetLevelsScores(entry.level, entry.score);
     }
@@ -325,16 +377,20 @@ int SharedMembers::getStarsForLevel(int /*level*/, const std::string& entry) {
 }
 
 void SharedMembers::CheckForUserGreatestLevelUpdate(int level, int score) {
-    if (gameMode == 1) return;
+    if (gameMode == 1)
+        return;
     int greatest = isEventMode(gameMode) && questControllerVal > 0 ? 0 : userGreatestLevel;
-    if (level < levelFileGreatestLevel() && score > 0 && level >= greatest) userGreatestLevel = level + 1;
+    if (level < levelFileGreatestLevel() && score > 0 && level >= greatest)
+        userGreatestLevel = level + 1;
 }
 
 // --- Played time ---------------------------------------------------------------------------------
 
 std::string SharedMembers::storedDecimalText(const char* key, const char* olderIntKey) const {
-    if (store()->hasKey(key)) return store()->getStringForKey(key, "");
-    if (!store()->hasKey(olderIntKey)) return "";
+    if (store()->hasKey(key))
+        return store()->getStringForKey(key, "");
+    if (!store()->hasKey(olderIntKey))
+        return "";
     int older = store()->getIntegerForKey(olderIntKey, 0);
     std::string text = std::to_string(older < 0 ? 0 : older);
     store()->setStringForKey(key, text);
@@ -360,12 +416,15 @@ void SharedMembers::AddToTotalPlayedTime() {
     uint64_t sessionStart = now;
     std::string text = storedDecimalText("current_session_timestamp_str", "current_session_timestamp");
     // A session without a start (or with a start in the future) adds nothing.
-    if (!parseCount(text, sessionStart) || sessionStart > now) sessionStart = now;
+    if (!parseCount(text, sessionStart) || sessionStart > now)
+        sessionStart = now;
     storeDecimalText("total_played_time_str", GetTotalPlayedTime() + (now - sessionStart));
     storeDecimalText("current_session_timestamp_str", now);
 }
 
-void SharedMembers::SaveCurrentTimestamp() { storeDecimalText("current_session_timestamp_str", nowSeconds()); }
+void SharedMembers::SaveCurrentTimestamp() {
+    storeDecimalText("current_session_timestamp_str", nowSeconds());
+}
 
 void SharedMembers::ResetVideoPlayedTime() {
     AddToTotalPlayedTime();
@@ -391,17 +450,21 @@ int SharedMembers::GetTimeSpentInLevel() {
 
 bool SharedMembers::HandleLastUpdate(int versionCode) {
     int stored = store()->getIntegerForKey("last_version_code", 0);
-    if (stored == versionCode) return false;
+    if (stored == versionCode)
+        return false;
     save("last_version_code", versionCode);
     return stored != 0;
 }
 
 bool SharedMembers::NeedToShowRate() const {
     int64_t lastShow = store()->getIntegerForKey("last_rate_show", 0);
-    if (static_cast<int64_t>(nowSeconds()) - lastShow < kRateOfferPause) return false;
-    if (RoiOrOrg::getInstance()->getUserCountry() != _CODE_OF_STATE[0]) return true;
+    if (static_cast<int64_t>(nowSeconds()) - lastShow < kRateOfferPause)
+        return false;
+    if (RoiOrOrg::getInstance()->getUserCountry() != _CODE_OF_STATE[0])
+        return true;
     bool remote = host::JniCall::callStaticBooleanMethod(
-        "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge", "getRateUsPopupFromRemoteConfig", "()Z");
+        "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge", "getRateUsPopupFromRemoteConfig",
+        "()Z");
     LogManager::LogMessage("rate_us_config", std::string("rate_us_config : ") + (remote ? "TRUE" : "FALSE"));
     return remote;
 }
@@ -410,10 +473,13 @@ void SharedMembers::SetLastShowRateToNow() {
     save("last_rate_show", static_cast<int>(nowSeconds()));
 }
 
-bool SharedMembers::GetDidLastWin() const { return store()->getBoolForKey("did_last_try_win", true); }
+bool SharedMembers::GetDidLastWin() const {
+    return store()->getBoolForKey("did_last_try_win", true);
+}
 
 void SharedMembers::SetDidLastWin(bool won) {
-    if (GetDidLastWin() == won) return;
+    if (GetDidLastWin() == won)
+        return;
     save("did_last_try_win", won);
 }
 
@@ -428,18 +494,24 @@ namespace {
 
 const char* experimentBoolKey(EAdsType type) {
     switch (type) {
-        case ADS_TYPE_BANNER: return "ads_exp_banner_show";
-        case ADS_TYPE_INTERSTITIAL: return "ads_exp_interstital_show";
-        case ADS_TYPE_CROSS_PROMOTION: return "ads_exp_cp_show";
+        case ADS_TYPE_BANNER:
+            return "ads_exp_banner_show";
+        case ADS_TYPE_INTERSTITIAL:
+            return "ads_exp_interstital_show";
+        case ADS_TYPE_CROSS_PROMOTION:
+            return "ads_exp_cp_show";
     }
     return "";
 }
 
 const char* experimentIntKey(EAdsType type) {
     switch (type) {
-        case ADS_TYPE_BANNER: return "ads_exp_ads_level_start";
-        case ADS_TYPE_INTERSTITIAL: return "ads_exp_interstital_frequency";
-        case ADS_TYPE_CROSS_PROMOTION: return "ads_exp_cp_level_start";
+        case ADS_TYPE_BANNER:
+            return "ads_exp_ads_level_start";
+        case ADS_TYPE_INTERSTITIAL:
+            return "ads_exp_interstital_frequency";
+        case ADS_TYPE_CROSS_PROMOTION:
+            return "ads_exp_cp_level_start";
     }
     return "";
 }
@@ -448,7 +520,8 @@ const char* experimentIntKey(EAdsType type) {
 
 bool SharedMembers::experimentValue(const char* key, int& value) const {
     std::string text = GameCenter::getRemoteConfig5rodEzer();
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     // A text that is there answers for every key: a missing or unreadable value reads as 0.
     value = 0;
     const eng::JsonDocument root = eng::parseJson(text);
@@ -472,8 +545,10 @@ bool SharedMembers::Get5rodEzerBoolValues(EAdsType type) const {
 
 int SharedMembers::Get5rodEzerIntValues(EAdsType type) const {
     int value = 0;
-    if (experimentValue(experimentIntKey(type), value)) return value;
-    return type == ADS_TYPE_INTERSTITIAL ? MonetizingRemoteConfig::getInstance()->getInterstitialCoolDown() : 0;
+    if (experimentValue(experimentIntKey(type), value))
+        return value;
+    return type == ADS_TYPE_INTERSTITIAL ? MonetizingRemoteConfig::getInstance()->getInterstitialCoolDown()
+                                         : 0;
 }
 
 bool SharedMembers::CanShowBanner() const {

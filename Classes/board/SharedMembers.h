@@ -211,16 +211,16 @@ public:
 
     // Board geometry, set by the level scene. Pixels; cell centre x = boardLeftX + col x ballSize
     // (+ ballSize / 2 on odd rows), y = boardTopY - row x 0.85 x ballSize.
-    double ballSize = 0.0;       // bubble diameter D
+    double ballSize = 0.0;  // bubble diameter D
     int columnsCount = 11;
-    float boardLeftX = 0.f;      // x of column 0's centre
-    float boardRightX = 0.f;     // x limit of the last column
-    double boardTopY = 0.0;      // y of row 0's centre
-    int greatestRow = 0;         // one past the lowest row that holds a colour (the row count)
-    int visibleRows = 9;         // the level's row count, at least 9
-    double ballFrameScale = 0.0; // ballSize over the plain bubble frame's width
-    int fallingLineY = 0;        // y below which falling bubbles leave
-    int mapTrailHeight = 0;      // unscaled height of the map's trail image
+    float boardLeftX = 0.f;       // x of column 0's centre
+    float boardRightX = 0.f;      // x limit of the last column
+    double boardTopY = 0.0;       // y of row 0's centre
+    int greatestRow = 0;          // one past the lowest row that holds a colour (the row count)
+    int visibleRows = 9;          // the level's row count, at least 9
+    double ballFrameScale = 0.0;  // ballSize over the plain bubble frame's width
+    int fallingLineY = 0;         // y below which falling bubbles leave
+    int mapTrailHeight = 0;       // unscaled height of the map's trail image
 
     // Aiming: the touch point (pixels), the cannon angle (degrees, 0 up, positive right), the
     // aim slope.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 TrackableSprite* TrackableSprite::create() {
     return createWith(new TrackableSprite());
 }

@@ -46,8 +46,9 @@ schema_level schema_level::fromBytes(const uint8_t* bytes) {
 
 void schema_level::toBytes(uint8_t* bytes) const {
     const uint64_t flags = uint64_t{bits(kind, 0, 4)} | uint64_t{bits(halfColorPercent, 0, 7)} << 4 |
-                           uint64_t{bits(slimePercent, 0, 7)} << 11 | uint64_t{bits(snowPercent, 0, 7)} << 18 |
-                           uint64_t{royalRace} << 25 | uint64_t{bits(colorMask, 0, 6)} << 32 |
+                           uint64_t{bits(slimePercent, 0, 7)} << 11 |
+                           uint64_t{bits(snowPercent, 0, 7)} << 18 | uint64_t{royalRace} << 25 |
+                           uint64_t{bits(colorMask, 0, 6)} << 32 |
                            uint64_t{bits(reservedColorBits, 0, 2)} << 38;
     writeLittle(bytes, 5, flags);
     writeLittle(bytes + 5, 3, star1 & 0xFFFFFF);

@@ -322,8 +322,7 @@ bool BaseRezedosMode::RemoveAdditionalCalc(int row, int column) {
     if (!ball || ball->GetColor() == 0 || ball->attached)
         return false;
     ball->attached = true;
-    for (const auto& [r, c] : puzzle::HexGrid::neighbours(row, column))
-        RemoveAdditionalCalc(r, c);
+    for (const auto& [r, c] : puzzle::HexGrid::neighbours(row, column)) RemoveAdditionalCalc(r, c);
     return true;
 }
 

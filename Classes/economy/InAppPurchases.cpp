@@ -12,7 +12,8 @@ InAppPurchases* InAppPurchases::getInstance() {
 }
 
 void InAppPurchases::AddObserver(ITransactionObserver* observer) {
-    if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) return;
+    if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+        return;
     observers_.push_back(observer);
 }
 

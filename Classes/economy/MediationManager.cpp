@@ -9,9 +9,11 @@ MediationManager* MediationManager::getInstance() {
 
 void MediationManager::showFullScreenAdPopup(std::function<void()> callback, bool /*force*/, int /*layer*/,
                                              bool /*isExit*/) {
-    if (callback) callback();
+    if (callback)
+        callback();
 }
 
 int MediationManager::getBannerHeight(bool /*withSafeArea*/) const {
-    return host::JniCall::callStaticIntMethod("com/quorvix/monetization/ads/AdsCppManager", "getBannerHeight", "()I");
+    return host::JniCall::callStaticIntMethod("com/quorvix/monetization/ads/AdsCppManager", "getBannerHeight",
+                                              "()I");
 }

@@ -8,13 +8,18 @@ MonetizingRemoteConfig* sInstance = nullptr;
 
 const char* const kBridge = "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge";
 
-int askInt(const char* method) { return host::JniCall::callStaticIntMethod(kBridge, method, "()I"); }
-bool askBool(const char* method) { return host::JniCall::callStaticBooleanMethod(kBridge, method, "()Z"); }
+int askInt(const char* method) {
+    return host::JniCall::callStaticIntMethod(kBridge, method, "()I");
+}
+bool askBool(const char* method) {
+    return host::JniCall::callStaticBooleanMethod(kBridge, method, "()Z");
+}
 
 }  // namespace
 
 MonetizingRemoteConfig* MonetizingRemoteConfig::getInstance() {
-    if (!sInstance) sInstance = new MonetizingRemoteConfig();
+    if (!sInstance)
+        sInstance = new MonetizingRemoteConfig();
     return sInstance;
 }
 
@@ -24,18 +29,23 @@ void MonetizingRemoteConfig::destroyInstance() {
 }
 
 int MonetizingRemoteConfig::getInterstitialCoolDown() {
-    if (interstitialCoolDown_ == -1) interstitialCoolDown_ = askInt("getInterstitialCoolDown");
+    if (interstitialCoolDown_ == -1)
+        interstitialCoolDown_ = askInt("getInterstitialCoolDown");
     return interstitialCoolDown_;
 }
 
-bool MonetizingRemoteConfig::shouldShowInterstitialOnExit() const { return askBool("shouldShowInterstitialOnExit"); }
+bool MonetizingRemoteConfig::shouldShowInterstitialOnExit() const {
+    return askBool("shouldShowInterstitialOnExit");
+}
 
 bool MonetizingRemoteConfig::isShareButtonActiveRC() {
-    if (shareButtonActive_ == -1) shareButtonActive_ = askBool("isShareButtonActiveRC") ? 1 : 0;
+    if (shareButtonActive_ == -1)
+        shareButtonActive_ = askBool("isShareButtonActiveRC") ? 1 : 0;
     return shareButtonActive_ == 1;
 }
 
 int MonetizingRemoteConfig::getNumberOfCoinsToRewardShareRC() {
-    if (shareReward_ == -1) shareReward_ = askInt("getNumberOfCoinsToRewardShareRC");
+    if (shareReward_ == -1)
+        shareReward_ = askInt("getNumberOfCoinsToRewardShareRC");
     return shareReward_;
 }

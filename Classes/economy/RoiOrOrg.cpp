@@ -11,7 +11,8 @@ RoiOrOrg* sInstance = nullptr;
 }  // namespace
 
 RoiOrOrg* RoiOrOrg::getInstance() {
-    if (!sInstance) sInstance = new RoiOrOrg();
+    if (!sInstance)
+        sInstance = new RoiOrOrg();
     return sInstance;
 }
 
@@ -21,10 +22,13 @@ void RoiOrOrg::destroyInstance() {
 }
 
 void RoiOrOrg::loadIfNeeded() {
-    if (segment_ == -1) segment_ = eng::UserDefault::getInstance()->getIntegerForKey("seg_type_of_user", NO_STATE);
+    if (segment_ == -1)
+        segment_ = eng::UserDefault::getInstance()->getIntegerForKey("seg_type_of_user", NO_STATE);
 }
 
-void RoiOrOrg::Start() { loadIfNeeded(); }
+void RoiOrOrg::Start() {
+    loadIfNeeded();
+}
 
 int RoiOrOrg::GetTypeOfUser() {
     loadIfNeeded();
@@ -33,7 +37,8 @@ int RoiOrOrg::GetTypeOfUser() {
 
 void RoiOrOrg::ChangeUserType(UserStateType type) {
     loadIfNeeded();
-    if (segment_ == type) return;
+    if (segment_ == type)
+        return;
     segment_ = type;
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->setIntegerForKey("seg_type_of_user", type);
@@ -45,32 +50,43 @@ void RoiOrOrg::ChangeUserType(UserStateType type) {
 
 const char* RoiOrOrg::GetStateOfUser(int type) {
     switch (type) {
-        case NO_STATE: return "NO_STATE";
-        case ORG_LT: return "ORG_LT";
-        case ORG_HT: return "ORG_HT";
-        case ROI: return "ROI";
-        case CPI: return "CPI";
-        case HYB: return "HYB";
-        default: return "BUG";
+        case NO_STATE:
+            return "NO_STATE";
+        case ORG_LT:
+            return "ORG_LT";
+        case ORG_HT:
+            return "ORG_HT";
+        case ROI:
+            return "ROI";
+        case CPI:
+            return "CPI";
+        case HYB:
+            return "HYB";
+        default:
+            return "BUG";
     }
 }
 
 std::string RoiOrOrg::getUserCountry() const {
     const std::string& stored = puzzle::SharedMembers::getInstance()->GetUserCountryFromUserDefault();
-    if (stored != "NONE") return stored;
+    if (stored != "NONE")
+        return stored;
     return host::JniCall::callStaticStringMethod("plinvaro/zirir/main/PlinvaroOriginal", "getUserCountry",
                                                  "()Ljava/lang/String;");
 }
 
 bool RoiOrOrg::IsRelevantCountry(std::string list, std::string country) {
-    if (list.empty()) return false;
+    if (list.empty())
+        return false;
     list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
     size_t start = 0;
     while (start <= list.size()) {
         const size_t comma = list.find(',', start);
         const size_t end = comma == std::string::npos ? list.size() : comma;
-        if (end > start && list.compare(start, end - start, country) == 0) return true;
-        if (comma == std::string::npos) break;
+        if (end > start && list.compare(start, end - start, country) == 0)
+            return true;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return false;

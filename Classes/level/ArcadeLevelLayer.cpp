@@ -77,7 +77,8 @@ bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, eng::Node* par
     // The scene is laid out on its frame art: without it there is no level scene to set up.
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!files->isFileExist("body.png") || !files->isFileExist("banner.png")) {
-        ENG_LOGE("level", "the level scene's frame art (\"body.png\", \"banner.png\") is missing: no level scene");
+        ENG_LOGE("level",
+                 "the level scene's frame art (\"body.png\", \"banner.png\") is missing: no level scene");
         return false;
     }
     setKeyboardEnabled(true);

@@ -4,7 +4,9 @@
 
 namespace puzzle {
 
-LevelsMapLayer* LevelsMapLayer::create() { return createWith(new LevelsMapLayer()); }
+LevelsMapLayer* LevelsMapLayer::create() {
+    return createWith(new LevelsMapLayer());
+}
 
 void LevelsMapLayer::LoadUserLevelsFromServer() {
     ENG_LOGW("map", "the player's levels from the server are not loaded: the map is not built yet");

@@ -7,7 +7,9 @@ namespace {
 const char* const kMain = "plinvaro/zirir/main/PlinvaroOriginal";
 }  // namespace
 
-bool GameCenter::getIfNewUser() { return host::JniCall::callStaticBooleanMethod(kMain, "getIfNewUser", "()Z"); }
+bool GameCenter::getIfNewUser() {
+    return host::JniCall::callStaticBooleanMethod(kMain, "getIfNewUser", "()Z");
+}
 
 int GameCenter::getCurrentAppVersionCode() {
     return host::JniCall::callStaticIntMethod(kMain, "getCurrentAppVersionCode", "()I");
@@ -32,8 +34,8 @@ bool GameCenter::isGooglePlayGamesInstalled() {
 }
 
 void GameCenter::setMobileAdsMute(bool mute) {
-    host::JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "setMobileAdsMute", "(Z)V",
-                                        mute);
+    host::JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "setMobileAdsMute",
+                                        "(Z)V", mute);
 }
 
 }  // namespace puzzle

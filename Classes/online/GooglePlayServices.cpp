@@ -12,11 +12,14 @@ GooglePlayServices* GooglePlayServices::getInstance() {
     return instance;
 }
 
-void GooglePlayServices::updateApp() { host::JniCall::callStaticVoidMethod(kPlayServices, "updateApp", "()V"); }
+void GooglePlayServices::updateApp() {
+    host::JniCall::callStaticVoidMethod(kPlayServices, "updateApp", "()V");
+}
 
 void GooglePlayServices::connnect() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
-    if (!store->getBoolForKey("IsFirstGoogleConnect", true)) return;
+    if (!store->getBoolForKey("IsFirstGoogleConnect", true))
+        return;
     // Stored first, so a connection that fails is not retried on later runs.
     store->setBoolForKey("IsFirstGoogleConnect", false);
     store->flush();

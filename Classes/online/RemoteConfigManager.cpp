@@ -5,8 +5,8 @@
 namespace {
 
 std::string askText(const char* method) {
-    return host::JniCall::callStaticStringMethod("com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge",
-                                                 method, "()Ljava/lang/String;");
+    return host::JniCall::callStaticStringMethod(
+        "com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge", method, "()Ljava/lang/String;");
 }
 
 }  // namespace
@@ -20,4 +20,6 @@ std::string RemoteConfigManager::getDailyBonusActiveController() const {
     return askText("getDailyBonusActiveController");
 }
 
-std::string RemoteConfigManager::getQuestActiveController() const { return askText("getQuestActiveController"); }
+std::string RemoteConfigManager::getQuestActiveController() const {
+    return askText("getQuestActiveController");
+}

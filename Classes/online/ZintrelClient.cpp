@@ -555,16 +555,18 @@ void ZintrelClient::rateUsClicked() {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/tools/RateUsController", "rateUsClicked", "()V");
 }
 
-void ZintrelClient::fbLoginWrapper(const char* permissions, const std::function<void(const fbEErrorCode&)>& result,
-                                   GameMode mode) {
+void ZintrelClient::fbLoginWrapper(const char* permissions,
+                                   const std::function<void(const fbEErrorCode&)>& result, GameMode mode) {
     ENG_LOGW("online", "social login (%s, mode %d) is not built yet: reported as failed",
              permissions ? permissions : "", mode);
-    if (result) result(FB_ERROR_FAILURE);
+    if (result)
+        result(FB_ERROR_FAILURE);
 }
 
 void ZintrelClient::fbLogout(const std::function<void(const fbEErrorCode&)>& result) {
     ENG_LOGW("online", "social logout is not built yet: reported as failed");
-    if (result) result(FB_ERROR_FAILURE);
+    if (result)
+        result(FB_ERROR_FAILURE);
 }
 
 void ZintrelClient::SetRunningSceneEnabled(bool enabled) {

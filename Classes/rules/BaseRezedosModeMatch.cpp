@@ -361,12 +361,11 @@ void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) 
         RemoveCombos(InnerRemoveCalc(ball->row, ball->col, 1, true, n), n);
         BaseRezedosModeProtocol* board = protocol_;
         const eng::Vec2 at = worldPositionOf(ball);
-        first = eng::Sequence::create(
-            {eng::CallFunc::create([board, at, files]() {
-                 board->RunParticles(files->GetStarsMagicParticle(), at, false, 1);
-                 board->RunParticles(files->GetBurningParticle(), at, false, 1);
-             }),
-             eng::DelayTime::create(0.03f)});
+        first = eng::Sequence::create({eng::CallFunc::create([board, at, files]() {
+                                           board->RunParticles(files->GetStarsMagicParticle(), at, false, 1);
+                                           board->RunParticles(files->GetBurningParticle(), at, false, 1);
+                                       }),
+                                       eng::DelayTime::create(0.03f)});
         runBombGalaxy(ball, colour);
     }
 }
@@ -482,7 +481,8 @@ eng::FiniteTimeAction* BaseRezedosMode::GetBurningExplodeAnimation(Ball* ball) {
     BaseRezedosModeProtocol* board = protocol_;
     return eng::Sequence::create({eng::CallFunc::create([board, ball]() {
                                       const eng::Vec2 at = worldPositionOf(ball);
-                                      board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(), at, false, 1);
+                                      board->RunParticles(SharedFiles::getInstance()->GetBurningParticle(),
+                                                          at, false, 1);
                                   }),
                                   eng::DelayTime::create(0.03f)});
 }

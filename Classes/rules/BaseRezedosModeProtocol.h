@@ -13,7 +13,7 @@ namespace eng {
 class MotionStreak;
 class Node;
 class ParticleSystem;
-}
+}  // namespace eng
 
 namespace puzzle {
 
@@ -66,8 +66,8 @@ public:
     virtual eng::ParticleSystem* RunParticles(const std::string& name, const eng::Vec2& point, bool convert,
                                               int z) = 0;
     // An effect read from `plist` at `point` (bubbles node space), tinted by `colour`.
-    virtual eng::ParticleSystem* RunExplosionParticles(const std::string& plist, const eng::Vec2& point, int unused,
-                                                       const eng::Color3B& colour) = 0;
+    virtual eng::ParticleSystem* RunExplosionParticles(const std::string& plist, const eng::Vec2& point,
+                                                       int unused, const eng::Color3B& colour) = 0;
 
     // --- The cannon -----------------------------------------------------------------------------
     // The loaded boost bubble's position (world space); hides it.
@@ -105,7 +105,8 @@ public:
 
     // --- The board ------------------------------------------------------------------------------
     // Moves the board so that `rows` rows fit, then runs `done` (always, exactly once).
-    virtual void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done, bool flag) = 0;
+    virtual void MoveBoard(bool down, bool animate, int first, int rows, std::function<void()> done,
+                           bool flag) = 0;
     virtual void MoveBoardUp(bool up) = 0;
     virtual void StopBoardMovment() = 0;
 

@@ -299,7 +299,8 @@ void BaseRezedosMode::SpreadSeeds() {
                     waterGroups_[ball->GetUID()] = group;
                     spread.insert(group);
                     const eng::Vec2 at = worldPositionOf(ball);
-                    protocol_->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), at, false, 1);
+                    protocol_->RunParticles(SharedFiles::getInstance()->GetWaterSplashParticle(), at, false,
+                                            1);
                     break;
                 }
                 for (int dir = 0; dir < kDirections; ++dir) {

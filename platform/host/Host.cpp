@@ -12,7 +12,9 @@ std::unique_ptr<Host>& slot() {
 
 }  // namespace
 
-Host& Host::active() { return *slot(); }
+Host& Host::active() {
+    return *slot();
+}
 
 std::unique_ptr<Host> Host::install(std::unique_ptr<Host> host) {
     std::unique_ptr<Host> previous = std::move(slot());

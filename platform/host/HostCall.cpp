@@ -11,7 +11,8 @@ std::string HostCall::toJson() const {
     out += host::toJson(signature);
     out += ",\"args\":[";
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (i) out += ',';
+        if (i)
+            out += ',';
         out += host::toJson(arguments[i]);
     }
     out += "]}";

@@ -32,14 +32,16 @@ std::string toJson(const HostValue& value) {
         std::string operator()(const std::vector<std::string>& list) const {
             std::string out = "[";
             for (size_t i = 0; i < list.size(); ++i) {
-                if (i) out += ',';
+                if (i)
+                    out += ',';
                 out += quoted(list[i]);
             }
             out += ']';
             return out;
         }
         std::string operator()(const std::shared_ptr<HostObject>& object) const {
-            if (!object) return "null";
+            if (!object)
+                return "null";
             std::string out = "{\"class\":";
             out += quoted(object->className);
             for (const auto& [name, field] : object->fields) {

@@ -13,8 +13,8 @@ struct HostObject;
 
 // A value crossing the boundary to the host application: an argument or a result of a static
 // host method, or an argument of a callback. Empty (monostate) stands for void and for null.
-using HostValue = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string, std::vector<uint8_t>,
-                               std::vector<std::string>, std::shared_ptr<HostObject>>;
+using HostValue = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string,
+                               std::vector<uint8_t>, std::vector<std::string>, std::shared_ptr<HostObject>>;
 
 // An object the host returns: its String and byte[] fields by name.
 struct HostObject {

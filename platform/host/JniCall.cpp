@@ -10,12 +10,18 @@ namespace {
 
 JniType typeOfKind(char kind) {
     switch (kind) {
-        case 'Z': return JniType::Boolean;
-        case 'I': return JniType::Int;
-        case 'D': return JniType::Double;
-        case 'S': return JniType::String;
-        case 'L': return JniType::Object;
-        default: return JniType::Void;
+        case 'Z':
+            return JniType::Boolean;
+        case 'I':
+            return JniType::Int;
+        case 'D':
+            return JniType::Double;
+        case 'S':
+            return JniType::String;
+        case 'L':
+            return JniType::Object;
+        default:
+            return JniType::Void;
     }
 }
 
@@ -39,7 +45,8 @@ HostValue JniCall::call(const std::string& cls, const std::string& method, const
         argumentsFit = JniSignature::fits(signature->parameters[i], arguments[i]);
     }
     if (!argumentsFit) {
-        ENG_LOGE("jni", "%s.%s%s: arguments do not match the signature", cls.c_str(), method.c_str(), sig.c_str());
+        ENG_LOGE("jni", "%s.%s%s: arguments do not match the signature", cls.c_str(), method.c_str(),
+                 sig.c_str());
         return fallback;
     }
     HostValue answer = Host::active().answer(HostCall{cls, method, sig, std::move(arguments)});

@@ -16,24 +16,26 @@ namespace host {
 class JniCall {
 public:
     template <class... Args>
-    static void callStaticVoidMethod(const std::string& cls, const std::string& method, const std::string& sig,
-                                     Args&&... args) {
+    static void callStaticVoidMethod(const std::string& cls, const std::string& method,
+                                     const std::string& sig, Args&&... args) {
         call(cls, method, sig, 'V', {HostValue(convert(std::forward<Args>(args)))...});
     }
     template <class... Args>
-    static bool callStaticBooleanMethod(const std::string& cls, const std::string& method, const std::string& sig,
-                                        Args&&... args) {
+    static bool callStaticBooleanMethod(const std::string& cls, const std::string& method,
+                                        const std::string& sig, Args&&... args) {
         return std::get<bool>(call(cls, method, sig, 'Z', {HostValue(convert(std::forward<Args>(args)))...}));
     }
     template <class... Args>
     static int callStaticIntMethod(const std::string& cls, const std::string& method, const std::string& sig,
                                    Args&&... args) {
-        return std::get<int32_t>(call(cls, method, sig, 'I', {HostValue(convert(std::forward<Args>(args)))...}));
+        return std::get<int32_t>(
+            call(cls, method, sig, 'I', {HostValue(convert(std::forward<Args>(args)))...}));
     }
     template <class... Args>
-    static double callStaticDoubleMethod(const std::string& cls, const std::string& method, const std::string& sig,
-                                         Args&&... args) {
-        return std::get<double>(call(cls, method, sig, 'D', {HostValue(convert(std::forward<Args>(args)))...}));
+    static double callStaticDoubleMethod(const std::string& cls, const std::string& method,
+                                         const std::string& sig, Args&&... args) {
+        return std::get<double>(
+            call(cls, method, sig, 'D', {HostValue(convert(std::forward<Args>(args)))...}));
     }
     template <class... Args>
     static std::string callStaticStringMethod(const std::string& cls, const std::string& method,
@@ -43,7 +45,8 @@ public:
     }
     // Null when the host returns no object.
     template <class... Args>
-    static std::shared_ptr<HostObject> callStaticObjectMethod(const std::string& cls, const std::string& method,
+    static std::shared_ptr<HostObject> callStaticObjectMethod(const std::string& cls,
+                                                              const std::string& method,
                                                               const std::string& sig, Args&&... args) {
         HostValue result = call(cls, method, sig, 'L', {HostValue(convert(std::forward<Args>(args)))...});
         auto* object = std::get_if<std::shared_ptr<HostObject>>(&result);
@@ -59,8 +62,8 @@ private:
 
     // `kind` is the result the caller reads: 'V', 'Z', 'I', 'D', 'S' or 'L'; the answer always
     // holds that type (the neutral value when anything is wrong).
-    static HostValue call(const std::string& cls, const std::string& method, const std::string& sig, char kind,
-                          std::vector<HostValue> arguments);
+    static HostValue call(const std::string& cls, const std::string& method, const std::string& sig,
+                          char kind, std::vector<HostValue> arguments);
 };
 
 }  // namespace host

@@ -110,7 +110,8 @@ TEST_F(GameApplicationTest, FirstStartUpWritesTheDefaultsAndHandsOverThirtyCoins
     EXPECT_TRUE(members()->isNewUser);
     EXPECT_FALSE(store()->getBoolForKey("free_boost_popup_day_bool", true));
     EXPECT_EQ(store()->getStringForKey("total_played_time_str", "-"), "0");
-    EXPECT_EQ(store()->getStringForKey("current_session_timestamp_str", "-"), std::to_string(kStartMillis / 1000));
+    EXPECT_EQ(store()->getStringForKey("current_session_timestamp_str", "-"),
+              std::to_string(kStartMillis / 1000));
     EXPECT_EQ(store()->getIntegerForKey("CurrentSession", 0), 1);
     EXPECT_EQ(Monetizing::getInstance()->getCoinsBalance(), 30);
     EXPECT_EQ(director()->getAnimationInterval(), 0.016666668f);
@@ -120,7 +121,8 @@ TEST_F(GameApplicationTest, FirstStartUpWritesTheDefaultsAndHandsOverThirtyCoins
     ASSERT_EQ(crumbs.size(), 2u);
     EXPECT_EQ(std::get<std::string>(crumbs[0].arguments.at(0)),
               "GameApplication::applicationDidFinishLaunching start");
-    EXPECT_EQ(std::get<std::string>(crumbs[1].arguments.at(0)), "GameApplication::applicationDidFinishLaunching end");
+    EXPECT_EQ(std::get<std::string>(crumbs[1].arguments.at(0)),
+              "GameApplication::applicationDidFinishLaunching end");
 
     step();
     EXPECT_NE(SceneLayer::runningAs<SplashScene>(), nullptr);
@@ -211,9 +213,9 @@ TEST_F(GameApplicationTest, WithoutARunningSceneOnlyTheFlagAndTheShareRewardAreH
     EXPECT_TRUE(members()->appRunning);
     EXPECT_FALSE(director()->isAnimating());
     EXPECT_TRUE(store()->getBoolForKey("OnRateClicked", false));
-    EXPECT_EQ(logLines("share_button"),
-              (std::vector<std::string>{"C++ application Did Become Active", "C++ should reward user with coins",
-                                        "C++ levels map layer is nullptr"}));
+    EXPECT_EQ(logLines("share_button"), (std::vector<std::string>{"C++ application Did Become Active",
+                                                                  "C++ should reward user with coins",
+                                                                  "C++ levels map layer is nullptr"}));
     EXPECT_TRUE(Monetizing::getInstance()->getShareCompletedStatus());
 }
 

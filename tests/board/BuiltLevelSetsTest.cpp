@@ -4,9 +4,9 @@
 
 #include "board/ChallengeLevelCase.h"
 #include "board/LevelCase.h"
+#include "board/LevelSetFixture.h"
 #include "board/SharedMembers.h"
 #include "engine/files/FileUtils.h"
-#include "board/LevelSetFixture.h"
 
 namespace {
 

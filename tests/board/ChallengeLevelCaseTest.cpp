@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "board/LevelCase.h"
+#include "board/LevelSetFixture.h"
 #include "board/LevelSetLayout.h"
 #include "board/SharedMembers.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "map/RandomMechanism.h"
-#include "board/LevelSetFixture.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ protected:
     void writeEventSet(int set, int count) {
         std::vector<std::vector<uint8_t>> records;
         for (int i = 0; i < count; ++i)
-            records.push_back(levelbytes::record(levelbytes::header(1, static_cast<uint8_t>(set * 10 + i)), {0, 1, 0, 0, 0}));
+            records.push_back(levelbytes::record(levelbytes::header(1, static_cast<uint8_t>(set * 10 + i)),
+                                                 {0, 1, 0, 0, 0}));
         const std::vector<uint8_t> bytes = levelbytes::file("EV", records);
         writeAsset("bubbles_challenge_levels_set_" + std::to_string(set) + ".bin", bytes);
     }
@@ -94,11 +95,11 @@ TEST_F(ChallengeLevelCaseTest, LevelByIndexAndStage) {
         int mode, level, group, moves;
     };
     const Case cases[] = {
-        {2, 1, -1, 10},   // index 0, read on first request
-        {2, 3, 0, 101},   // index 3 + 5 - 1 = 7
-        {3, 2, 0, 81},    // index 2 + 10 - 1 = 11
-        {2, 1, 5, 11},    // index 30: past the end, so index 1
-        {2, 0, -1, 11},   // index -1: before the start, also index 1
+        {2, 1, -1, 10},  // index 0, read on first request
+        {2, 3, 0, 101},  // index 3 + 5 - 1 = 7
+        {3, 2, 0, 81},   // index 2 + 10 - 1 = 11
+        {2, 1, 5, 11},   // index 30: past the end, so index 1
+        {2, 0, -1, 11},  // index -1: before the start, also index 1
         {2, -7, -1, 11},
     };
     for (const Case& c : cases) {

@@ -72,25 +72,25 @@ level_class elementsLevel() {
     header.star3 = 300;
     header.firstCannonColor = 2;
     std::vector<LevelCell> cells(25, cellOf(1));
-    cells[0] = cellOf(7);                             // stone
-    cells[1].secondColor = 2;                         // dark blue with a pink half
-    cells[2] = cellOf(0);                             // empty
-    cells[3] = cellOf(31), cells[3].winged = true;    // winged bubble of a level colour
-    cells[4] = cellOf(17), cells[5] = cellOf(17);     // random-colour group 1
+    cells[0] = cellOf(7);                           // stone
+    cells[1].secondColor = 2;                       // dark blue with a pink half
+    cells[2] = cellOf(0);                           // empty
+    cells[3] = cellOf(31), cells[3].winged = true;  // winged bubble of a level colour
+    cells[4] = cellOf(17), cells[5] = cellOf(17);   // random-colour group 1
     cells[6] = cellOf(3), cells[6].ice = 2, cells[6].countdown = 3, cells[6].shield = 1;
-    cells[7] = cellOf(14);                            // bomb (seismic bubble)
-    cells[8] = cellOf(0), cells[8].shield = 2;        // armour on an empty cell
-    cells[9] = cellOf(13);                            // cloud
-    cells[10] = cellOf(28);                           // slime bomb, radius 3
+    cells[7] = cellOf(14);                      // bomb (seismic bubble)
+    cells[8] = cellOf(0), cells[8].shield = 2;  // armour on an empty cell
+    cells[9] = cellOf(13);                      // cloud
+    cells[10] = cellOf(28);                     // slime bomb, radius 3
     cells[11] = cellOf(2), cells[11].turret = 2, cells[11].slime = true;
-    cells[12].binaryStone = 3;                        // stored 3 means off
-    cells[13] = cellOf(12);                           // black hole
-    cells[14] = cellOf(9);                            // diamond
+    cells[12].binaryStone = 3;  // stored 3 means off
+    cells[13] = cellOf(12);     // black hole
+    cells[14] = cellOf(9);      // diamond
     cells[15].water = true;
     cells[16] = cellOf(2), cells[16].fire = true;
     cells[17].snow = true;
-    cells[18] = cellOf(15);                           // colouring bomb
-    cells[19] = cellOf(16);                           // colour randomiser
+    cells[18] = cellOf(15);  // colouring bomb
+    cells[19] = cellOf(16);  // colour randomiser
     cells[20] = cellOf(2);
     cells[21].countdown = 5;
     return throughFile(header, cells);
@@ -167,11 +167,11 @@ TEST_F(LevelBuilderTest, EveryElementIsPlacedWithItsStateAndFlag) {
     EXPECT_EQ(board.GetTurretRezedos(), std::vector<Ball*>{turret});
     EXPECT_EQ(board.GetCloudRezedos(), std::vector<Ball*>{at(board, 0, 9)});
 
-    const std::vector<int> placed = {ELEMENT_STONE, ELEMENT_CHAINS, ELEMENT_SLIME, ELEMENT_DIAMOND, ELEMENT_WATER,
-                                     ELEMENT_ICE, ELEMENT_SNOW, ELEMENT_BLACK_HOLE, ELEMENT_CLOUD,
-                                     ELEMENT_PAINT_REZEDO, ELEMENT_RANDOM_MINE, ELEMENT_BOMB_REZEDO, ELEMENT_SHIELD,
-                                     ELEMENT_WING, ELEMENT_FIRE_REZEDO, ELEMENT_LASER, ELEMENT_SLIME_BOMB,
-                                     ELEMENT_BINARY_STONE};
+    const std::vector<int> placed = {
+        ELEMENT_STONE,       ELEMENT_CHAINS,      ELEMENT_SLIME,       ELEMENT_DIAMOND, ELEMENT_WATER,
+        ELEMENT_ICE,         ELEMENT_SNOW,        ELEMENT_BLACK_HOLE,  ELEMENT_CLOUD,   ELEMENT_PAINT_REZEDO,
+        ELEMENT_RANDOM_MINE, ELEMENT_BOMB_REZEDO, ELEMENT_SHIELD,      ELEMENT_WING,    ELEMENT_FIRE_REZEDO,
+        ELEMENT_LASER,       ELEMENT_SLIME_BOMB,  ELEMENT_BINARY_STONE};
     for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {
         const bool expected = std::find(placed.begin(), placed.end(), element) != placed.end();
         EXPECT_EQ(level.hasElement[static_cast<size_t>(element)], expected) << "element " << element;
@@ -223,7 +223,8 @@ TEST_F(LevelBuilderTest, RandomDrawsComeInTheirOrderAndNumber) {
         const int next = std::rand();
 
         TestBoard& board = build(level, 3);
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(at(board, i / 11, i % 11)->GetColor(), expected[i]) << "cell " << i;
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(at(board, i / 11, i % 11)->GetColor(), expected[i]) << "cell " << i;
         EXPECT_EQ(std::rand(), next) << "rand() was drawn a different number of times";
         EXPECT_EQ(level.hasElement[ELEMENT_SLIME], c.attempts > 0);
     }
@@ -249,7 +250,8 @@ TEST_F(LevelBuilderTest, HalfColoursDifferFromTheBubblesOwnColour) {
     int halves = 0;
     for (int i = 0; i < 22; ++i) {
         const Ball* ball = at(board, i / 11, i % 11);
-        if (ball->GetSecondaryColor() == 0) continue;
+        if (ball->GetSecondaryColor() == 0)
+            continue;
         ++halves;
         EXPECT_NE(ball->GetSecondaryColor(), ball->GetColor());
         EXPECT_TRUE(ball->GetSecondaryColor() == 2 || ball->GetSecondaryColor() == 3);

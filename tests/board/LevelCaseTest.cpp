@@ -9,12 +9,12 @@
 
 #include "app/myutils.h"
 #include "board/ChallengeLevelCase.h"
+#include "board/LevelSetFixture.h"
 #include "board/LevelSetLayout.h"
 #include "board/LevelSetReader.h"
 #include "board/SharedMembers.h"
 #include "engine/files/FileUtils.h"
 #include "host/substitute/SubstituteHost.h"
-#include "board/LevelSetFixture.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(LevelCaseTest, HashIsZeroWithoutAPackagedFile) {
     EXPECT_EQ(myutils::calcHashxx32("missing.bin", 0), 0u);
     EXPECT_EQ(myutils::calcHashxx32("", 0), 0u);
     EXPECT_EQ(myutils::calcHashxx32(tempDir() + "/disk.bin", 0), 0u);  // absolute: not packaged
-    eng::FileUtils::getInstance()->setAssetRoot("");                     // no packaged access
+    eng::FileUtils::getInstance()->setAssetRoot("");                   // no packaged access
     EXPECT_EQ(myutils::calcHashxx32("x.bin", 0), 0u);
 }
 
@@ -113,7 +113,8 @@ TEST_F(LevelCaseTest, LevelNumbersOutsideTheSetAreClamped) {
     LevelCase* levels = LevelCase::getInstance();
     levels->initLevels();
     const std::pair<int, uint32_t> cases[] = {{0, 1}, {-3, 1}, {1, 1}, {3, 3}, {4, 4}, {99, 4}};
-    for (const auto& [asked, got] : cases) EXPECT_EQ(numberOf(levels->GetLevelByIndex(asked, 0)), got) << asked;
+    for (const auto& [asked, got] : cases)
+        EXPECT_EQ(numberOf(levels->GetLevelByIndex(asked, 0)), got) << asked;
     EXPECT_EQ(levels->getLevelObject(2).header.star1, 2u);
     EXPECT_EQ(levels->getLevelObject(0), level_class{});
     EXPECT_EQ(levels->getLevelObject(5), level_class{});

@@ -11,8 +11,8 @@
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
 #include "economy/RoiOrOrg.h"
-#include "host/substitute/SubstituteHost.h"
 #include "engine/store/UserDefault.h"
+#include "host/substitute/SubstituteHost.h"
 #include "levelset/LevelSetWriter.h"
 
 void LevelDataFixture::SetUp() {

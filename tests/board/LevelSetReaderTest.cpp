@@ -15,8 +15,7 @@ using levelbytes::record;
 std::vector<uint8_t> soundSet() {
     return file("ABCD",
                 {record(header(3, 20), {0, 0x01, 0, 0, 0, /*dictionary*/ 3, 1}),
-                 record(header(2, 21), {2, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
-                 record(header(0, 22), {})},
+                 record(header(2, 21), {2, 0, 0xFF, 0xFF, 0xFF, 0xFF}), record(header(0, 22), {})},
                 {0x11, 0x01, 0x2A7});
 }
 
@@ -56,15 +55,12 @@ TEST(LevelSetReader, PartialLastRowKeepsItsCellsButNoRow) {
 TEST(LevelSetReader, DecodesEveryHeaderField) {
     // kind 1, half 85 %, slime 42 %, snow 127 %, royal race, reserved bits 26-31 all set, colours
     // 1, 3, 4 and 6, reserved bits 38-39 = 2.
-    std::vector<uint8_t> head{0x51, 0x55, 0xFD, 0xFF, 0xAD,
-                              0x40, 0xE2, 0x01,  // 123456
-                              0xEF, 0xCD, 0xAB,  // 0xABCDEF
-                              0x01, 0x00, 0x00,  // 1
+    std::vector<uint8_t> head{0x51, 0x55, 0xFD, 0xFF, 0xAD, 0x40, 0xE2, 0x01,  // 123456
+                              0xEF, 0xCD, 0xAB,                                // 0xABCDEF
+                              0x01, 0x00, 0x00,                                // 1
                               200,
                               0xDD,  // cannon 5 and 3, reserved bits 6-7 set
-                              1, 2, 3, 4, 5, 6, 7, 8,
-                              0xFF,
-                              0, 0};
+                              1,    2,    3,    4,    5,    6,    7,    8,    0xFF, 0, 0};
     const auto bytes = file("HEAD", {head});
     const LevelSetReader::Result set = LevelSetReader::read(bytes);
     ASSERT_EQ(set.levels.size(), 1u);
@@ -130,7 +126,8 @@ TEST(LevelSetReader, TruncationAtEveryOffsetIsReportedAndSafe) {
         ASSERT_EQ(set.levels.size(), full.levels.size()) << "cut at " << cut;
         for (size_t i = 0; i < set.levels.size(); ++i) {
             const bool damaged = set.levels[i] == level_class{};
-            EXPECT_TRUE(damaged || set.levels[i] == full.levels[i]) << "cut at " << cut << ", level " << i + 1;
+            EXPECT_TRUE(damaged || set.levels[i] == full.levels[i])
+                << "cut at " << cut << ", level " << i + 1;
         }
     }
 }
@@ -139,12 +136,13 @@ TEST(LevelSetReader, OffsetsAndCountsPastTheEnd) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        size_t levels;      // slots kept
-        size_t damaged;     // index of the level without cells, or levels when none
+        size_t levels;   // slots kept
+        size_t damaged;  // index of the level without cells, or levels when none
     };
     std::vector<uint8_t> farRecord = file("FAR_", {record(header(1), {1}), record(header(1), {1})}, {9});
     farRecord[15] = 0x7F;  // the top byte of the second record's offset: far past the end
-    std::vector<uint8_t> farWord = file("WORD", {record(header(1), {1}), record(header(1), {0, 3, 0, 0, 0})}, {9});
+    std::vector<uint8_t> farWord =
+        file("WORD", {record(header(1), {1}), record(header(1), {0, 3, 0, 0, 0})}, {9});
     farWord[21 + 3] = 0x7F;  // the top byte of the dictionary word's offset
     std::vector<uint8_t> manyWords = file("DICT", {record(header(1), {1})}, {9});
     manyWords[13 + 3] = 0x10;  // D = 0x10000001
@@ -152,10 +150,8 @@ TEST(LevelSetReader, OffsetsAndCountsPastTheEnd) {
     manyLevels[7] = 0xFF;  // N = 0xFF01
     std::vector<uint8_t> manyCells = file("CELL", {record(header(0xFFFF), {1, 1, 1})}, {9});
     const Case cases[] = {
-        {"record offset", farRecord, 2, 1},
-        {"dictionary word offset", farWord, 2, 0},
-        {"dictionary count", manyWords, 0, 0},
-        {"level count", manyLevels, 0, 0},
+        {"record offset", farRecord, 2, 1},    {"dictionary word offset", farWord, 2, 0},
+        {"dictionary count", manyWords, 0, 0}, {"level count", manyLevels, 0, 0},
         {"cell count", manyCells, 1, 0},
     };
     for (const Case& c : cases) {
@@ -196,11 +192,9 @@ TEST(LevelCell, DecodesEachFieldByItsMeaning) {
     LevelCell stoneOff;
     stoneOff.binaryStone = 2;
     const Case cases[] = {
-        {0xFFFFFFFF, full},                 // reserved bits 27-31 ignored, binary stone 3 reads 2
-        {3 | 3u << 5, sameSecond},          // a second colour equal to the type is none
-        {1 | 1u << 25, stoneOn},
-        {2u << 25, stoneOff},
-        {1u << 27, LevelCell{}},
+        {0xFFFFFFFF, full},         // reserved bits 27-31 ignored, binary stone 3 reads 2
+        {3 | 3u << 5, sameSecond},  // a second colour equal to the type is none
+        {1 | 1u << 25, stoneOn},   {2u << 25, stoneOff}, {1u << 27, LevelCell{}},
     };
     for (const Case& c : cases) EXPECT_EQ(LevelCell::fromWord(c.word), c.cell) << std::hex << c.word;
     EXPECT_EQ(full.toWord(), 0x05FFFFFFu);

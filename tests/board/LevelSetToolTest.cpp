@@ -56,22 +56,23 @@ protected:
 
 TEST_F(LevelSetToolTest, DumpPrintsTheSetInItsJsonShape) {
     std::vector<uint8_t> head = levelbytes::header(1, 25);
-    head[4] = 0b101;                         // colours 1 and 3
-    head[5] = 50;  // star scores / 10
+    head[4] = 0b101;  // colours 1 and 3
+    head[5] = 50;     // star scores / 10
     head[8] = 100;
     head[11] = 150;
     const std::vector<uint8_t> bytes = levelbytes::file("ABCD", {levelbytes::record(head, {0, 1, 0, 0, 0})});
     writeBytes("shape.bin", bytes);
     char hash[16];
     std::snprintf(hash, sizeof hash, "%X", XXH32(bytes.data(), bytes.size(), 0));
-    EXPECT_EQ(dump("shape.bin"),
-              std::string("{\"tag\": \"ABCD\", \"set_id\": \"ABCD_") + hash +
-                  "\", \"levels\": [{\"index\": 1, \"goal_type\": 1, \"half_color_percent\": 0, "
-                  "\"slime_percent\": 0, \"snow_percent\": 0, \"royal_race\": false, \"colors\": [1, 3], "
-                  "\"star_scores\": [500, 1000, 1500], \"moves\": 25, \"cannon_colors\": [0, 0], \"rows\": 0, "
-                  "\"cells\": [{\"row\": 0, \"col\": 0, \"word\": 1, \"type\": 1, \"second_color\": 0, "
-                  "\"slime\": false, \"shield\": 0, \"water\": false, \"fire\": false, \"winged\": false, "
-                  "\"ice\": 0, \"countdown\": 0, \"snow\": false, \"turret\": 0, \"binary_stone\": 0}]}]}\n");
+    EXPECT_EQ(
+        dump("shape.bin"),
+        std::string("{\"tag\": \"ABCD\", \"set_id\": \"ABCD_") + hash +
+            "\", \"levels\": [{\"index\": 1, \"goal_type\": 1, \"half_color_percent\": 0, "
+            "\"slime_percent\": 0, \"snow_percent\": 0, \"royal_race\": false, \"colors\": [1, 3], "
+            "\"star_scores\": [500, 1000, 1500], \"moves\": 25, \"cannon_colors\": [0, 0], \"rows\": 0, "
+            "\"cells\": [{\"row\": 0, \"col\": 0, \"word\": 1, \"type\": 1, \"second_color\": 0, "
+            "\"slime\": false, \"shield\": 0, \"water\": false, \"fire\": false, \"winged\": false, "
+            "\"ice\": 0, \"countdown\": 0, \"snow\": false, \"turret\": 0, \"binary_stone\": 0}]}]}\n");
 }
 
 TEST_F(LevelSetToolTest, BuildThenDumpGivesBackTheSameLevels) {
@@ -107,7 +108,8 @@ TEST_F(LevelSetToolTest, BuildThenDumpGivesBackTheSameLevels) {
     // The repeated words (empty, then 5) went through the dictionary; the rest inline.
     const std::vector<uint8_t> bytes = readBytes("built.bin");
     const size_t countAt = 8 + 4 * 2 + 1;
-    EXPECT_EQ(bytes[countAt] | bytes[countAt + 1] << 8 | bytes[countAt + 2] << 16 | bytes[countAt + 3] << 24, 2);
+    EXPECT_EQ(bytes[countAt] | bytes[countAt + 1] << 8 | bytes[countAt + 2] << 16 | bytes[countAt + 3] << 24,
+              2);
     EXPECT_EQ(LevelSetReader::read(bytes).levels, wanted);
 }
 
@@ -134,24 +136,39 @@ TEST_F(LevelSetToolTest, GenerateIsDeterministicAndUsesEveryFeature) {
             for (size_t i = 0; i < level.cells.size(); ++i) {
                 const LevelCell cell = LevelCell::fromWord(static_cast<uint32_t>(level.cells[i]));
                 if (i < level_class::kColumns) {  // the top row: plain bubbles of the level's colours
-                    EXPECT_NE(std::find(colors.begin(), colors.end(), static_cast<int>(level.cells[i])), colors.end());
+                    EXPECT_NE(std::find(colors.begin(), colors.end(), static_cast<int>(level.cells[i])),
+                              colors.end());
                 }
                 if (cell.type >= 7 && cell.type <= 16)
                     features.insert("type " + std::to_string(cell.type == 11 ? 10 : cell.type));
-                if (cell.type >= 17 && cell.type <= 25) features.insert("group");
-                if (cell.type >= 26 && cell.type <= 30) features.insert("slime bomb");
-                if (cell.type == 31) features.insert("random colour");
-                if (cell.secondColor) features.insert("second colour");
-                if (cell.slime) features.insert("slime");
-                if (cell.shield) features.insert("shield");
-                if (cell.water) features.insert("water");
-                if (cell.fire) features.insert("fire");
-                if (cell.winged) features.insert("winged");
-                if (cell.ice) features.insert("ice");
-                if (cell.countdown) features.insert("countdown");
-                if (cell.snow) features.insert("snow");
-                if (cell.turret) features.insert("turret");
-                if (cell.binaryStone) features.insert("binary stone");
+                if (cell.type >= 17 && cell.type <= 25)
+                    features.insert("group");
+                if (cell.type >= 26 && cell.type <= 30)
+                    features.insert("slime bomb");
+                if (cell.type == 31)
+                    features.insert("random colour");
+                if (cell.secondColor)
+                    features.insert("second colour");
+                if (cell.slime)
+                    features.insert("slime");
+                if (cell.shield)
+                    features.insert("shield");
+                if (cell.water)
+                    features.insert("water");
+                if (cell.fire)
+                    features.insert("fire");
+                if (cell.winged)
+                    features.insert("winged");
+                if (cell.ice)
+                    features.insert("ice");
+                if (cell.countdown)
+                    features.insert("countdown");
+                if (cell.snow)
+                    features.insert("snow");
+                if (cell.turret)
+                    features.insert("turret");
+                if (cell.binaryStone)
+                    features.insert("binary stone");
             }
         }
         // Types 7-10 and 12-16 (11 counts as 10), groups, slime bombs, random colour, 11 state bits.
@@ -164,7 +181,8 @@ TEST_F(LevelSetToolTest, GenerateIsDeterministicAndUsesEveryFeature) {
 }
 
 TEST_F(LevelSetToolTest, BadFilesAreReportedWithAnExitStatus) {
-    std::vector<uint8_t> sound = levelbytes::file("BAD!", {levelbytes::record(levelbytes::header(2), {0, 1, 0, 0, 0, 1})}, {3});
+    std::vector<uint8_t> sound =
+        levelbytes::file("BAD!", {levelbytes::record(levelbytes::header(2), {0, 1, 0, 0, 0, 1})}, {3});
     std::vector<uint8_t> truncated(sound.begin(), sound.end() - 1);
     std::vector<uint8_t> farOffset = sound;
     farOffset[11] = 0x40;
@@ -214,9 +232,11 @@ TEST_F(LevelSetToolTest, BadSpecsAndArgumentsAreReported) {
     const std::pair<const char*, const char*> specs[] = {
         {"[1, 2]", "not a JSON object"},
         {R"({"tag": "TOOLONG", "levels": []})", "\"tag\""},
-        {R"({"tag": "T", "levels": [{"cells": [{"row": 0, "col": 0, "ice": 4}]}]})", "level 1, cell 0: \"ice\""},
+        {R"({"tag": "T", "levels": [{"cells": [{"row": 0, "col": 0, "ice": 4}]}]})",
+         "level 1, cell 0: \"ice\""},
         {R"({"tag": "T", "levels": [{"cells": [{"row": 0, "col": 11}]}]})", "\"col\""},
-        {R"({"tag": "T", "levels": [{"cells": [{"row": 0, "col": 0}, {"row": 0, "col": 0}]}]})", "a second cell"},
+        {R"({"tag": "T", "levels": [{"cells": [{"row": 0, "col": 0}, {"row": 0, "col": 0}]}]})",
+         "a second cell"},
         {R"({"tag": "T", "levels": [{"cells": [{"row": 0, "col": 0, "word": 1, "type": 2}]}]})", "disagree"},
         {R"({"tag": "T", "levels": [{"star_scores": [5, 10, 20]}]})", "multiples of 10"},
         {R"({"tag": "T", "levels": [{"goal_type": 2}]})", "must be 1 or 4"},
@@ -227,8 +247,12 @@ TEST_F(LevelSetToolTest, BadSpecsAndArgumentsAreReported) {
         EXPECT_NE(err_.str().find(message), std::string::npos) << spec << " -> " << err_.str();
     }
     const std::vector<std::vector<std::string>> usage = {
-        {}, {"dump"}, {"build", "x.json"}, {"generate", "--levels", "3", "--seed", "1", "-o", "x"},
-        {"generate", "--levels", "70000", "--seed", "1", "--tag", "T", "-o", "x"}, {"frobnicate", "x"},
+        {},
+        {"dump"},
+        {"build", "x.json"},
+        {"generate", "--levels", "3", "--seed", "1", "-o", "x"},
+        {"generate", "--levels", "70000", "--seed", "1", "--tag", "T", "-o", "x"},
+        {"frobnicate", "x"},
     };
     for (const auto& args : usage) EXPECT_EQ(run(args), 2) << (args.empty() ? "" : args[0]);
 }

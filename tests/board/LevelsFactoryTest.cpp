@@ -11,8 +11,12 @@
 
 namespace {
 
-puzzle::SharedMembers* members() { return puzzle::SharedMembers::getInstance(); }
-puzzle::LevelsFactory* factory() { return puzzle::LevelsFactory::getInstance(); }
+puzzle::SharedMembers* members() {
+    return puzzle::SharedMembers::getInstance();
+}
+puzzle::LevelsFactory* factory() {
+    return puzzle::LevelsFactory::getInstance();
+}
 
 class LevelsFactoryTest : public LevelDataFixture {};
 
@@ -49,8 +53,8 @@ TEST_F(LevelsFactoryTest, EventLevelsAreKeptApartFromThePuzzleMap) {
     // Revovo Razuv has 5 levels, Zavavi Rira 10. Without the events on, and in the arcade mode,
     // the map's level is written and read.
     const Case cases[] = {
-        {0, 1, 3, 3, 3},  {2, 0, 3, 3, 3},    {1, 1, 3, 3, 3},  {2, 1, -1, 1, 12}, {2, 1, 3, 3, 12},
-        {2, 1, 5, 5, 12}, {2, 1, 9, 6, 12},   {3, 1, 9, 9, 12}, {3, 1, 14, 11, 12},
+        {0, 1, 3, 3, 3},  {2, 0, 3, 3, 3},  {1, 1, 3, 3, 3},  {2, 1, -1, 1, 12},  {2, 1, 3, 3, 12},
+        {2, 1, 5, 5, 12}, {2, 1, 9, 6, 12}, {3, 1, 9, 9, 12}, {3, 1, 14, 11, 12},
     };
     for (const Case& c : cases) {
         puzzle::LevelsFactory::destroyInstance();
@@ -59,9 +63,11 @@ TEST_F(LevelsFactoryTest, EventLevelsAreKeptApartFromThePuzzleMap) {
         members()->SetUserCurrentLevel(12);
         members()->gameMode = c.gameMode;
         members()->questControllerVal = c.quest;
-        if (c.stored >= 0) factory()->SetCurrentLevel(c.stored);
+        if (c.stored >= 0)
+            factory()->SetCurrentLevel(c.stored);
         EXPECT_EQ(factory()->GetCurrentLevel(), c.current) << c.gameMode << "/" << c.quest << "/" << c.stored;
-        EXPECT_EQ(members()->GetUserCurrentLevel(), c.mapLevel) << c.gameMode << "/" << c.quest << "/" << c.stored;
+        EXPECT_EQ(members()->GetUserCurrentLevel(), c.mapLevel)
+            << c.gameMode << "/" << c.quest << "/" << c.stored;
     }
 }
 

@@ -15,7 +15,9 @@ namespace {
 using puzzle::Ball;
 using puzzle::RezedosAlgorithm;
 
-puzzle::SharedMembers* shared() { return puzzle::SharedMembers::getInstance(); }
+puzzle::SharedMembers* shared() {
+    return puzzle::SharedMembers::getInstance();
+}
 
 // The fixture's geometry: D = 30, column 0's centre at x = 15, row 0's at y = 600, 11 columns, so
 // the last column's centre is at 315 and its edge (the right limit) at 330. The cannon sits under
@@ -61,8 +63,8 @@ TEST_F(RezedosAlgorithmTest, StepsByAngle) {
     };
     const double t30 = std::tan(30 * M_PI / 180), t60 = std::tan(60 * M_PI / 180);
     const Case cases[] = {
-        {0.f, 0.0, -6.0},        {30.f, 6 * t30, -6.0},   {45.f, 6.0, -6.0},         {60.f, 6.0, -6 / t60},
-        {-30.f, -6 * t30, -6.0}, {-45.f, -6.0, -6.0},     {-60.f, -6.0, -6 / t60},
+        {0.f, 0.0, -6.0},        {30.f, 6 * t30, -6.0}, {45.f, 6.0, -6.0},       {60.f, 6.0, -6 / t60},
+        {-30.f, -6 * t30, -6.0}, {-45.f, -6.0, -6.0},   {-60.f, -6.0, -6 / t60},
     };
     for (const Case& c : cases) {
         algorithm.CreateDeltas(c.angle, eng::Vec2(10.f, 20.f));
@@ -84,8 +86,9 @@ TEST_F(RezedosAlgorithmTest, TheCellOfACellCentreIsTheCellAboveIt) {
         int readRow, readCol;
     };
     const Case cases[] = {
-        {0, 0, 0, 0}, {0, 10, 0, 10}, {1, 0, 0, 1}, {1, 4, 0, 5}, {1, 10, 0, 10},  // clamped to the last column
-        {2, 0, 1, 0}, {2, 6, 1, 6},   {5, 3, 4, 4}, {6, 3, 5, 3},
+        {0, 0, 0, 0},   {0, 10, 0, 10}, {1, 0, 0, 1}, {1, 4, 0, 5},
+        {1, 10, 0, 10},  // clamped to the last column
+        {2, 0, 1, 0},   {2, 6, 1, 6},   {5, 3, 4, 4}, {6, 3, 5, 3},
     };
     for (const Case& c : cases) {
         const eng::Vec2 centre = board.GetBallPosAt(c.row, c.col);
@@ -116,13 +119,12 @@ TEST_F(RezedosAlgorithmTest, ShotsOnAnEmptyBoard) {
         int col;
     };
     const Case cases[] = {
-        {0.f, 3, 5},    // straight up: the column under the cannon
-        {10.f, 3, 8},   // up to row 0 before the right wall
-        {-10.f, 3, 2},
-        {20.f, 4, 10},  // off the right wall just below row 0
-        {40.f, 4, 3},   // one bounce off the right wall
-        {-40.f, 4, 8},  // one bounce off the left wall
-        {60.f, 5, 10},  // steep: off the right wall, the left wall, and up to row 0
+        {0.f, 3, 5},                   // straight up: the column under the cannon
+        {10.f, 3, 8},                  // up to row 0 before the right wall
+        {-10.f, 3, 2}, {20.f, 4, 10},  // off the right wall just below row 0
+        {40.f, 4, 3},                  // one bounce off the right wall
+        {-40.f, 4, 8},                 // one bounce off the left wall
+        {60.f, 5, 10},                 // steep: off the right wall, the left wall, and up to row 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " degrees");
@@ -205,7 +207,8 @@ TEST_F(RezedosAlgorithmTest, TurretsOfTheShotsColourStopItWithinTheirRange) {
     // Within two rings of (2, 5) the free cell (4, 5) stops a pink shot; otherwise the shot goes
     // on to the turret and stays in the cell below it.
     const Case cases[] = {
-        {pink, 0, 4, true}, {red, 0, 3, false}, {nullptr, 0, 3, false}, {pink, 2, 3, false}, {pink, 1, 4, true},
+        {pink, 0, 4, true},  {red, 0, 3, false}, {nullptr, 0, 3, false},
+        {pink, 2, 3, false}, {pink, 1, 4, true},
     };
     for (const Case& c : cases) {
         turret->SetBinaryStone(c.binaryStone);

@@ -49,9 +49,10 @@ TEST(SharedFiles, RandomSoundsStayWithinTheirSets) {
         pops.insert(files.GetExplodeSound());
         discos.insert(files.GetDiscoSound());
     }
-    EXPECT_EQ(pops, (std::set<std::string>{"sounds_ogg/pop1.ogg", "sounds_ogg/pop2.ogg", "sounds_ogg/pop3.ogg",
-                                           "sounds_ogg/pop4.ogg", "sounds_ogg/pop5.ogg", "sounds_ogg/pop6.ogg",
-                                           "sounds_ogg/pop7.ogg"}));
+    EXPECT_EQ(pops,
+              (std::set<std::string>{"sounds_ogg/pop1.ogg", "sounds_ogg/pop2.ogg", "sounds_ogg/pop3.ogg",
+                                     "sounds_ogg/pop4.ogg", "sounds_ogg/pop5.ogg", "sounds_ogg/pop6.ogg",
+                                     "sounds_ogg/pop7.ogg"}));
     EXPECT_EQ(discos, (std::set<std::string>{"disco_rezedo1", "disco_rezedo2", "disco_rezedo3"}));
 }
 

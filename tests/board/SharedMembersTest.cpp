@@ -66,8 +66,9 @@ protected:
         const std::string dir = tempDir() + "/levels/";
         std::filesystem::create_directories(dir);
         for (const char* name : {CPI_USERS_LEVELS_BIN, ROI_USERS_LEVELS_BIN}) {
-            std::ofstream(dir + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(dir + name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
         }
         eng::FileUtils::getInstance()->addSearchPath(dir, true);
         LevelCase::getInstance()->initLevels();
@@ -94,7 +95,8 @@ TEST_F(SharedMembersTest, BoolMembersHaveTheirKeysDefaultsAndSurviveARestart) {
          [](SharedMembers& m, bool v) { m.SetIfMusic(v); }},
         {"NeedToCheckCampaign", true, false, [](SharedMembers& m) { return m.GetNeedToCheckCampaign(); },
          [](SharedMembers& m, bool v) { m.SetNeedToCheckCampaign(v); }},
-        {"video_paywall_ad_watched", false, true, [](SharedMembers& m) { return m.GetVideoPaywallAdWatched(); },
+        {"video_paywall_ad_watched", false, true,
+         [](SharedMembers& m) { return m.GetVideoPaywallAdWatched(); },
          [](SharedMembers& m, bool v) { m.SetVideoPaywallAdWatched(v); }},
         {"watched_comics", false, true, [](SharedMembers& m) { return m.GetIfWatchedComics(); },
          [](SharedMembers& m, bool v) { m.SetIfWatchedComics(v); }},
@@ -124,7 +126,8 @@ TEST_F(SharedMembersTest, IntMembersHaveTheirKeysDefaultsAndSurviveARestart) {
          [](SharedMembers& m, int v) { m.SetCurLevelOfZavaviRira(v); }},
         {"bin_levels_type", 1, 2, [](SharedMembers& m) { return m.GetBinLevelsType(); },
          [](SharedMembers& m, int v) { m.SetBinLevelsType(v); }},
-        {"max_availbale_levels_from_cheats", 0, 120, [](SharedMembers& m) { return m.GetMaxAvailbaleLevelsFromCheats(); },
+        {"max_availbale_levels_from_cheats", 0, 120,
+         [](SharedMembers& m) { return m.GetMaxAvailbaleLevelsFromCheats(); },
          [](SharedMembers& m, int v) { m.SetMaxAvailbaleLevelsFromCheats(v); }},
         {"is_payer", 0, 1, [](SharedMembers& m) { return m.GetIsPayer() ? 1 : 0; },
          [](SharedMembers& m, int) { m.SetPayerTrue(); }},
@@ -132,7 +135,8 @@ TEST_F(SharedMembersTest, IntMembersHaveTheirKeysDefaultsAndSurviveARestart) {
          [](SharedMembers& m, int v) { m.SetWatchedVideoCounter(v); }},
         {"daily_day", 1, 4, [](SharedMembers& m) { return m.GetDailyBonusContinuityOfDays(); },
          [](SharedMembers& m, int v) { m.checkIfToOpenDailyBonusContinuityOfDays(v); }},
-        {"daily_time", 0, 1767600000, [](SharedMembers& m) { return m.GetDailyBonusTimeFromLastCollection(); },
+        {"daily_time", 0, 1767600000,
+         [](SharedMembers& m) { return m.GetDailyBonusTimeFromLastCollection(); },
          [](SharedMembers& m, int v) { m.checkIfToOpenDailyBonusTimeFromLastCollection(v); }},
     };
     for (const auto& c : cases) {
@@ -150,7 +154,8 @@ TEST_F(SharedMembersTest, TextAndFloatMembersHaveTheirKeysDefaultsAndSurviveARes
          [](SharedMembers& m, std::string v) { m.SetUserCountryInUserDefault(v); }},
         {"FTE", "", "0001", [](SharedMembers& m) { return std::string(m.GetFTE(3) ? "0001" : ""); },
          [](SharedMembers& m, std::string) { m.SaveFTE(3); }},
-        {"ELEMENTS_TUTORIAL_FTE", "", "01", [](SharedMembers& m) { return std::string(m.GetElementsTutorialFTE(1) ? "01" : ""); },
+        {"ELEMENTS_TUTORIAL_FTE", "", "01",
+         [](SharedMembers& m) { return std::string(m.GetElementsTutorialFTE(1) ? "01" : ""); },
          [](SharedMembers& m, std::string) { m.SaveElementsTutorialFTE(1); }},
     };
     for (const auto& c : texts) {
@@ -404,7 +409,8 @@ TEST_F(SharedMembersTest, LastWinIsWrittenOnlyWhenItChanges) {
     EXPECT_FALSE(members().GetDidLastWin());
 }
 
-// --- Remote values ------------------------------------------------------------------------------------------
+// --- Remote values
+// ------------------------------------------------------------------------------------------
 
 TEST_F(SharedMembersTest, QuestControllerReadsTheRemoteTextAsAnInt) {
     const char* const texts[] = {"3", "", "abc", "-2"};

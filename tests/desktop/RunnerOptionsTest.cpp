@@ -8,11 +8,11 @@
 namespace {
 
 TEST(RunnerOptionsTest, ReadsEveryFlag) {
-    const auto options =
-        RunnerOptions::parse({"--headless", "--frames", "120", "--size", "360x640", "--screenshot", "out.png",
-                              "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--host", "h.json", "--host-log",
-                              "calls.jsonl", "--offline", "--services", "s.json", "--level", "3", "--script",
-                              "in.txt", "--classic"});
+    const auto options = RunnerOptions::parse(
+        {"--headless", "--frames",   "120",         "--size",    "360x640",    "--screenshot",
+         "out.png",    "--data-dir", "/tmp/d",      "--assets",  "/tmp/a",     "--host",
+         "h.json",     "--host-log", "calls.jsonl", "--offline", "--services", "s.json",
+         "--level",    "3",          "--script",    "in.txt",    "--classic"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 120u);

@@ -56,12 +56,16 @@ TEST_F(EconomyServicesTest, OneVideoAtATimeAndItsCompletionSeesTheSkip) {
     int finished = 0;
     bool skippedSeen = false;
     std::string zoneSeen;
-    videos->Show("undo_shoot_btn", 26, [&] {
-        ++finished;
-        skippedSeen = videos->getSkiped();
-        zoneSeen = videos->getZone();
-    }, 3);
-    videos->Show("daily_map", 5, [&] { finished += 100; }, 0);  // refused while loading
+    videos->Show(
+        "undo_shoot_btn", 26,
+        [&] {
+            ++finished;
+            skippedSeen = videos->getSkiped();
+            zoneSeen = videos->getZone();
+        },
+        3);
+    videos->Show(
+        "daily_map", 5, [&] { finished += 100; }, 0);  // refused while loading
     EXPECT_TRUE(videos->isVideoLoadingInProgress());
 
     auto shows = host().callsTo("com/quorvix/monetization/ads/VideoAds", "Show");

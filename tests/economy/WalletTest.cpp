@@ -23,7 +23,8 @@ public:
     void OnCoinsCountChanged(Wallet* wallet, const int& coins) override {
         told.push_back(coins);
         stored.push_back(wallet->GetCoinsCount());
-        if (onTold) onTold();
+        if (onTold)
+            onTold();
     }
     std::vector<int> told;
     std::vector<int> stored;
@@ -129,8 +130,8 @@ TEST_F(WalletTest, PricesAreTheTableTimesTheHostsMultiplierTruncated) {
     };
     // At 1.5: 13 x 1.5 = 19.5 gives 19.
     host().script(kMain, "getPriceMultiplier", 1.5);
-    for (const Case& c : std::vector<Case>{{1, 19}, {8, 30}, {14, 22}, {26, 37}, {2, 0}, {9, 0}, {25, 0},
-                                           {27, 0}, {-1, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, 19}, {8, 30}, {14, 22}, {26, 37}, {2, 0}, {9, 0}, {25, 0}, {27, 0}, {-1, 0}}) {
         EXPECT_EQ(wallet->GetProductPrice(c.product), c.price) << "product " << c.product;
     }
     host().script(kMain, "getPriceMultiplier", 1.0);  // asked afresh at every price

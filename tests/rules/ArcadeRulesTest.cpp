@@ -66,8 +66,10 @@ TEST_F(ArcadeRulesTest, CheckWinLocalPerGoalKind) {
         scene().Level().targetColor = 4;
         scene().Level().SetReachScore(10);  // 100 points
         scene().SetCannonColours(c.my, c.next);
-        if (c.ice) scene().GetRezedoAtIndex(0, 0)->SetIceLevel(1);
-        if (c.doll) scene().GetDollsRezedoManager()->addDollbuble(scene().GetRezedoAtIndex(0, 1), 1);
+        if (c.ice)
+            scene().GetRezedoAtIndex(0, 0)->SetIceLevel(1);
+        if (c.doll)
+            scene().GetDollsRezedoManager()->addDollbuble(scene().GetRezedoAtIndex(0, 1), 1);
         eng::RefPtr<ScoredMode> mode = makeMode();
         mode->SetScore(c.score);
         mode->SetCurrentMoves(c.movesLeft);
@@ -110,7 +112,8 @@ TEST_F(ArcadeRulesTest, OutOfTimeEndsATimedLevel) {
     EXPECT_TRUE(scene().Records().gameEnds.empty()) << "a quiet check tells nothing";
     EXPECT_TRUE(mode->CheckGameEnd(true, -1));
     ASSERT_EQ(scene().Records().gameEnds.size(), 1u);
-    EXPECT_EQ(scene().Records().gameEnds[0], std::make_pair(false, static_cast<int>(puzzle::END_REASON_NO_TIME)));
+    EXPECT_EQ(scene().Records().gameEnds[0],
+              std::make_pair(false, static_cast<int>(puzzle::END_REASON_NO_TIME)));
 }
 
 TEST_F(ArcadeRulesTest, BucketCounterGrowsOnlyWhileActiveAndNotFull) {

@@ -46,7 +46,8 @@ TEST_F(CannonRefillTest, NextColourGoneFromTheBoardIsReplacedBeforeItMovesIn) {
 
     scene().SetCannonColours(2, puzzle::COLOR_BUCKET_BOMB);
     mode->SetCurrentBall(false);
-    EXPECT_EQ(scene().GetMyBall()->GetColor(), puzzle::COLOR_BUCKET_BOMB) << "a bucket bomb is not recoloured";
+    EXPECT_EQ(scene().GetMyBall()->GetColor(), puzzle::COLOR_BUCKET_BOMB)
+        << "a bucket bomb is not recoloured";
 }
 
 TEST_F(CannonRefillTest, AfterABoostShotTheCannonKeepsItsBubbles) {

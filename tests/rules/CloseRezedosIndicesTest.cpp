@@ -63,7 +63,8 @@ TEST(CloseRezedosIndicesTest, WiderRingsListEveryCellOnceRingByRing) {
         for (int r = row - radius; r <= row + radius; ++r)
             for (int c = col - radius - 1; c <= col + radius + 1; ++c) {
                 const int d = hexDistance({row, col}, {r, c});
-                if (r >= 0 && c >= 0 && d >= 1 && d <= radius) expected.insert({r, c});
+                if (r >= 0 && c >= 0 && d >= 1 && d <= radius)
+                    expected.insert({r, c});
             }
         const std::set<std::pair<int, int>> listed(cells.begin(), cells.end());
         EXPECT_EQ(listed, expected) << row << "," << col;

@@ -81,7 +81,8 @@ TEST_F(MatchAndDropTest, BlastScoresEachBubbleAtOnce) {
     puzzle::ArcadeRezedosMode* mode = scene().CreateMode();
     EXPECT_EQ(mode->RemoveCombos({}, -1), 0);
     EXPECT_EQ(mode->RemoveCombos({at(0, 0)}, -1), 10);
-    EXPECT_EQ(mode->RemoveCombos(mode->InnerRemoveCalc(0, 4, 1, true, -1), -1), 30) << "centre and two neighbours";
+    EXPECT_EQ(mode->RemoveCombos(mode->InnerRemoveCalc(0, 4, 1, true, -1), -1), 30)
+        << "centre and two neighbours";
     EXPECT_EQ(mode->GetScore(), 40);
 }
 

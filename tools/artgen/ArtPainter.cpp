@@ -15,7 +15,9 @@ struct Point {
     float x, y;
 };
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 // Signed distance to a closed polygon: negative inside, in pixels.
 float polygonDistance(const std::vector<Point>& polygon, Point p) {
@@ -26,7 +28,8 @@ float polygonDistance(const std::vector<Point>& polygon, Point p) {
         const float ex = b.x - a.x, ey = b.y - a.y;
         const float t = clamp01(((p.x - a.x) * ex + (p.y - a.y) * ey) / (ex * ex + ey * ey));
         best = std::min(best, std::hypot(p.x - a.x - ex * t, p.y - a.y - ey * t));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * ex / ey) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * ex / ey)
+            inside = !inside;
     }
     return inside ? -best : best;
 }
@@ -37,10 +40,11 @@ std::vector<Point> unitPolygon(Shape shape) {
         case Shape::Diamond:
             return {{0.5f, 0.f}, {1.f, 0.5f}, {0.5f, 1.f}, {0.f, 0.5f}};
         case Shape::Arrow:  // pointing up
-            return {{0.5f, 0.f}, {1.f, 0.5f}, {0.68f, 0.5f}, {0.68f, 1.f}, {0.32f, 1.f}, {0.32f, 0.5f}, {0.f, 0.5f}};
+            return {{0.5f, 0.f},  {1.f, 0.5f},   {0.68f, 0.5f}, {0.68f, 1.f},
+                    {0.32f, 1.f}, {0.32f, 0.5f}, {0.f, 0.5f}};
         case Shape::Cannon:  // a barrel pointing up on a wide base
-            return {{0.36f, 0.f},  {0.64f, 0.f},  {0.66f, 0.58f}, {0.92f, 0.64f},
-                    {1.f, 1.f},    {0.f, 1.f},    {0.08f, 0.64f}, {0.34f, 0.58f}};
+            return {{0.36f, 0.f}, {0.64f, 0.f}, {0.66f, 0.58f}, {0.92f, 0.64f},
+                    {1.f, 1.f},   {0.f, 1.f},   {0.08f, 0.64f}, {0.34f, 0.58f}};
         case Shape::Star: {
             std::vector<Point> star;
             for (int i = 0; i < 10; ++i) {
@@ -114,7 +118,8 @@ bool patternAt(Pattern pattern, int x, int y, int size) {
         }
         case Pattern::Dots: {
             const int step = std::max(6, size / 5);
-            const float cx = static_cast<float>(x % step) - step / 2.f, cy = static_cast<float>(y % step) - step / 2.f;
+            const float cx = static_cast<float>(x % step) - step / 2.f,
+                        cy = static_cast<float>(y % step) - step / 2.f;
             return std::hypot(cx, cy) < step * 0.22f;
         }
         case Pattern::Checker: {
@@ -129,7 +134,9 @@ struct Mixed {
     float r, g, b, a;
 };
 
-Mixed toMixed(const Rgba& c) { return {float(c.r), float(c.g), float(c.b), float(c.a)}; }
+Mixed toMixed(const Rgba& c) {
+    return {float(c.r), float(c.g), float(c.b), float(c.a)};
+}
 Mixed lerp(const Mixed& a, const Mixed& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -137,8 +144,10 @@ Mixed lerp(const Mixed& a, const Mixed& b, float t) {
 }  // namespace
 
 SDL_Surface* ArtPainter::paint(const ArtEntry& spec) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return nullptr;
     SDL_FillRect(surface, nullptr, 0);
     paint(surface, 0, 0, spec);
     return surface;
@@ -150,7 +159,8 @@ void ArtPainter::paint(SDL_Surface* target, int x, int y, const ArtEntry& spec) 
 }
 
 void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtEntry& spec) const {
-    if (spec.shape == Shape::Glyphs) return;
+    if (spec.shape == Shape::Glyphs)
+        return;
     const ShapeField field(spec.shape, static_cast<float>(spec.width), static_cast<float>(spec.height));
     const int small = std::min(spec.width, spec.height);
     const float edgeWidth = std::clamp(small / 20.f, 1.5f, 5.f);
@@ -161,15 +171,18 @@ void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtEntry&
 
     SDL_LockSurface(target);
     for (int y = 0; y < spec.height; ++y) {
-        auto* row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(target->pitch) * (y0 + y) + 4 * x0;
+        auto* row =
+            static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(target->pitch) * (y0 + y) + 4 * x0;
         for (int x = 0; x < spec.width; ++x) {
             const Point p{x + 0.5f, y + 0.5f};
             const float distance = field.at(p);
             const float coverage = clamp01(0.5f - distance);
-            if (coverage <= 0.f) continue;
+            if (coverage <= 0.f)
+                continue;
             Mixed color = patternAt(spec.pattern, x, y, small) ? accent : fill;
             if (spec.shape == Shape::Bubble)
-                color = lerp(color, white, 0.6f * clamp01(1.f - std::hypot(p.x - shine.x, p.y - shine.y) / shineRadius));
+                color = lerp(color, white,
+                             0.6f * clamp01(1.f - std::hypot(p.x - shine.x, p.y - shine.y) / shineRadius));
             color = lerp(edge, color, clamp01(-(distance + edgeWidth) + 0.5f));
             uint8_t* out = row + 4 * x;
             out[0] = static_cast<uint8_t>(color.r + 0.5f);
@@ -182,20 +195,21 @@ void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtEntry&
 }
 
 void ArtPainter::paintText(SDL_Surface* target, int x, int y, const ArtEntry& spec) const {
-    if (spec.text.empty()) return;
+    if (spec.text.empty())
+        return;
     if (spec.shape != Shape::Glyphs) {
         // Round and pointed shapes are narrower than their box away from the middle line.
         const bool narrow = spec.shape != Shape::Rect && spec.shape != Shape::Rounded;
         const int inset = narrow ? spec.width * 14 / 100 : 0;
-        font_.draw(target, SDL_Rect{x + inset, y, spec.width - 2 * inset, spec.height}, spec.text, spec.textColor,
-                   spec.edge);
+        font_.draw(target, SDL_Rect{x + inset, y, spec.width - 2 * inset, spec.height}, spec.text,
+                   spec.textColor, spec.edge);
         return;
     }
     const int count = static_cast<int>(spec.text.size());
     const int cell = spec.width / count;
     for (int i = 0; i < count; ++i)
-        font_.draw(target, SDL_Rect{x + i * cell, y, cell, spec.height}, spec.text.substr(static_cast<size_t>(i), 1),
-                   spec.textColor, spec.edge);
+        font_.draw(target, SDL_Rect{x + i * cell, y, cell, spec.height},
+                   spec.text.substr(static_cast<size_t>(i), 1), spec.textColor, spec.edge);
 }
 
 }  // namespace artgen

@@ -19,7 +19,8 @@ size_t separatorNearMiddle(const std::string& text) {
     auto distance = [middle](size_t i) { return i > middle ? i - middle : middle - i; };
     size_t best = std::string::npos;
     for (size_t i = 0; i < text.size(); ++i)
-        if ((text[i] == ' ' || text[i] == '_') && (best == std::string::npos || distance(i) < distance(best))) best = i;
+        if ((text[i] == ' ' || text[i] == '_') && (best == std::string::npos || distance(i) < distance(best)))
+            best = i;
     return best;
 }
 
@@ -39,14 +40,17 @@ LabelFont::LabelFont(const std::string& fontPath) : path_(fontPath) {
 
 LabelFont::~LabelFont() {
     for (auto& [points, font] : sizes_)
-        if (font) TTF_CloseFont(font);
+        if (font)
+            TTF_CloseFont(font);
     TTF_Quit();
 }
 
 TTF_Font* LabelFont::fontOfSize(int points) {
-    if (!usable_) return nullptr;
+    if (!usable_)
+        return nullptr;
     auto it = sizes_.find(points);
-    if (it == sizes_.end()) it = sizes_.emplace(points, TTF_OpenFont(path_.c_str(), points)).first;
+    if (it == sizes_.end())
+        it = sizes_.emplace(points, TTF_OpenFont(path_.c_str(), points)).first;
     return it->second;
 }
 
@@ -55,7 +59,8 @@ int LabelFont::fittingSize(const std::string& text, int width, int maxPoints) {
     while (points > kMinPoints) {
         int w = 0, h = 0;
         TTF_Font* font = fontOfSize(points);
-        if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= width) break;
+        if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= width)
+            break;
         // Shrink in proportion, at least one point per step.
         points = std::max(kMinPoints, std::min(points - 1, points * width / std::max(w, 1)));
     }
@@ -65,7 +70,8 @@ int LabelFont::fittingSize(const std::string& text, int width, int maxPoints) {
 void LabelFont::drawLine(SDL_Surface* target, const SDL_Rect& box, const std::string& text, int points,
                          const Rgba& color, const Rgba& shadow) {
     TTF_Font* font = fontOfSize(points);
-    if (!font || text.empty()) return;
+    if (!font || text.empty())
+        return;
     const int offset = std::max(1, points / 14);
     const Rgba* layers[] = {&shadow, &color};
     for (int layer = 0; layer < 2; ++layer) {
@@ -85,7 +91,8 @@ void LabelFont::drawLine(SDL_Surface* target, const SDL_Rect& box, const std::st
 
 void LabelFont::draw(SDL_Surface* target, const SDL_Rect& box, const std::string& text, const Rgba& color,
                      const Rgba& shadow) {
-    if (!usable_ || text.empty() || box.w <= 0 || box.h <= 0) return;
+    if (!usable_ || text.empty() || box.w <= 0 || box.h <= 0)
+        return;
     SDL_Rect oldClip;
     SDL_GetClipRect(target, &oldClip);
     SDL_SetClipRect(target, &box);

@@ -30,8 +30,8 @@ private:
     TTF_Font* fontOfSize(int points);
     // The largest size, at most `maxPoints`, at which `text` is at most `width` pixels wide.
     int fittingSize(const std::string& text, int width, int maxPoints);
-    void drawLine(SDL_Surface* target, const SDL_Rect& box, const std::string& text, int points, const Rgba& color,
-                  const Rgba& shadow);
+    void drawLine(SDL_Surface* target, const SDL_Rect& box, const std::string& text, int points,
+                  const Rgba& color, const Rgba& shadow);
 
     std::string path_;
     bool usable_ = false;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "artgen/ArtGenerator.h"
-#include "artgen/ArtManifest.h"
 #include "artgen/ArtLog.h"
+#include "artgen/ArtManifest.h"
 
 namespace {
 

@@ -31,9 +31,30 @@ private:
 
 // The cell features, in the order the set introduces them.
 enum Feature {
-    kSecondColor, kIce, kStone, kShield, kSlime, kCountdown, kWater, kMulticolor, kBomb, kCloud, kFire, kWinged,
-    kColoringBomb, kRandomizer, kRandomGroup, kSnow, kDiamond, kTurret, kBlackHole, kTransparent, kSlimeBomb,
-    kBinaryStone, kRandomColor, kFeatureCount
+    kSecondColor,
+    kIce,
+    kStone,
+    kShield,
+    kSlime,
+    kCountdown,
+    kWater,
+    kMulticolor,
+    kBomb,
+    kCloud,
+    kFire,
+    kWinged,
+    kColoringBomb,
+    kRandomizer,
+    kRandomGroup,
+    kSnow,
+    kDiamond,
+    kTurret,
+    kBlackHole,
+    kTransparent,
+    kSlimeBomb,
+    kBinaryStone,
+    kRandomColor,
+    kFeatureCount
 };
 
 constexpr int kColumns = level_class::kColumns;
@@ -42,7 +63,7 @@ constexpr int kMinMoves = 15;
 
 // What one level is made of while it is built.
 struct Draft {
-    std::vector<int> colors;     // the level's colours
+    std::vector<int> colors;  // the level's colours
     std::vector<uint64_t> cells;
 };
 
@@ -57,34 +78,80 @@ uint64_t applyFeature(Feature feature, uint64_t word, const Draft& draft, int gr
     switch (feature) {
         case kSecondColor: {
             int second = cell.type;
-            while (second == cell.type) second = draft.colors[static_cast<size_t>(random.below(
-                                            static_cast<int>(draft.colors.size())))];
+            while (second == cell.type)
+                second =
+                    draft.colors[static_cast<size_t>(random.below(static_cast<int>(draft.colors.size())))];
             cell.secondColor = second;
             break;
         }
-        case kIce: cell.ice = 1 + random.below(3); break;
-        case kStone: cell.type = 7; break;
-        case kShield: cell.shield = 1 + random.below(3); break;
-        case kSlime: cell.slime = true; break;
-        case kCountdown: cell.countdown = 3 + random.below(13); break;
-        case kWater: cell.water = true; break;
-        case kMulticolor: cell.type = 8; break;
-        case kBomb: cell.type = 14; break;
-        case kCloud: cell.type = 13; break;
-        case kFire: cell.fire = true; break;
-        case kWinged: cell.winged = true; break;
-        case kColoringBomb: cell.type = 15; break;
-        case kRandomizer: cell.type = 16; break;
-        case kRandomGroup: cell.type = 17 + group; break;
-        case kSnow: cell.snow = true; break;
-        case kDiamond: cell.type = 9; break;
-        case kTurret: cell.turret = 1 + random.below(3); break;
-        case kBlackHole: cell.type = 12; break;
-        case kTransparent: cell.type = 10 + random.below(2); break;
-        case kSlimeBomb: cell.type = 26 + random.below(5); break;
-        case kBinaryStone: cell.binaryStone = 1 + random.below(2); break;
-        case kRandomColor: cell.type = 31; break;
-        case kFeatureCount: break;
+        case kIce:
+            cell.ice = 1 + random.below(3);
+            break;
+        case kStone:
+            cell.type = 7;
+            break;
+        case kShield:
+            cell.shield = 1 + random.below(3);
+            break;
+        case kSlime:
+            cell.slime = true;
+            break;
+        case kCountdown:
+            cell.countdown = 3 + random.below(13);
+            break;
+        case kWater:
+            cell.water = true;
+            break;
+        case kMulticolor:
+            cell.type = 8;
+            break;
+        case kBomb:
+            cell.type = 14;
+            break;
+        case kCloud:
+            cell.type = 13;
+            break;
+        case kFire:
+            cell.fire = true;
+            break;
+        case kWinged:
+            cell.winged = true;
+            break;
+        case kColoringBomb:
+            cell.type = 15;
+            break;
+        case kRandomizer:
+            cell.type = 16;
+            break;
+        case kRandomGroup:
+            cell.type = 17 + group;
+            break;
+        case kSnow:
+            cell.snow = true;
+            break;
+        case kDiamond:
+            cell.type = 9;
+            break;
+        case kTurret:
+            cell.turret = 1 + random.below(3);
+            break;
+        case kBlackHole:
+            cell.type = 12;
+            break;
+        case kTransparent:
+            cell.type = 10 + random.below(2);
+            break;
+        case kSlimeBomb:
+            cell.type = 26 + random.below(5);
+            break;
+        case kBinaryStone:
+            cell.binaryStone = 1 + random.below(2);
+            break;
+        case kRandomColor:
+            cell.type = 31;
+            break;
+        case kFeatureCount:
+            break;
     }
     return cell.toWord();
 }
@@ -113,7 +180,8 @@ level_class makeLevel(int index, int count, Random& random) {
     Draft draft;
 
     std::array<int, 6> palette{1, 2, 3, 4, 5, 6};
-    for (int i = 5; i > 0; --i) std::swap(palette[static_cast<size_t>(i)], palette[static_cast<size_t>(random.below(i + 1))]);
+    for (int i = 5; i > 0; --i)
+        std::swap(palette[static_cast<size_t>(i)], palette[static_cast<size_t>(random.below(i + 1))]);
     const int colorCount = 2 + static_cast<int>(growth * 4.99);
     draft.colors.assign(palette.begin(), palette.begin() + colorCount);
     std::sort(draft.colors.begin(), draft.colors.end());
@@ -122,8 +190,9 @@ level_class makeLevel(int index, int count, Random& random) {
     draft.cells.resize(static_cast<size_t>(rows * kColumns));
     for (size_t i = 0; i < draft.cells.size(); ++i) {
         const bool sameAsLeft = i % kColumns != 0 && random.chance(0.45);
-        draft.cells[i] = sameAsLeft ? draft.cells[i - 1]
-                                    : static_cast<uint64_t>(draft.colors[static_cast<size_t>(random.below(colorCount))]);
+        draft.cells[i] =
+            sameAsLeft ? draft.cells[i - 1]
+                       : static_cast<uint64_t>(draft.colors[static_cast<size_t>(random.below(colorCount))]);
         if (i >= 2 * kColumns && random.chance(0.08 * t))
             draft.cells[i] = 0;  // a gap
     }
@@ -143,9 +212,10 @@ level_class makeLevel(int index, int count, Random& random) {
     schema_level& h = level.header;
     h.kind = 0;
     for (const int c : draft.colors) h.colorMask |= static_cast<uint8_t>(1u << (c - 1));
-    const auto bubbles = static_cast<int>(std::count_if(draft.cells.begin(), draft.cells.end(),
-                                                        [](uint64_t word) { return word != 0; }));
-    h.moves = static_cast<uint8_t>(std::clamp(static_cast<int>(bubbles * (0.5 - 0.25 * t)) + 5, kMinMoves, 255));
+    const auto bubbles = static_cast<int>(
+        std::count_if(draft.cells.begin(), draft.cells.end(), [](uint64_t word) { return word != 0; }));
+    h.moves =
+        static_cast<uint8_t>(std::clamp(static_cast<int>(bubbles * (0.5 - 0.25 * t)) + 5, kMinMoves, 255));
     h.star1 = static_cast<uint32_t>(bubbles);  // scores / 10: a pop is worth 10
     h.star2 = static_cast<uint32_t>(bubbles * 2);
     h.star3 = static_cast<uint32_t>(bubbles * 3);
@@ -160,8 +230,10 @@ level_class makeLevel(int index, int count, Random& random) {
     }
     h.royalRace = t > 0.5 && random.chance(0.05);
     if (random.chance(0.1)) {
-        h.firstCannonColor = static_cast<uint8_t>(draft.colors[static_cast<size_t>(random.below(colorCount))]);
-        h.secondCannonColor = static_cast<uint8_t>(draft.colors[static_cast<size_t>(random.below(colorCount))]);
+        h.firstCannonColor =
+            static_cast<uint8_t>(draft.colors[static_cast<size_t>(random.below(colorCount))]);
+        h.secondCannonColor =
+            static_cast<uint8_t>(draft.colors[static_cast<size_t>(random.below(colorCount))]);
     }
     h.cellCount = static_cast<uint16_t>(draft.cells.size());
     level.cells = std::move(draft.cells);

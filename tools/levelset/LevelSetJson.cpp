@@ -131,7 +131,8 @@ public:
             return true;
         if (!cJSON_IsNumber(item) || std::floor(item->valuedouble) != item->valuedouble ||
             item->valuedouble < static_cast<double>(min) || item->valuedouble > static_cast<double>(max))
-            return fail(key, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+            return fail(key,
+                        "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
         value = static_cast<long long>(item->valuedouble);
         return true;
     }
@@ -147,18 +148,21 @@ public:
     }
 
     // A list of whole numbers in [min, max]; `count` > 0 demands that many entries.
-    bool list(const char* key, long long min, long long max, size_t count, std::vector<long long>& values) const {
+    bool list(const char* key, long long min, long long max, size_t count,
+              std::vector<long long>& values) const {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(object_, key);
         if (!item)
             return true;
-        const std::string what = "must be a list of " + (count ? std::to_string(count) + " " : std::string()) +
+        const std::string what = "must be a list of " +
+                                 (count ? std::to_string(count) + " " : std::string()) +
                                  "whole numbers from " + std::to_string(min) + " to " + std::to_string(max);
         if (!cJSON_IsArray(item) || (count && static_cast<size_t>(cJSON_GetArraySize(item)) != count))
             return fail(key, what);
         values.clear();
         for (const cJSON* entry = item->child; entry; entry = entry->next) {
             if (!cJSON_IsNumber(entry) || std::floor(entry->valuedouble) != entry->valuedouble ||
-                entry->valuedouble < static_cast<double>(min) || entry->valuedouble > static_cast<double>(max))
+                entry->valuedouble < static_cast<double>(min) ||
+                entry->valuedouble > static_cast<double>(max))
                 return fail(key, what);
             values.push_back(static_cast<long long>(entry->valuedouble));
         }
@@ -181,8 +185,9 @@ bool readCellFields(const Fields& f, LevelCell& cell) {
     long long type = cell.type, second = cell.secondColor, shield = cell.shield, ice = cell.ice,
               countdown = cell.countdown, turret = cell.turret, stone = cell.binaryStone;
     const bool ok = f.number("type", 0, 31, type) && f.number("second_color", 0, 7, second) &&
-                    f.flag("slime", cell.slime) && f.number("shield", 0, 3, shield) && f.flag("water", cell.water) &&
-                    f.flag("fire", cell.fire) && f.flag("winged", cell.winged) && f.number("ice", 0, 3, ice) &&
+                    f.flag("slime", cell.slime) && f.number("shield", 0, 3, shield) &&
+                    f.flag("water", cell.water) && f.flag("fire", cell.fire) &&
+                    f.flag("winged", cell.winged) && f.number("ice", 0, 3, ice) &&
                     f.number("countdown", 0, 15, countdown) && f.flag("snow", cell.snow) &&
                     f.number("turret", 0, 15, turret) && f.number("binary_stone", 0, 2, stone);
     cell.type = static_cast<int>(type);
@@ -195,8 +200,8 @@ bool readCellFields(const Fields& f, LevelCell& cell) {
     return ok;
 }
 
-bool readCell(const cJSON* item, const std::string& where, std::vector<uint64_t>& cells, std::vector<bool>& listed,
-              std::string& error) {
+bool readCell(const cJSON* item, const std::string& where, std::vector<uint64_t>& cells,
+              std::vector<bool>& listed, std::string& error) {
     if (!cJSON_IsObject(item)) {
         error = where + ": must be an object";
         return false;

@@ -22,7 +22,8 @@ public:
     };
 
     // One line: every level with every stored cell, each cell by its word and its decoded fields.
-    static std::string dump(const std::string& tag, const std::string& setId, const std::vector<level_class>& levels);
+    static std::string dump(const std::string& tag, const std::string& setId,
+                            const std::vector<level_class>& levels);
 
     // The set a JSON text describes; null with `error` naming the faulty entry. "set_id" and each
     // level's "index" are ignored (the order of "levels" is the order of the file). A cell is given

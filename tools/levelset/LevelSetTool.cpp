@@ -85,8 +85,11 @@ int LevelSetTool::run(const std::vector<std::string>& args, std::ostream& out, s
     std::string output, levels, seed, tag;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        std::string* option = arg == "-o" ? &output : arg == "--levels" ? &levels : arg == "--seed" ? &seed
-                              : arg == "--tag" ? &tag : nullptr;
+        std::string* option = arg == "-o"         ? &output
+                              : arg == "--levels" ? &levels
+                              : arg == "--seed"   ? &seed
+                              : arg == "--tag"    ? &tag
+                                                  : nullptr;
         if (option) {
             if (i + 1 >= args.size()) {
                 err << "levelset: " << arg << " needs a value\n" << kUsage;
@@ -125,7 +128,8 @@ int LevelSetTool::dump(const std::string& file, std::ostream& out, std::ostream&
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const LevelSetReader::Result set = LevelSetReader::read(data, bytes.size());
     if (!set.problems.empty()) {
-        for (const std::string& problem : set.problems) err << "levelset: " << file << ": " << problem << '\n';
+        for (const std::string& problem : set.problems)
+            err << "levelset: " << file << ": " << problem << '\n';
         return 1;
     }
     const std::string setId = LevelSetReader::formatSetId(set.tag, XXH32(data, bytes.size(), 0));
@@ -146,8 +150,8 @@ int LevelSetTool::build(const std::string& spec, const std::string& output, std:
     return writeSet(set->tag, set->levels, output, err);
 }
 
-int LevelSetTool::generate(int levels, unsigned long long seed, const std::string& tag, const std::string& output,
-                           std::ostream& err) {
+int LevelSetTool::generate(int levels, unsigned long long seed, const std::string& tag,
+                           const std::string& output, std::ostream& err) {
     if (tag.empty() || tag.size() > 4) {
         err << "levelset: --tag takes 1 to 4 characters\n";
         return 2;

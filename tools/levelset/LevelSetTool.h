@@ -19,8 +19,8 @@ public:
 private:
     static int dump(const std::string& file, std::ostream& out, std::ostream& err);
     static int build(const std::string& spec, const std::string& output, std::ostream& err);
-    static int generate(int levels, unsigned long long seed, const std::string& tag, const std::string& output,
-                        std::ostream& err);
+    static int generate(int levels, unsigned long long seed, const std::string& tag,
+                        const std::string& output, std::ostream& err);
 };
 
 }  // namespace levelset

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 #include "board/LevelSetReader.h"

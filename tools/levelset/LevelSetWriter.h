@@ -18,7 +18,8 @@ class LevelSetWriter {
 public:
     // Null with `error` set when the set cannot be stored: a tag longer than 4 bytes, more than
     // 65535 levels or a level with more than 65535 cells.
-    static std::optional<std::vector<uint8_t>> write(const std::string& tag, const std::vector<level_class>& levels,
+    static std::optional<std::vector<uint8_t>> write(const std::string& tag,
+                                                     const std::vector<level_class>& levels,
                                                      std::string& error);
 };
 

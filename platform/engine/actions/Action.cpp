@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     target_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -34,7 +36,9 @@ void ActionInterval::startWithTarget(Node* target) {
     firstTick_ = true;
 }
 
-bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ + TOLERANCE >= duration_; }
+bool ActionInterval::isDone() const {
+    return !firstTick_ && elapsed_ + TOLERANCE >= duration_;
+}
 
 void ActionInterval::step(float dt) {
     if (firstTick_) {

@@ -13,7 +13,8 @@ constexpr float kBackOvershoot = 1.70158f;
 
 float bounceOut(float t) {
     constexpr float k = 7.5625f;
-    if (t < 1.f / 2.75f) return k * t * t;
+    if (t < 1.f / 2.75f)
+        return k * t * t;
     if (t < 2.f / 2.75f) {
         t -= 1.5f / 2.75f;
         return k * t * t + 0.75f;
@@ -26,7 +27,9 @@ float bounceOut(float t) {
     return k * t * t + 0.984375f;
 }
 
-float bounceIn(float t) { return 1.f - bounceOut(1.f - t); }
+float bounceIn(float t) {
+    return 1.f - bounceOut(1.f - t);
+}
 
 // The damped wave of the elastic curves at u (0 at the end of the "in" curve).
 float elasticWave(float u, float period) {
@@ -34,7 +37,9 @@ float elasticWave(float u, float period) {
     return std::pow(2.f, -10.f * std::fabs(u)) * std::sin((u - shift) * 2.f * kPi / period);
 }
 
-float backIn(float t, float s) { return t * t * ((s + 1.f) * t - s); }
+float backIn(float t, float s) {
+    return t * t * ((s + 1.f) * t - s);
+}
 
 }  // namespace
 
@@ -49,7 +54,8 @@ ActionEase::ActionEase(ActionInterval* inner, EaseCurve curve, float param)
 }
 
 bool ActionEase::checkInner(const ActionInterval* inner) {
-    if (!inner) ENG_LOGW("actions", "ease: null action");
+    if (!inner)
+        ENG_LOGW("actions", "ease: null action");
     return inner != nullptr;
 }
 
@@ -63,12 +69,17 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(ease(curve_, t, param_)); }
+void ActionEase::update(float t) {
+    inner_->update(ease(curve_, t, param_));
+}
 
 float ActionEase::ease(EaseCurve curve, float t, float param) {
-    if (t <= 0.f) return 0.f;
-    if (t >= 1.f) return 1.f;
-    if (easeTakesParam(curve) && !(param > 0.f)) param = easeDefaultParam(curve);
+    if (t <= 0.f)
+        return 0.f;
+    if (t >= 1.f)
+        return 1.f;
+    if (easeTakesParam(curve) && !(param > 0.f))
+        param = easeDefaultParam(curve);
     switch (curve) {
         case EaseCurve::PowerIn:
             return std::pow(t, param);

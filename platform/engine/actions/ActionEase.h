@@ -51,7 +51,9 @@ constexpr bool easeTakesParam(EaseCurve curve) {
     return curve <= EaseCurve::PowerInOut ||
            (curve >= EaseCurve::ElasticIn && curve <= EaseCurve::ElasticInOut);
 }
-constexpr float easeDefaultParam(EaseCurve curve) { return curve <= EaseCurve::PowerInOut ? 2.f : 0.3f; }
+constexpr float easeDefaultParam(EaseCurve curve) {
+    return curve <= EaseCurve::PowerInOut ? 2.f : 0.3f;
+}
 
 // Runs an interval action with its progress bent by a curve: the inner action gets the eased
 // progress, on the same target and with the same duration. Wrap tweens (moves, scales, fades):

@@ -9,7 +9,9 @@ namespace eng {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+}
 
 ActionManager::TargetEntry* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -17,7 +19,8 @@ ActionManager::TargetEntry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     TargetEntry* entry = find(target);
     if (!entry) {
         entries_.push_back(std::make_unique<TargetEntry>());
@@ -33,65 +36,81 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeSlot(TargetEntry& entry, size_t index, bool callStop) {
     Slot& slot = entry.slots[index];
-    if (slot.removed) return;
+    if (slot.removed)
+        return;
     slot.removed = true;
-    if (callStop) slot.action->stop();
+    if (callStop)
+        slot.action->stop();
     needsSweep_ = true;
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     TargetEntry* entry = find(action->getOriginalTarget());
-    if (!entry) return;
+    if (!entry)
+        return;
     for (size_t i = 0; i < entry->slots.size(); ++i) {
-        if (entry->slots[i].action == action) removeSlot(*entry, i, false);
+        if (entry->slots[i].action == action)
+            removeSlot(*entry, i, false);
     }
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     TargetEntry* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (size_t i = 0; i < entry->slots.size(); ++i) removeSlot(*entry, i, false);
     entry->dead = true;
     byTarget_.erase(target);
     needsSweep_ = true;
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     TargetEntry* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (size_t i = 0; i < entry->slots.size(); ++i) {
         if (!entry->slots[i].removed && entry->slots[i].action->getTag() == tag) {
             removeSlot(*entry, i, false);
             break;
         }
     }
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     TargetEntry* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (size_t i = 0; i < entry->slots.size(); ++i) {
-        if (entry->slots[i].action->getTag() == tag) removeSlot(*entry, i, false);
+        if (entry->slots[i].action->getTag() == tag)
+            removeSlot(*entry, i, false);
     }
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const TargetEntry* entry = find(target);
-    if (!entry) return nullptr;
+    if (!entry)
+        return nullptr;
     for (const Slot& slot : entry->slots) {
-        if (!slot.removed && slot.action->getTag() == tag) return slot.action;
+        if (!slot.removed && slot.action->getTag() == tag)
+            return slot.action;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const TargetEntry* entry = find(target);
-    if (!entry) return 0;
+    if (!entry)
+        return 0;
     return static_cast<size_t>(
         std::count_if(entry->slots.begin(), entry->slots.end(), [](const Slot& s) { return !s.removed; }));
 }
@@ -103,11 +122,13 @@ size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (TargetEntry* entry = find(target)) entry->paused = true;
+    if (TargetEntry* entry = find(target))
+        entry->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (TargetEntry* entry = find(target)) entry->paused = false;
+    if (TargetEntry* entry = find(target))
+        entry->paused = false;
 }
 
 void ActionManager::update(float dt) {
@@ -116,16 +137,19 @@ void ActionManager::update(float dt) {
     const size_t entryCount = entries_.size();
     for (size_t i = 0; i < entryCount; ++i) {
         TargetEntry* entry = entries_[i].get();
-        if (entry->dead || entry->paused) continue;
+        if (entry->dead || entry->paused)
+            continue;
         Node* target = entry->target;
         target->retain();
         const size_t slotCount = entry->slots.size();
         for (size_t j = 0; j < slotCount && !entry->dead && !entry->paused; ++j) {
-            if (entry->slots[j].removed) continue;
+            if (entry->slots[j].removed)
+                continue;
             Action* action = entry->slots[j].action;
             action->step(dt);
             // The step may have added actions (reallocating the slots) or removed this one.
-            if (!entry->slots[j].removed && action->isDone()) removeSlot(*entry, j, true);
+            if (!entry->slots[j].removed && action->isDone())
+                removeSlot(*entry, j, true);
         }
         target->release();
     }
@@ -136,24 +160,28 @@ void ActionManager::update(float dt) {
 void ActionManager::removeAll() {
     for (auto& entry : entries_) {
         for (Slot& slot : entry->slots) {
-            if (!slot.removed) slot.removed = true;
+            if (!slot.removed)
+                slot.removed = true;
         }
         entry->dead = true;
     }
     byTarget_.clear();
     needsSweep_ = true;
-    if (!updating_) sweep();
+    if (!updating_)
+        sweep();
 }
 
 void ActionManager::sweep() {
-    if (!needsSweep_) return;
+    if (!needsSweep_)
+        return;
     needsSweep_ = false;
     // Releasing an action can destroy nodes that come back here, so collect first.
     std::vector<Action*> released;
     for (auto& entry : entries_) {
         auto& slots = entry->slots;
         for (const Slot& slot : slots) {
-            if (slot.removed) released.push_back(slot.action);
+            if (slot.removed)
+                released.push_back(slot.action);
         }
         std::erase_if(slots, [](const Slot& s) { return s.removed; });
         if (slots.empty() && !entry->dead) {

@@ -17,9 +17,13 @@ Animate* Animate::create(Animation* animation) {
     return autoreleased(new Animate(animation));
 }
 
-Animate::Animate(Animation* animation) : animation_(animation) { initWithDuration(animation->getDuration()); }
+Animate::Animate(Animation* animation) : animation_(animation) {
+    initWithDuration(animation->getDuration());
+}
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+    return create(animation_.get());
+}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -32,7 +36,8 @@ void Animate::startWithTarget(Node* target) {
 void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(getTarget());
     const auto& frames = animation_->getFrames();
-    if (!sprite || frames.empty()) return;
+    if (!sprite || frames.empty())
+        return;
     const size_t last = frames.size() * animation_->getLoops() - 1;
     size_t index = last;
     const float delay = animation_->getDelayPerUnit();
@@ -42,7 +47,8 @@ void Animate::update(float t) {
         const double elapsed = static_cast<double>(std::max(0.f, t)) * getDuration();
         index = std::min(last, static_cast<size_t>(std::floor((elapsed + TOLERANCE) / delay)));
     }
-    if (index == shown_) return;
+    if (index == shown_)
+        return;
     shown_ = index;
     sprite->setSpriteFrame(frames[index % frames.size()]);
 }

@@ -6,7 +6,9 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& offsets) {
     return autoreleased(new BezierBy(duration, offsets));
 }
 
-BezierBy* BezierBy::clone() const { return create(getDuration(), config_); }
+BezierBy* BezierBy::clone() const {
+    return create(getDuration(), config_);
+}
 
 BezierBy* BezierBy::reverse() const {
     // Seen from the end, the controls swap and every offset is taken from there.

@@ -12,7 +12,9 @@ BezierTo::BezierTo(float duration, const BezierConfig& config) : config_(config)
     initWithDuration(duration);
 }
 
-BezierTo* BezierTo::clone() const { return create(getDuration(), config_); }
+BezierTo* BezierTo::clone() const {
+    return create(getDuration(), config_);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -22,7 +24,8 @@ void BezierTo::startWithTarget(Node* target) {
 
 void BezierTo::update(float t) {
     Node* target = getTarget();
-    if (!target) return;
+    if (!target)
+        return;
     // Bernstein form: at t = 1 every weight but the end's is 0, so the curve ends exactly there.
     const float u = 1.f - t;
     const float w0 = u * u * u;

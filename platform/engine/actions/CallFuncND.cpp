@@ -6,12 +6,17 @@ CallFuncND* CallFuncND::create(std::function<void(Node*, void*)> function, void*
     return autoreleased(new CallFuncND(std::move(function), data));
 }
 
-CallFuncND* CallFuncND::clone() const { return create(function_, data_); }
+CallFuncND* CallFuncND::clone() const {
+    return create(function_, data_);
+}
 
-CallFuncND* CallFuncND::reverse() const { return clone(); }
+CallFuncND* CallFuncND::reverse() const {
+    return clone();
+}
 
 void CallFuncND::update(float /*t*/) {
-    if (function_) function_(getTarget(), data_);
+    if (function_)
+        function_(getTarget(), data_);
 }
 
 }  // namespace eng

@@ -2,10 +2,16 @@
 
 namespace eng {
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new DelayTime(duration));
+}
 
-DelayTime* DelayTime::clone() const { return create(getDuration()); }
+DelayTime* DelayTime::clone() const {
+    return create(getDuration());
+}
 
-DelayTime* DelayTime::reverse() const { return clone(); }
+DelayTime* DelayTime::reverse() const {
+    return clone();
+}
 
 }  // namespace eng

@@ -11,14 +11,9 @@ namespace eng {
 template <EaseCurve Curve>
 class Ease final : public ActionEase {
 public:
-    static Ease* create(ActionInterval* action)
-        requires(!easeTakesParam(Curve))
-    {
-        return make(action, 0.f);
-    }
-    static Ease* create(ActionInterval* action, float param = easeDefaultParam(Curve))
-        requires(easeTakesParam(Curve))
-    {
+    static Ease* create(ActionInterval* action) requires(!easeTakesParam(Curve)) { return make(action, 0.f); }
+    static Ease* create(ActionInterval* action,
+                        float param = easeDefaultParam(Curve)) requires(easeTakesParam(Curve)) {
         return make(action, param);
     }
 
@@ -27,7 +22,8 @@ public:
     // reverse.
     ActionInterval* reverse() const override {
         ActionInterval* back = inner_->reverse();
-        if (!checkInner(back)) return nullptr;
+        if (!checkInner(back))
+            return nullptr;
         return Ease<reversedCurve(Curve)>::make(back, getParam());
     }
 

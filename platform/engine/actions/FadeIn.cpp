@@ -4,10 +4,16 @@
 
 namespace eng {
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
+FadeIn* FadeIn::create(float duration) {
+    return autoreleased(new FadeIn(duration));
+}
 
-FadeIn* FadeIn::clone() const { return create(getDuration()); }
+FadeIn* FadeIn::clone() const {
+    return create(getDuration());
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(getDuration());
+}
 
 }  // namespace eng

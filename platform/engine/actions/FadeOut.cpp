@@ -4,10 +4,16 @@
 
 namespace eng {
 
-FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
+FadeOut* FadeOut::create(float duration) {
+    return autoreleased(new FadeOut(duration));
+}
 
-FadeOut* FadeOut::clone() const { return create(getDuration()); }
+FadeOut* FadeOut::clone() const {
+    return create(getDuration());
+}
 
-FadeTo* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(getDuration());
+}
 
 }  // namespace eng

@@ -9,9 +9,13 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     return autoreleased(new FadeTo(duration, opacity));
 }
 
-FadeTo::FadeTo(float duration, uint8_t opacity) : to_(opacity) { initWithDuration(duration); }
+FadeTo::FadeTo(float duration, uint8_t opacity) : to_(opacity) {
+    initWithDuration(duration);
+}
 
-FadeTo* FadeTo::clone() const { return create(getDuration(), to_); }
+FadeTo* FadeTo::clone() const {
+    return create(getDuration(), to_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -19,7 +23,8 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (Node* target = getTarget()) target->setOpacity(interpolate::byte(from_, to_, t));
+    if (Node* target = getTarget())
+        target->setOpacity(interpolate::byte(from_, to_, t));
 }
 
 }  // namespace eng

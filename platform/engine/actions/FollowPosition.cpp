@@ -15,7 +15,9 @@ FollowPosition* FollowPosition::create(Node* leader) {
 
 FollowPosition::FollowPosition(Node* leader) : leader_(leader) {}
 
-FollowPosition* FollowPosition::clone() const { return create(leader_.get()); }
+FollowPosition* FollowPosition::clone() const {
+    return create(leader_.get());
+}
 
 void FollowPosition::stop() {
     leader_.reset(nullptr);
@@ -24,7 +26,8 @@ void FollowPosition::stop() {
 
 void FollowPosition::step(float /*dt*/) {
     Node* target = getTarget();
-    if (target && leader_) target->setPosition(leader_->getPosition());
+    if (target && leader_)
+        target->setPosition(leader_->getPosition());
 }
 
 }  // namespace eng

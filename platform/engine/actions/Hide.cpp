@@ -5,14 +5,21 @@
 
 namespace eng {
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const {
+    return create();
+}
 
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 void Hide::update(float /*t*/) {
-    if (Node* target = getTarget()) target->setVisible(false);
+    if (Node* target = getTarget())
+        target->setVisible(false);
 }
 
 }  // namespace eng

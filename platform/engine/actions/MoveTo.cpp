@@ -9,9 +9,13 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return autoreleased(new MoveTo(duration, position));
 }
 
-MoveTo::MoveTo(float duration, const Vec2& value) : value_(value) { initWithDuration(duration); }
+MoveTo::MoveTo(float duration, const Vec2& value) : value_(value) {
+    initWithDuration(duration);
+}
 
-MoveTo* MoveTo::clone() const { return create(getDuration(), value_); }
+MoveTo* MoveTo::clone() const {
+    return create(getDuration(), value_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -20,7 +24,8 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (Node* target = getTarget()) target->setPosition(interpolate::vec2(from_, to_, t));
+    if (Node* target = getTarget())
+        target->setPosition(interpolate::vec2(from_, to_, t));
 }
 
 }  // namespace eng

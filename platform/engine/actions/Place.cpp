@@ -4,12 +4,17 @@
 
 namespace eng {
 
-Place* Place::create(const Vec2& position) { return autoreleased(new Place(position)); }
+Place* Place::create(const Vec2& position) {
+    return autoreleased(new Place(position));
+}
 
-Place* Place::clone() const { return create(position_); }
+Place* Place::clone() const {
+    return create(position_);
+}
 
 void Place::update(float /*t*/) {
-    if (Node* target = getTarget()) target->setPosition(position_);
+    if (Node* target = getTarget())
+        target->setPosition(position_);
 }
 
 }  // namespace eng

@@ -9,10 +9,16 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float 
 ProgressFromTo::ProgressFromTo(float duration, float fromPercent, float toPercent)
     : ProgressTo(duration, toPercent), fromPercent_(fromPercent) {}
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(getDuration(), fromPercent_, to_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(getDuration(), fromPercent_, to_);
+}
 
-ProgressFromTo* ProgressFromTo::reverse() const { return create(getDuration(), to_, fromPercent_); }
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return create(getDuration(), to_, fromPercent_);
+}
 
-float ProgressFromTo::startFrom(const ProgressTarget& /*target*/) const { return fromPercent_; }
+float ProgressFromTo::startFrom(const ProgressTarget& /*target*/) const {
+    return fromPercent_;
+}
 
 }  // namespace eng

@@ -12,11 +12,17 @@ ProgressTo* ProgressTo::create(float duration, float percent) {
     return autoreleased(new ProgressTo(duration, percent));
 }
 
-ProgressTo::ProgressTo(float duration, float percent) : to_(percent) { initWithDuration(duration); }
+ProgressTo::ProgressTo(float duration, float percent) : to_(percent) {
+    initWithDuration(duration);
+}
 
-ProgressTo* ProgressTo::clone() const { return create(getDuration(), to_); }
+ProgressTo* ProgressTo::clone() const {
+    return create(getDuration(), to_);
+}
 
-float ProgressTo::startFrom(const ProgressTarget& target) const { return target.getPercentage(); }
+float ProgressTo::startFrom(const ProgressTarget& target) const {
+    return target.getPercentage();
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -29,7 +35,8 @@ void ProgressTo::startWithTarget(Node* target) {
 
 void ProgressTo::update(float t) {
     auto* progress = dynamic_cast<ProgressTarget*>(getTarget());
-    if (progress) progress->setPercentage(std::lerp(from_, to_, t));
+    if (progress)
+        progress->setPercentage(std::lerp(from_, to_, t));
 }
 
 }  // namespace eng

@@ -4,12 +4,17 @@
 
 namespace eng {
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new RemoveSelf(cleanup)); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return autoreleased(new RemoveSelf(cleanup));
+}
 
-RemoveSelf* RemoveSelf::clone() const { return create(cleanup_); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(cleanup_);
+}
 
 void RemoveSelf::update(float /*t*/) {
-    if (Node* target = getTarget()) target->removeFromParentAndCleanup(cleanup_);
+    if (Node* target = getTarget())
+        target->removeFromParentAndCleanup(cleanup_);
 }
 
 }  // namespace eng

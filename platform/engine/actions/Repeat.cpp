@@ -18,7 +18,9 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times) : inner_(action), times
     initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* back = inner_->reverse();
@@ -32,11 +34,13 @@ Repeat* Repeat::reverse() const {
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     done_ = 0;
-    if (times_ > 0) inner_->startWithTarget(target);
+    if (times_ > 0)
+        inner_->startWithTarget(target);
 }
 
 void Repeat::stop() {
-    if (done_ < times_) inner_->stop();
+    if (done_ < times_)
+        inner_->stop();
     ActionInterval::stop();
 }
 
@@ -53,8 +57,10 @@ void Repeat::update(float t) {
         inner_->stop();
         ++done_;
         // An inner action that stopped this repeat (a call of its stop()) is not restarted.
-        if (!getTarget()) return;
-        if (done_ < times_) inner_->startWithTarget(getTarget());
+        if (!getTarget())
+            return;
+        if (done_ < times_)
+            inner_->startWithTarget(getTarget());
     }
 }
 

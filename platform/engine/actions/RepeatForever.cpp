@@ -14,7 +14,9 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     return autoreleased(new RepeatForever(action));
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     FiniteTimeAction* back = inner_->reverse();
@@ -41,7 +43,8 @@ bool RepeatForever::endRun() {
     inner_->update(1.f);
     inner_->stop();
     // An inner action that stopped this action (a call of its stop()) is not restarted.
-    if (!getTarget()) return false;
+    if (!getTarget())
+        return false;
     inner_->startWithTarget(getTarget());
     return true;
 }
@@ -59,7 +62,8 @@ void RepeatForever::step(float dt) {
         return;
     }
     while (elapsed_ + ActionInterval::TOLERANCE >= each) {
-        if (!endRun()) return;
+        if (!endRun())
+            return;
         elapsed_ -= each;
     }
     inner_->update(static_cast<float>(std::max(0.0, elapsed_) / each));

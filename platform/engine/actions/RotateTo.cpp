@@ -10,9 +10,13 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     return autoreleased(new RotateTo(duration, degrees));
 }
 
-RotateTo::RotateTo(float duration, float value) : value_(value) { initWithDuration(duration); }
+RotateTo::RotateTo(float duration, float value) : value_(value) {
+    initWithDuration(duration);
+}
 
-RotateTo* RotateTo::clone() const { return create(getDuration(), value_); }
+RotateTo* RotateTo::clone() const {
+    return create(getDuration(), value_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -21,7 +25,8 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (Node* target = getTarget()) target->setRotation(std::lerp(from_, to_, t));
+    if (Node* target = getTarget())
+        target->setRotation(std::lerp(from_, to_, t));
 }
 
 }  // namespace eng

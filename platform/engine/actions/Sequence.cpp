@@ -9,7 +9,8 @@ namespace eng {
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<RefPtr<FiniteTimeAction>> children;
     for (FiniteTimeAction* action : actions) {
-        if (action) children.emplace_back(action);
+        if (action)
+            children.emplace_back(action);
     }
     if (children.empty()) {
         ENG_LOGW("actions", "Sequence: no actions");
@@ -53,7 +54,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < children_.size()) children_[current_]->stop();
+    if (current_ < children_.size())
+        children_[current_]->stop();
     ActionInterval::stop();
 }
 
@@ -71,8 +73,10 @@ void Sequence::update(float t) {
         child->stop();
         ++current_;
         // A child that stopped this sequence (a call of its stop()) leaves nothing to start.
-        if (!getTarget()) return;
-        if (current_ < children_.size()) children_[current_]->startWithTarget(getTarget());
+        if (!getTarget())
+            return;
+        if (current_ < children_.size())
+            children_[current_]->startWithTarget(getTarget());
     }
 }
 

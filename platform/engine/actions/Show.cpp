@@ -5,14 +5,21 @@
 
 namespace eng {
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const {
+    return create();
+}
 
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
 void Show::update(float /*t*/) {
-    if (Node* target = getTarget()) target->setVisible(true);
+    if (Node* target = getTarget())
+        target->setVisible(true);
 }
 
 }  // namespace eng

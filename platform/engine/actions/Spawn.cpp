@@ -11,7 +11,8 @@ namespace eng {
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<RefPtr<FiniteTimeAction>> children;
     for (FiniteTimeAction* action : actions) {
-        if (action) children.emplace_back(action);
+        if (action)
+            children.emplace_back(action);
     }
     if (children.empty()) {
         ENG_LOGW("actions", "Spawn: no actions");
@@ -55,7 +56,8 @@ void Spawn::startWithTarget(Node* target) {
 
 void Spawn::stop() {
     for (size_t i = 0; i < children_.size(); ++i) {
-        if (!ended_[i]) children_[i]->stop();
+        if (!ended_[i])
+            children_[i]->stop();
     }
     ActionInterval::stop();
 }
@@ -63,7 +65,8 @@ void Spawn::stop() {
 void Spawn::update(float t) {
     const double now = t >= 1.f ? getDuration() : std::max(0.0, static_cast<double>(t) * getDuration());
     for (size_t i = 0; i < children_.size(); ++i) {
-        if (ended_[i]) continue;
+        if (ended_[i])
+            continue;
         FiniteTimeAction* child = children_[i].get();
         const float duration = child->getDuration();
         if (t < 1.f && now + TOLERANCE < duration) {

@@ -17,7 +17,9 @@ TargetedAction::TargetedAction(Node* target, FiniteTimeAction* action) : forced_
     initWithDuration(action->getDuration());
 }
 
-TargetedAction* TargetedAction::clone() const { return create(forced_.get(), inner_->clone()); }
+TargetedAction* TargetedAction::clone() const {
+    return create(forced_.get(), inner_->clone());
+}
 
 TargetedAction* TargetedAction::reverse() const {
     FiniteTimeAction* back = inner_->reverse();
@@ -38,6 +40,8 @@ void TargetedAction::stop() {
     ActionInterval::stop();
 }
 
-void TargetedAction::update(float t) { inner_->update(t); }
+void TargetedAction::update(float t) {
+    inner_->update(t);
+}
 
 }  // namespace eng

@@ -9,9 +9,13 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
     return autoreleased(new TintTo(duration, Color3B{red, green, blue}));
 }
 
-TintTo::TintTo(float duration, const Color3B& color) : to_(color) { initWithDuration(duration); }
+TintTo::TintTo(float duration, const Color3B& color) : to_(color) {
+    initWithDuration(duration);
+}
 
-TintTo* TintTo::clone() const { return create(getDuration(), to_.r, to_.g, to_.b); }
+TintTo* TintTo::clone() const {
+    return create(getDuration(), to_.r, to_.g, to_.b);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -19,7 +23,8 @@ void TintTo::startWithTarget(Node* target) {
 }
 
 void TintTo::update(float t) {
-    if (Node* target = getTarget()) target->setColor(interpolate::color(from_, to_, t));
+    if (Node* target = getTarget())
+        target->setColor(interpolate::color(from_, to_, t));
 }
 
 }  // namespace eng

@@ -4,14 +4,21 @@
 
 namespace eng {
 
-ToggleVisibility* ToggleVisibility::create() { return autoreleased(new ToggleVisibility()); }
+ToggleVisibility* ToggleVisibility::create() {
+    return autoreleased(new ToggleVisibility());
+}
 
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
 
-ToggleVisibility* ToggleVisibility::reverse() const { return clone(); }
+ToggleVisibility* ToggleVisibility::reverse() const {
+    return clone();
+}
 
 void ToggleVisibility::update(float /*t*/) {
-    if (Node* target = getTarget()) target->setVisible(!target->isVisible());
+    if (Node* target = getTarget())
+        target->setVisible(!target->isVisible());
 }
 
 }  // namespace eng

@@ -41,7 +41,8 @@ struct AnimationData {
     // Null when there is no movement of that name.
     const MovementData* findMovement(const std::string& movement) const {
         for (const MovementData& m : movements) {
-            if (m.name == movement) return &m;
+            if (m.name == movement)
+                return &m;
         }
         return nullptr;
     }

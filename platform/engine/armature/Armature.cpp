@@ -57,10 +57,12 @@ bool Armature::init() {
         int parent = -1;
         if (!bone.parent.empty()) {
             for (size_t i = 0; i < bones_.size(); ++i) {
-                if (bones_[i].data->name == bone.parent) parent = static_cast<int>(i);
+                if (bones_[i].data->name == bone.parent)
+                    parent = static_cast<int>(i);
             }
             if (parent < 0) {
-                ENG_LOGW("armature", "%s: the parent \"%s\" of bone \"%s\" is not listed before it; made a root",
+                ENG_LOGW("armature",
+                         "%s: the parent \"%s\" of bone \"%s\" is not listed before it; made a root",
                          data_->name.c_str(), bone.parent.c_str(), bone.name.c_str());
             }
         }
@@ -69,8 +71,9 @@ bool Armature::init() {
         bones_.push_back({&bone, parent, sprite});
         names.push_back(bone.name);
     }
-    animation_ = std::make_unique<ArmatureAnimation>(this, manager->getAnimationData(data_->name), std::move(names),
-                                                     [this](const std::vector<BonePose>& poses) { applyPoses(poses); });
+    animation_ = std::make_unique<ArmatureAnimation>(
+        this, manager->getAnimationData(data_->name), std::move(names),
+        [this](const std::vector<BonePose>& poses) { applyPoses(poses); });
 
     // The setup pose in bone space gives the box; node space then starts at its corner.
     const std::vector<BonePose> setup(bones_.size());
@@ -79,7 +82,8 @@ bool Armature::init() {
     bool first = true;
     for (const Bone& bone : bones_) {
         const Rect r = bone.sprite->getBoundingBox();
-        if (r.size.width <= 0.f && r.size.height <= 0.f) continue;
+        if (r.size.width <= 0.f && r.size.height <= 0.f)
+            continue;
         box = first ? r : box.unionWithRect(r);
         first = false;
     }
@@ -95,7 +99,8 @@ bool Armature::init() {
 
 Sprite* Armature::getBone(const std::string& name) const {
     for (const Bone& bone : bones_) {
-        if (bone.data->name == name) return bone.sprite;
+        if (bone.data->name == name)
+            return bone.sprite;
     }
     return nullptr;
 }
@@ -111,8 +116,9 @@ void Armature::applyPoses(const std::vector<BonePose>& poses) {
     for (size_t i = 0; i < bones_.size(); ++i) {
         const BoneData& d = *bones_[i].data;
         const BonePose& p = poses[i];
-        const AffineTransform local = boneTransform(d.position + Vec2(p.x, p.y), d.skewX + p.skewX, d.skewY + p.skewY,
-                                                    d.scaleX * p.scaleX, d.scaleY * p.scaleY);
+        const AffineTransform local =
+            boneTransform(d.position + Vec2(p.x, p.y), d.skewX + p.skewX, d.skewY + p.skewY,
+                          d.scaleX * p.scaleX, d.scaleY * p.scaleY);
         world[i] = bones_[i].parent >= 0 ? world[static_cast<size_t>(bones_[i].parent)].concat(local) : local;
         AffineTransform inNode = world[i];
         inNode.tx += origin_.x;

@@ -46,7 +46,7 @@ protected:
 private:
     struct Bone {
         const BoneData* data;
-        int parent;  // index into bones_, -1 for a root
+        int parent;      // index into bones_, -1 for a root
         Sprite* sprite;  // a child
     };
 

@@ -15,12 +15,16 @@ constexpr float kFramesPerSecond = 60.f;
 
 BonePose poseOnTrack(const MovementBoneData& track, float frame) {
     const std::vector<FrameData>& frames = track.frames;
-    if (frames.empty()) return BonePose();
-    if (frame <= static_cast<float>(frames.front().frameIndex)) return frames.front().pose;
+    if (frames.empty())
+        return BonePose();
+    if (frame <= static_cast<float>(frames.front().frameIndex))
+        return frames.front().pose;
     // A frame a hair short of a key frame is on it, so display changes land on their frame.
-    const auto next = std::upper_bound(frames.begin(), frames.end(), frame + kFrameTolerance,
-                                       [](float f, const FrameData& key) { return f < static_cast<float>(key.frameIndex); });
-    if (next == frames.end()) return frames.back().pose;
+    const auto next = std::upper_bound(
+        frames.begin(), frames.end(), frame + kFrameTolerance,
+        [](float f, const FrameData& key) { return f < static_cast<float>(key.frameIndex); });
+    if (next == frames.end())
+        return frames.back().pose;
     const FrameData& from = *(next - 1);
     const float span = static_cast<float>(next->frameIndex - from.frameIndex);
     const float t = (frame - static_cast<float>(from.frameIndex)) / span;
@@ -50,7 +54,8 @@ void ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
     tracks_.assign(boneNames_.size(), nullptr);
     for (size_t i = 0; i < boneNames_.size(); ++i) {
         for (const MovementBoneData& track : found->bones) {
-            if (track.bone == boneNames_[i]) tracks_[i] = &track;
+            if (track.bone == boneNames_[i])
+                tracks_[i] = &track;
         }
     }
     if (loop == MOVEMENT_DEFAULT) {
@@ -62,7 +67,8 @@ void ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
     started_ = false;
     frame_ = 0.f;
     blendDone_ = 0.f;
-    blendFrames_ = static_cast<float>(std::max(0, durationTo == MOVEMENT_DEFAULT ? found->durationTo : durationTo));
+    blendFrames_ =
+        static_cast<float>(std::max(0, durationTo == MOVEMENT_DEFAULT ? found->durationTo : durationTo));
     if (blendFrames_ > 0.f) {
         blendFrom_ = shown_;
     } else {
@@ -71,18 +77,22 @@ void ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
     }
 }
 
-void ArmatureAnimation::stop() { playing_ = false; }
+void ArmatureAnimation::stop() {
+    playing_ = false;
+}
 
 std::vector<BonePose> ArmatureAnimation::posesAt(float frame) const {
     std::vector<BonePose> poses(boneNames_.size());
     for (size_t i = 0; i < tracks_.size(); ++i) {
-        if (tracks_[i]) poses[i] = poseOnTrack(*tracks_[i], frame);
+        if (tracks_[i])
+            poses[i] = poseOnTrack(*tracks_[i], frame);
     }
     return poses;
 }
 
 void ArmatureAnimation::update(float dt) {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     std::vector<MovementEventType> events;
     if (!started_) {
         started_ = true;
@@ -99,7 +109,8 @@ void ArmatureAnimation::update(float dt) {
         } else {
             const std::vector<BonePose> target = posesAt(0.f);
             const float t = blendDone_ / blendFrames_;
-            for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = BonePose::lerp(blendFrom_[i], target[i], t);
+            for (size_t i = 0; i < shown_.size(); ++i)
+                shown_[i] = BonePose::lerp(blendFrom_[i], target[i], t);
         }
     } else {
         frame_ += frames;
@@ -118,13 +129,15 @@ void ArmatureAnimation::update(float dt) {
     }
 
     sink_(shown_);
-    if (!callback_) return;
+    if (!callback_)
+        return;
     // A callback may replace the callback; once one plays another movement, the rest of this
     // frame's events belong to a movement that is gone.
     const MovementEventCallback callback = callback_;
     const unsigned plays = plays_;
     for (MovementEventType type : events) {
-        if (plays_ != plays) break;
+        if (plays_ != plays)
+            break;
         callback(owner_, type, movementID);
     }
 }

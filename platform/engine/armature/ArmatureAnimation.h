@@ -35,8 +35,8 @@ public:
     static constexpr int MOVEMENT_DEFAULT = -1;
 
     // `boneNames` orders the poses handed to `sink`; `data` may be null (nothing to play).
-    ArmatureAnimation(Armature* owner, std::shared_ptr<const AnimationData> data, std::vector<std::string> boneNames,
-                      PoseSink sink);
+    ArmatureAnimation(Armature* owner, std::shared_ptr<const AnimationData> data,
+                      std::vector<std::string> boneNames, PoseSink sink);
 
     // Plays `movement`, replacing the one playing (which sends no further events). `durationTo`:
     // the blend in frames, MOVEMENT_DEFAULT for the movement's own. `loop`: MOVEMENT_DEFAULT for the

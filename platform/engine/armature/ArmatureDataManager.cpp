@@ -23,7 +23,8 @@ typename Map::mapped_type lookup(const Map& map, const std::string& name) {
 }  // namespace
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
-    if (!g_instance) g_instance = new ArmatureDataManager();
+    if (!g_instance)
+        g_instance = new ArmatureDataManager();
     return g_instance;
 }
 
@@ -35,7 +36,8 @@ void ArmatureDataManager::destroyInstance() {
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file);
-    if (loadedFiles_.count(path)) return true;
+    if (loadedFiles_.count(path))
+        return true;
 
     const std::string text = files->getStringFromFile(path);
     if (text.empty()) {
@@ -70,8 +72,9 @@ void ArmatureDataManager::addAnimationData(const AnimationData& data) {
     auto sorted = std::make_shared<AnimationData>(data);
     for (MovementData& movement : sorted->movements) {
         for (MovementBoneData& track : movement.bones) {
-            std::stable_sort(track.frames.begin(), track.frames.end(),
-                             [](const FrameData& a, const FrameData& b) { return a.frameIndex < b.frameIndex; });
+            std::stable_sort(
+                track.frames.begin(), track.frames.end(),
+                [](const FrameData& a, const FrameData& b) { return a.frameIndex < b.frameIndex; });
             for (const FrameData& frame : track.frames) {
                 if (!TweenEasing::isKnown(frame.tween)) {
                     ENG_LOGW("armature", "%s/%s/%s: tween code %d plays linear", data.name.c_str(),
@@ -96,10 +99,12 @@ std::shared_ptr<const AnimationData> ArmatureDataManager::getAnimationData(const
 }
 
 std::shared_ptr<const TextureData> ArmatureDataManager::getTextureData(const std::string& image) const {
-    if (auto exact = lookup(textures_, image)) return exact;
+    if (auto exact = lookup(textures_, image))
+        return exact;
     const size_t dot = image.find_last_of('.');
     const size_t slash = image.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return nullptr;
     return lookup(textures_, image.substr(0, dot));
 }
 

@@ -17,11 +17,13 @@ Sprite* BoneDisplay::create(const std::string& image, const TextureData* texture
         } else if (FileUtils::getInstance()->isFileExist(image)) {
             sprite = Sprite::createWithTexture(TextureCache::getInstance()->addImage(image));
         }
-        if (!sprite) ENG_LOGW("armature", "no sprite frame or image file \"%s\" for a bone", image.c_str());
+        if (!sprite)
+            ENG_LOGW("armature", "no sprite frame or image file \"%s\" for a bone", image.c_str());
     }
     if (!sprite) {
         sprite = Sprite::create();
-        if (texture) sprite->setContentSize(Size(texture->width, texture->height));
+        if (texture)
+            sprite->setContentSize(Size(texture->width, texture->height));
     }
     sprite->setAnchorPoint(texture ? texture->anchor : Vec2(0.5f, 0.5f));
     return sprite;

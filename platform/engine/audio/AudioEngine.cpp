@@ -14,7 +14,8 @@ AudioEngine* g_instance = nullptr;
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-    if (!g_instance) g_instance = new AudioEngine();
+    if (!g_instance)
+        g_instance = new AudioEngine();
     return g_instance;
 }
 
@@ -37,7 +38,8 @@ std::string AudioEngine::load(const std::string& file, IsLoaded isLoaded, Load l
         ENG_LOGW("audio", "no file name given; nothing plays");
         return {};
     }
-    if ((backend_.get()->*isLoaded)(path)) return path;
+    if ((backend_.get()->*isLoaded)(path))
+        return path;
     if (!files->isFileExist(path)) {
         ENG_LOGW("audio", "sound file '%s' not found; nothing plays", file.c_str());
         return {};
@@ -48,7 +50,8 @@ std::string AudioEngine::load(const std::string& file, IsLoaded isLoaded, Load l
         return {};
     }
     // The back end logs why it cannot decode.
-    if (!(backend_.get()->*loadBytes)(path, std::move(bytes))) return {};
+    if (!(backend_.get()->*loadBytes)(path, std::move(bytes)))
+        return {};
     return path;
 }
 
@@ -62,20 +65,31 @@ std::string AudioEngine::loadEffect(const std::string& file) {
 
 // --- Music -----------------------------------------------------------------------------------
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) { loadMusic(file); }
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    loadMusic(file);
+}
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     const std::string key = loadMusic(file);
-    if (!key.empty()) backend_->playMusic(key, loop);
+    if (!key.empty())
+        backend_->playMusic(key, loop);
 }
 
-void AudioEngine::stopBackgroundMusic() { backend_->stopMusic(); }
+void AudioEngine::stopBackgroundMusic() {
+    backend_->stopMusic();
+}
 
-void AudioEngine::pauseBackgroundMusic() { backend_->pauseMusic(); }
+void AudioEngine::pauseBackgroundMusic() {
+    backend_->pauseMusic();
+}
 
-void AudioEngine::resumeBackgroundMusic() { backend_->resumeMusic(); }
+void AudioEngine::resumeBackgroundMusic() {
+    backend_->resumeMusic();
+}
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return backend_->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.f, 1.f);
@@ -84,24 +98,35 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 // --- Effects ---------------------------------------------------------------------------------
 
-void AudioEngine::preloadEffect(const std::string& file) { loadEffect(file); }
+void AudioEngine::preloadEffect(const std::string& file) {
+    loadEffect(file);
+}
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const std::string key = loadEffect(file);
-    if (key.empty()) return 0;
+    if (key.empty())
+        return 0;
     return backend_->playEffect(key, loop, pitch, std::clamp(pan, -1.f, 1.f), std::clamp(gain, 0.f, 1.f));
 }
 
-void AudioEngine::stopEffect(unsigned id) { backend_->stopEffect(id); }
+void AudioEngine::stopEffect(unsigned id) {
+    backend_->stopEffect(id);
+}
 
 void AudioEngine::stopEffectsByFile(const std::string& file) {
     backend_->stopEffects(FileUtils::getInstance()->fullPathForFilename(file));
 }
 
-void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    backend_->stopAllEffects();
+}
 
-void AudioEngine::pauseAllEffects() { backend_->pauseAllEffects(); }
+void AudioEngine::pauseAllEffects() {
+    backend_->pauseAllEffects();
+}
 
-void AudioEngine::resumeAllEffects() { backend_->resumeAllEffects(); }
+void AudioEngine::resumeAllEffects() {
+    backend_->resumeAllEffects();
+}
 
 }  // namespace eng

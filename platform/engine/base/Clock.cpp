@@ -13,14 +13,19 @@ double g_seconds = 0.0;
 }  // namespace
 
 double Clock::nowSeconds() {
-    if (g_set) return g_seconds;
+    if (g_set)
+        return g_seconds;
     using namespace std::chrono;
     return duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t Clock::nowMillis() { return static_cast<int64_t>(std::floor(nowSeconds() * 1000.0 + 1e-6)); }
+int64_t Clock::nowMillis() {
+    return static_cast<int64_t>(std::floor(nowSeconds() * 1000.0 + 1e-6));
+}
 
-std::time_t Clock::now() { return static_cast<std::time_t>(std::floor(nowSeconds() + 1e-9)); }
+std::time_t Clock::now() {
+    return static_cast<std::time_t>(std::floor(nowSeconds() + 1e-9));
+}
 
 void Clock::set(int64_t millis) {
     g_set = true;
@@ -28,11 +33,16 @@ void Clock::set(int64_t millis) {
 }
 
 void Clock::advance(double seconds) {
-    if (g_set) g_seconds += seconds;
+    if (g_set)
+        g_seconds += seconds;
 }
 
-void Clock::useSystem() { g_set = false; }
+void Clock::useSystem() {
+    g_set = false;
+}
 
-bool Clock::isSet() { return g_set; }
+bool Clock::isSet() {
+    return g_set;
+}
 
 }  // namespace eng

@@ -47,7 +47,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& first) const {
 
 AffineTransform AffineTransform::inverse() const {
     const float det = a * d - b * c;
-    if (det == 0.f) return identity();
+    if (det == 0.f)
+        return identity();
     const float inv = 1.f / det;
     AffineTransform r;
     r.a = d * inv;

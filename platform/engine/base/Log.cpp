@@ -14,19 +14,27 @@ Log::Sink g_sink;
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::setLevel(LogLevel level) { g_level = level; }
+void Log::setLevel(LogLevel level) {
+    g_level = level;
+}
 
-LogLevel Log::level() { return g_level; }
+LogLevel Log::level() {
+    return g_level;
+}
 
 void Log::setSink(Sink sink) {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
@@ -34,7 +42,8 @@ void Log::setSink(Sink sink) {
 }
 
 void Log::write(LogLevel level, LogModule module, const char* format, ...) {
-    if (level < g_level) return;
+    if (level < g_level)
+        return;
     va_list args;
     va_start(args, format);
     va_list copy;
@@ -42,7 +51,8 @@ void Log::write(LogLevel level, LogModule module, const char* format, ...) {
     const int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
 
     std::lock_guard<std::mutex> lock(g_sinkMutex);

@@ -15,7 +15,8 @@ void Ref::retain() {
 void Ref::release() {
     if (!ENG_ASSERT("ref", refCount_ > 0, "release of an object that is being destroyed"))
         return;
-    if (--refCount_ == 0) delete this;
+    if (--refCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -32,7 +32,8 @@ class RefPtr {
 public:
     RefPtr() = default;
     explicit RefPtr(T* object) : object_(object) {
-        if (object_) object_->retain();
+        if (object_)
+            object_->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
     RefPtr& operator=(const RefPtr& other) {
@@ -41,8 +42,10 @@ public:
     }
     ~RefPtr() { reset(nullptr); }
     void reset(T* object) {
-        if (object) object->retain();
-        if (object_) object_->release();
+        if (object)
+            object->retain();
+        if (object_)
+            object_->release();
         object_ = object;
     }
     T* get() const { return object_; }

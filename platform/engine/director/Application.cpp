@@ -16,15 +16,19 @@ bool isWebAddress(const std::string& url) {
 }  // namespace
 
 Application::Application() {
-    if (g_application) ENG_LOGE("app", "a second application object was created; the newest one is used");
+    if (g_application)
+        ENG_LOGE("app", "a second application object was created; the newest one is used");
     g_application = this;
 }
 
 Application::~Application() {
-    if (g_application == this) g_application = nullptr;
+    if (g_application == this)
+        g_application = nullptr;
 }
 
-Application* Application::getInstance() { return g_application; }
+Application* Application::getInstance() {
+    return g_application;
+}
 
 bool Application::openURL(const std::string& url) {
     if (!isWebAddress(url)) {

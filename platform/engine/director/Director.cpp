@@ -63,7 +63,8 @@ void Director::pushScene(Scene* scene) {
 }
 
 void Director::popScene() {
-    if (stack_.empty()) return;
+    if (stack_.empty())
+        return;
     // The popped scene stays alive as the running scene until the change applies.
     stack_.back()->release();
     stack_.pop_back();
@@ -81,17 +82,26 @@ void Director::end() {
 }
 
 void Director::setView(PlatformView* view) {
-    if (view == view_) return;
-    if (view) view->retain();
-    if (view_) view_->release();
+    if (view == view_)
+        return;
+    if (view)
+        view->retain();
+    if (view_)
+        view_->release();
     view_ = view;
 }
 
-Size Director::getWinSize() const { return view_ ? view_->getFrameSize() : PlatformView::getDefaultFrameSize(); }
+Size Director::getWinSize() const {
+    return view_ ? view_->getFrameSize() : PlatformView::getDefaultFrameSize();
+}
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : getWinSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2();
+}
 
 void Director::startAnimation() {
     animating_ = true;
@@ -108,12 +118,14 @@ void Director::setNextScene() {
     if (!nextIsTransition && runningScene_) {
         runningScene_->onExitTransitionDidStart();
         runningScene_->onExit();
-        if (sendCleanupToScene_) runningScene_->cleanup();
+        if (sendCleanupToScene_)
+            runningScene_->cleanup();
     }
     Scene* previous = runningScene_;
     next->retain();
     runningScene_ = next;
-    if (previous) previous->release();
+    if (previous)
+        previous->release();
     // Leaving a transition, its own exit has finished the new scene's entry.
     if (!runningIsTransition) {
         runningScene_->onEnter();
@@ -126,7 +138,8 @@ void Director::mainLoop(float dt) {
         purge();
         return;
     }
-    if (!animating_ || ended_) return;
+    if (!animating_ || ended_)
+        return;
     if (resetDelta_) {
         dt = 0.f;
         resetDelta_ = false;
@@ -136,8 +149,10 @@ void Director::mainLoop(float dt) {
     eventDispatcher_->dispatchQueued();
     actionManager_->update(dt);
     scheduler_->update(dt);
-    if (nextScene_) setNextScene();
-    if (renderer_ && runningScene_) renderer_->drawFrame(runningScene_);
+    if (nextScene_)
+        setNextScene();
+    if (renderer_ && runningScene_)
+        renderer_->drawFrame(runningScene_);
     AutoreleasePool::getInstance().drain();
     ++totalFrames_;
 }

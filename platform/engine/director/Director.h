@@ -85,7 +85,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
-    std::vector<Scene*> stack_;  // retained
+    std::vector<Scene*> stack_;      // retained
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // weak; held by the stack
     bool sendCleanupToScene_ = false;

@@ -8,7 +8,9 @@ float g_screenDpi = 160.f;
 
 }  // namespace
 
-PlatformView* PlatformView::create(const std::string& name) { return createWithSize(name, g_defaultFrameSize); }
+PlatformView* PlatformView::create(const std::string& name) {
+    return createWithSize(name, g_defaultFrameSize);
+}
 
 PlatformView* PlatformView::createWithSize(const std::string& name, const Size& frameSize) {
     auto* view = new PlatformView();
@@ -18,12 +20,20 @@ PlatformView* PlatformView::createWithSize(const std::string& name, const Size& 
     return view;
 }
 
-void PlatformView::setDefaultFrameSize(const Size& size) { g_defaultFrameSize = size; }
+void PlatformView::setDefaultFrameSize(const Size& size) {
+    g_defaultFrameSize = size;
+}
 
-Size PlatformView::getDefaultFrameSize() { return g_defaultFrameSize; }
+Size PlatformView::getDefaultFrameSize() {
+    return g_defaultFrameSize;
+}
 
-void PlatformView::setScreenDpi(float dpi) { g_screenDpi = dpi; }
+void PlatformView::setScreenDpi(float dpi) {
+    g_screenDpi = dpi;
+}
 
-float PlatformView::getScreenDpi() { return g_screenDpi; }
+float PlatformView::getScreenDpi() {
+    return g_screenDpi;
+}
 
 }  // namespace eng

@@ -6,7 +6,8 @@ namespace eng {
 
 TransitionFade* TransitionFade::create(float seconds, Scene* scene, const Color3B& color) {
     TransitionFade* transition = make<TransitionFade>(seconds, scene);
-    if (!transition) return nullptr;
+    if (!transition)
+        return nullptr;
     transition->cover_ = LayerColor::create(Color4B{color.r, color.g, color.b, 0});
     transition->addChild(transition->cover_, 1);
     return transition;

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-TransitionMoveInR* TransitionMoveInR::create(float seconds, Scene* scene) { return make<TransitionMoveInR>(seconds, scene); }
+TransitionMoveInR* TransitionMoveInR::create(float seconds, Scene* scene) {
+    return make<TransitionMoveInR>(seconds, scene);
+}
 
 void TransitionMoveInR::applyProgress(float progress) {
     const float width = Director::getInstance()->getWinSize().width;

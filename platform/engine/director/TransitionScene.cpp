@@ -9,12 +9,15 @@
 namespace eng {
 
 TransitionScene::~TransitionScene() {
-    if (inScene_) inScene_->release();
-    if (outScene_) outScene_->release();
+    if (inScene_)
+        inScene_->release();
+    if (outScene_)
+        outScene_->release();
 }
 
 bool TransitionScene::initWithDuration(float seconds, Scene* inScene) {
-    if (!inScene || !Scene::init()) return false;
+    if (!inScene || !Scene::init())
+        return false;
     duration_ = std::max(0.f, seconds);
     inScene->retain();
     inScene_ = inScene;
@@ -38,11 +41,13 @@ void TransitionScene::onEnter() {
 }
 
 void TransitionScene::update(float dt) {
-    if (finished_) return;
+    if (finished_)
+        return;
     elapsed_ += dt;
     const bool done = elapsed_ + ActionInterval::TOLERANCE >= duration_;
     applyProgress(done ? 1.f : std::clamp(static_cast<float>(elapsed_ / duration_), 0.f, 1.f));
-    if (done) finish();
+    if (done)
+        finish();
 }
 
 void TransitionScene::finish() {
@@ -67,7 +72,8 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (cleanupOutScene_) outScene_->cleanup();
+    if (cleanupOutScene_)
+        outScene_->cleanup();
 }
 
 }  // namespace eng

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-TransitionSlideInR* TransitionSlideInR::create(float seconds, Scene* scene) { return make<TransitionSlideInR>(seconds, scene); }
+TransitionSlideInR* TransitionSlideInR::create(float seconds, Scene* scene) {
+    return make<TransitionSlideInR>(seconds, scene);
+}
 
 void TransitionSlideInR::applyProgress(float progress) {
     const float width = Director::getInstance()->getWinSize().width;

@@ -12,7 +12,6 @@
 namespace eng {
 namespace {
 
-
 struct FloatField {
     const char* key;
     float ParticleConfig::*member;
@@ -83,7 +82,8 @@ void keepDefault(const char* key) {
 // Reads `count` numbers from an array of exactly that length: false when it is not such an array;
 // true with `fits` false when a number is beyond a float (`out` is then partly written).
 bool readNumbers(const cJSON* array, float* out, int count, bool& fits) {
-    if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != count) return false;
+    if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != count)
+        return false;
     fits = true;
     for (int i = 0; i < count; ++i) {
         const cJSON* item = cJSON_GetArrayItem(array, i);
@@ -101,7 +101,8 @@ bool readNumbers(const cJSON* array, float* out, int count, bool& fits) {
 // A string field that must be one of `names`; stores the matching entry of `values`.
 template <class T, size_t N>
 bool readChoice(const cJSON* item, const char* const (&names)[N], const T (&values)[N], T& out) {
-    if (!cJSON_IsString(item)) return false;
+    if (!cJSON_IsString(item))
+        return false;
     for (size_t i = 0; i < N; ++i) {
         if (std::string(item->valuestring) == names[i]) {
             out = values[i];
@@ -126,7 +127,8 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
 
     for (const FloatField& field : kFloatFields) {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, field.key);
-        if (!item) continue;
+        if (!item)
+            continue;
         if (!cJSON_IsNumber(item))
             return fail(error, field.key, "a number");
         if (!fitsFloat(item->valuedouble)) {
@@ -137,7 +139,8 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
     }
     for (const VecField& field : kVecFields) {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, field.key);
-        if (!item) continue;
+        if (!item)
+            continue;
         float xy[2];
         bool fits = true;
         if (!readNumbers(item, xy, 2, fits))
@@ -150,7 +153,8 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
     }
     for (const ColorField& field : kColorFields) {
         const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, field.key);
-        if (!item) continue;
+        if (!item)
+            continue;
         float rgba[4];
         bool fits = true;
         if (!readNumbers(item, rgba, 4, fits))
@@ -178,22 +182,25 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
     }
     if (const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, "blend")) {
         static constexpr const char* kNames[] = {"alpha", "premultiplied", "additive"};
-        static const BlendFunc kValues[] = {BlendFunc::ALPHA_NON_PREMULTIPLIED, BlendFunc::ALPHA_PREMULTIPLIED,
-                                            BlendFunc::ADDITIVE};
+        static const BlendFunc kValues[] = {BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                                            BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ADDITIVE};
         if (!readChoice(item, kNames, kValues, config.blend))
             return fail(error, "blend", "\"alpha\", \"premultiplied\" or \"additive\"");
     }
     if (const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, "opacityModifyRGB")) {
-        if (!cJSON_IsBool(item)) return fail(error, "opacityModifyRGB", "true or false");
+        if (!cJSON_IsBool(item))
+            return fail(error, "opacityModifyRGB", "true or false");
         config.opacityModifyRGB = cJSON_IsTrue(item);
     }
     if (const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, "texture")) {
-        if (!cJSON_IsString(item)) return fail(error, "texture", "a file name");
+        if (!cJSON_IsString(item))
+            return fail(error, "texture", "a file name");
         config.textureFile = item->valuestring;
     }
 
     if (!cJSON_GetObjectItemCaseSensitive(root, "emissionRate")) {
-        config.emissionRate = config.life > 0.f ? static_cast<float>(config.totalParticles) / config.life : 0.f;
+        config.emissionRate =
+            config.life > 0.f ? static_cast<float>(config.totalParticles) / config.life : 0.f;
     }
     return true;
 }
@@ -202,11 +209,12 @@ bool readFields(const cJSON* root, ParticleConfig& config, std::string& error) {
 
 std::optional<ParticleConfig> ParticleFileReader::parse(const std::string& text, std::string& error) {
     const JsonDocument root = parseJsonObject(text, error);
-    if (!root) return std::nullopt;
+    if (!root)
+        return std::nullopt;
     ParticleConfig config;
-    if (!readFields(root.get(), config, error)) return std::nullopt;
+    if (!readFields(root.get(), config, error))
+        return std::nullopt;
     return config;
 }
 
-}  // namespace eng#include "engine/base/JsonDocument.h"
-
+}  // namespace eng

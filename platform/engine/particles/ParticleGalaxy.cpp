@@ -31,7 +31,9 @@ Texture2D* makeDotTexture() {
 
 }  // namespace
 
-ParticleGalaxy* ParticleGalaxy::create() { return createWithTotalParticles(DEFAULT_TOTAL_PARTICLES); }
+ParticleGalaxy* ParticleGalaxy::create() {
+    return createWithTotalParticles(DEFAULT_TOTAL_PARTICLES);
+}
 
 ParticleGalaxy* ParticleGalaxy::createWithTotalParticles(int count) {
     if (count < 1) {
@@ -42,7 +44,8 @@ ParticleGalaxy* ParticleGalaxy::createWithTotalParticles(int count) {
 }
 
 bool ParticleGalaxy::init() {
-    if (!ParticleSystem::init()) return false;
+    if (!ParticleSystem::init())
+        return false;
     setEmitterMode(EmitterMode::Gravity);
     setDuration(ParticleConfig::DURATION_INFINITY);
     // Launched every way at a modest speed; the inward pull and the sideways push make the swirl.

@@ -19,9 +19,13 @@ constexpr float kTimeTolerance = 1e-4f;
 // Emission owed within this fraction of a particle counts as due (float sums of dt * rate).
 constexpr float kCountTolerance = 1e-4f;
 
-float vary(float value, float variance) { return value + variance * particleRandomMinus1To1(); }
+float vary(float value, float variance) {
+    return value + variance * particleRandomMinus1To1();
+}
 
-float clamp01(float value) { return std::clamp(value, 0.f, 1.f); }
+float clamp01(float value) {
+    return std::clamp(value, 0.f, 1.f);
+}
 
 Color4F varyColor(const Color4F& color, const Color4F& variance) {
     return {clamp01(vary(color.r, variance.r)), clamp01(vary(color.g, variance.g)),
@@ -33,10 +37,14 @@ Color4F lerpColor(const Color4F& from, const Color4F& to, float t) {
             std::lerp(from.a, to.a, t)};
 }
 
-uint8_t toByte(float unit, uint8_t tint) { return static_cast<uint8_t>(std::lround(clamp01(unit) * tint)); }
+uint8_t toByte(float unit, uint8_t tint) {
+    return static_cast<uint8_t>(std::lround(clamp01(unit) * tint));
+}
 
 // How far through its life a particle is, 0 at birth to 1 at death.
-float lifeProgress(float timeToLive, float life) { return life > 0.f ? clamp01(1.f - timeToLive / life) : 1.f; }
+float lifeProgress(float timeToLive, float life) {
+    return life > 0.f ? clamp01(1.f - timeToLive / life) : 1.f;
+}
 
 }  // namespace
 
@@ -126,10 +134,12 @@ void ParticleSystem::update(float dt) {
             for (size_t i = 0; i < count; ++i) emitParticle();
         }
         elapsed_ += dt;
-        if (config_.duration >= 0.f && elapsed_ + kTimeTolerance >= config_.duration) stopSystem();
+        if (config_.duration >= 0.f && elapsed_ + kTimeTolerance >= config_.duration)
+            stopSystem();
     }
 
-    if (!active_ && particles_.empty() && autoRemoveOnFinish_) removeFromParentAndCleanup(true);
+    if (!active_ && particles_.empty() && autoRemoveOnFinish_)
+        removeFromParentAndCleanup(true);
 }
 
 void ParticleSystem::emitParticle() {
@@ -169,7 +179,8 @@ void ParticleSystem::emitParticle() {
 
 bool ParticleSystem::advance(Particle& p, float dt) const {
     p.timeToLive -= dt;
-    if (p.timeToLive <= kTimeTolerance) return false;
+    if (p.timeToLive <= kTimeTolerance)
+        return false;
 
     if (config_.emitterMode == EmitterMode::Gravity) {
         const float distance = p.position.length();
@@ -188,7 +199,8 @@ bool ParticleSystem::advance(Particle& p, float dt) const {
 
 void ParticleSystem::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
                                         const Color4B& tint) const {
-    if (particles_.empty()) return;
+    if (particles_.empty())
+        return;
     DrawCommand& command = out.emplace_back();
     command.texture = texture_.get();
     command.blend = config_.blend;
@@ -203,7 +215,8 @@ void ParticleSystem::appendDrawCommands(std::vector<DrawCommand>& out, const Aff
     for (const Particle& p : particles_) {
         const float t = lifeProgress(p.timeToLive, p.life);
         const float size = std::lerp(p.startSize, p.endSize, t);
-        if (size <= 0.f) continue;
+        if (size <= 0.f)
+            continue;
         const float spin = degreesToRadians(std::lerp(p.startSpin, p.endSpin, t));
         const Color4F color = lerpColor(p.startColor, p.endColor, t);
         const float rgbScale = config_.opacityModifyRGB ? clamp01(color.a) : 1.f;

@@ -11,15 +11,22 @@ namespace {
 const std::string kFollowKey = "physics-sprite-follow";
 
 // Box2D turns counter-clockwise in radians, nodes clockwise in degrees.
-float nodeDegrees(float bodyRadians) { return radiansToDegrees(-bodyRadians); }
-float bodyRadians(float nodeDegrees) { return degreesToRadians(-nodeDegrees); }
+float nodeDegrees(float bodyRadians) {
+    return radiansToDegrees(-bodyRadians);
+}
+float bodyRadians(float nodeDegrees) {
+    return degreesToRadians(-nodeDegrees);
+}
 
 }  // namespace
 
-PhysicsSprite* PhysicsSprite::create() { return createWith(new PhysicsSprite()); }
+PhysicsSprite* PhysicsSprite::create() {
+    return createWith(new PhysicsSprite());
+}
 
 void PhysicsSprite::setB2Body(b2Body* body) {
-    if (body_ && !body) syncFromBody();
+    if (body_ && !body)
+        syncFromBody();
     body_ = body;
     if (body_) {
         syncFromBody();
@@ -45,18 +52,21 @@ void PhysicsSprite::setIgnoreBodyRotation(bool ignore) {
 }
 
 Vec2 PhysicsSprite::getPosition() const {
-    if (!body_) return Node::getPosition();
+    if (!body_)
+        return Node::getPosition();
     const b2Vec2& metres = body_->GetPosition();
     return Vec2(metres.x * ptmRatio_, metres.y * ptmRatio_);
 }
 
 float PhysicsSprite::getRotation() const {
-    if (!body_ || ignoreBodyRotation_) return Node::getRotation();
+    if (!body_ || ignoreBodyRotation_)
+        return Node::getRotation();
     return nodeDegrees(body_->GetAngle());
 }
 
 bool PhysicsSprite::canMoveBody() const {
-    if (!body_->GetWorld()->IsLocked()) return true;
+    if (!body_->GetWorld()->IsLocked())
+        return true;
     ENG_LOGW("physics", "a body cannot move inside a world step; the sprite stays with its body");
     return false;
 }
@@ -70,13 +80,16 @@ void PhysicsSprite::setPosition(const Vec2& position) {
 
 void PhysicsSprite::setRotation(float degrees) {
     Node::setRotation(degrees);
-    if (body_ && !ignoreBodyRotation_ && canMoveBody()) body_->SetTransform(body_->GetPosition(), bodyRadians(degrees));
+    if (body_ && !ignoreBodyRotation_ && canMoveBody())
+        body_->SetTransform(body_->GetPosition(), bodyRadians(degrees));
 }
 
 void PhysicsSprite::syncFromBody() {
-    if (!body_) return;
+    if (!body_)
+        return;
     Node::setPosition(getPosition());
-    if (!ignoreBodyRotation_) Node::setRotation(getRotation());
+    if (!ignoreBodyRotation_)
+        Node::setRotation(getRotation());
 }
 
 void PhysicsSprite::onEnter() {
@@ -86,7 +99,8 @@ void PhysicsSprite::onEnter() {
 }
 
 void PhysicsSprite::followBody() {
-    if (!body_ || !isRunning()) return;
+    if (!body_ || !isRunning())
+        return;
     schedule([this](float) { syncFromBody(); }, 0.f, kFollowKey);
 }
 

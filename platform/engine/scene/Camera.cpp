@@ -2,6 +2,8 @@
 
 namespace eng {
 
-Camera* Camera::create() { return createWith(new Camera()); }
+Camera* Camera::create() {
+    return createWith(new Camera());
+}
 
 }  // namespace eng

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Layer* Layer::create() { return createWith(new Layer()); }
+Layer* Layer::create() {
+    return createWith(new Layer());
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -17,7 +19,8 @@ bool Layer::init() {
 
 void Layer::setTouchEnabled(bool enabled) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    if (enabled == isTouchEnabled()) return;
+    if (enabled == isTouchEnabled())
+        return;
     if (!enabled) {
         dispatcher->removeListener(touchListener_);
         touchListener_ = nullptr;
@@ -34,14 +37,18 @@ void Layer::setTouchEnabled(bool enabled) {
 
 void Layer::setSwallowsTouches(bool swallow) {
     swallowsTouches_ = swallow;
-    if (touchListener_) touchListener_->setSwallowTouches(swallow);
+    if (touchListener_)
+        touchListener_->setSwallowTouches(swallow);
 }
 
-bool Layer::onTouchBegan(Touch* /*touch*/) { return true; }
+bool Layer::onTouchBegan(Touch* /*touch*/) {
+    return true;
+}
 
 void Layer::setKeyboardEnabled(bool enabled) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    if (enabled == isKeyboardEnabled()) return;
+    if (enabled == isKeyboardEnabled())
+        return;
     if (!enabled) {
         dispatcher->removeListener(keyListener_);
         keyListener_ = nullptr;

@@ -17,7 +17,9 @@ unsigned long long g_nextArrival = 1;
 
 }  // namespace
 
-Node* Node::create() { return createWith(new Node()); }
+Node* Node::create() {
+    return createWith(new Node());
+}
 
 Node::Node()
     : scheduler_(Director::getInstance()->getScheduler()),
@@ -37,15 +39,21 @@ Node::~Node() {
 
 // --- Transform -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
 
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -57,29 +65,44 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleY(scaleY);
 }
 
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
 
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
 
 void Node::setRotation(float degrees) {
     rotationX_ = degrees;
     rotationY_ = degrees;
 }
 
-void Node::setRotationSkewX(float degrees) { rotationX_ = degrees; }
+void Node::setRotationSkewX(float degrees) {
+    rotationX_ = degrees;
+}
 
-void Node::setRotationSkewY(float degrees) { rotationY_ = degrees; }
+void Node::setRotationSkewY(float degrees) {
+    rotationY_ = degrees;
+}
 
-void Node::setSkewX(float degrees) { skewX_ = degrees; }
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+}
 
-void Node::setSkewY(float degrees) { skewY_ = degrees; }
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = position_;
-    if (ignoreAnchorPointForPosition_) origin += anchor;
+    if (ignoreAnchorPointForPosition_)
+        origin += anchor;
 
     // Rotation is clockwise; separate x and y rotations give rotation skew.
     const float rx = degreesToRadians(rotationX_);
@@ -104,7 +127,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -112,11 +137,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -132,7 +163,9 @@ Rect Node::getBoundingBox() const {
 
 // --- Look --------------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
 void Node::setOpacity(uint8_t opacity) {
     realOpacity_ = opacity;
@@ -179,7 +212,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 // --- Children ------------------------------------------------------------------------------------
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == localZOrder_)
+        return;
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
@@ -187,7 +221,9 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -205,7 +241,8 @@ void Node::addChild(Node* child, int localZOrder) {
     insertChild(child, localZOrder);
     if (running_) {
         child->onEnter();
-        if (transitionFinished_) child->onEnterTransitionDidFinish();
+        if (transitionFinished_)
+            child->onEnterTransitionDidFinish();
     }
     const uint8_t opacity = cascadeOpacity_ ? displayedOpacity_ : uint8_t{255};
     child->updateDisplayedOpacity(opacity);
@@ -213,12 +250,14 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->setTag(tag);
+    if (child)
+        child->setTag(tag);
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->setName(name);
+    if (child)
+        child->setName(name);
     addChild(child, localZOrder);
 }
 
@@ -233,22 +272,26 @@ void Node::insertChild(Node* child, int localZOrder) {
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren()) {
-        if (child->tag_ == tag) return child;
+        if (child->tag_ == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : getChildren()) {
-        if (child->name_ == name) return child;
+        if (child->name_ == name)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::seekChildByName(const std::string& name) const {
-    if (Node* direct = getChildByName(name)) return direct;
+    if (Node* direct = getChildByName(name))
+        return direct;
     for (Node* child : getChildren()) {
-        if (Node* found = child->seekChildByName(name)) return found;
+        if (Node* found = child->seekChildByName(name))
+            return found;
     }
     return nullptr;
 }
@@ -259,9 +302,11 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 void Node::sortAllChildren() const {
-    if (!reorderDirty_) return;
+    if (!reorderDirty_)
+        return;
     std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        if (a->localZOrder_ != b->localZOrder_)
+            return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
     reorderDirty_ = false;
@@ -275,17 +320,20 @@ void Node::enumerateDescendants(const std::function<void(Node*)>& visitor) const
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->retain();  // the hooks may drop other owners
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end() && child->parent_ == this) {
         children_.erase(it);
@@ -304,7 +352,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -315,14 +364,16 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
-        if (cleanup) child->cleanup();
+        if (cleanup)
+            child->cleanup();
         child->parent_ = nullptr;
     }
     for (Node* child : children) child->release();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
     reorderDirty_ = true;
@@ -332,7 +383,8 @@ void Node::forEachChild(const std::function<void(Node*)>& hook) {
     std::vector<Node*> children = getChildren();
     for (Node* child : children) child->retain();
     for (Node* child : children) {
-        if (child->parent_ == this) hook(child);
+        if (child->parent_ == this)
+            hook(child);
     }
     for (Node* child : children) child->release();
 }
@@ -378,17 +430,29 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager_->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    actionManager_->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager_->getActionByTag(tag, this);
+}
 
-size_t Node::getNumberOfRunningActions() const { return actionManager_->getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager_->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- Timers --------------------------------------------------------------------------------------
 
@@ -396,7 +460,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
     scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler_->unscheduleUpdate(this);
+}
 
 void Node::schedule(const Scheduler::Callback& callback, float interval, const std::string& key) {
     schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.f, key);
@@ -411,11 +477,17 @@ void Node::scheduleOnce(const Scheduler::Callback& callback, float delay, const 
     schedule(callback, 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler_->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler_->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler_->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     scheduler_->pauseTarget(this);

@@ -184,10 +184,11 @@ public:
 
     // Member functions, identified by the function.
     template <class T>
-    void schedule(void (T::*selector)(float), float interval = 0.f, unsigned repeat = Scheduler::REPEAT_FOREVER,
-                  float delay = 0.f) {
+    void schedule(void (T::*selector)(float), float interval = 0.f,
+                  unsigned repeat = Scheduler::REPEAT_FOREVER, float delay = 0.f) {
         T* self = static_cast<T*>(this);
-        schedule([self, selector](float dt) { (self->*selector)(dt); }, interval, repeat, delay, selectorKey(selector));
+        schedule([self, selector](float dt) { (self->*selector)(dt); }, interval, repeat, delay,
+                 selectorKey(selector));
     }
     template <class T>
     void scheduleOnce(void (T::*selector)(float), float delay) {

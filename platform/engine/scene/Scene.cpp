@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Scene* Scene::create() { return createWith(new Scene()); }
+Scene* Scene::create() {
+    return createWith(new Scene());
+}
 
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);

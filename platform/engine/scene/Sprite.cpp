@@ -18,11 +18,15 @@ const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
 
-Sprite* Sprite::create() { return createWith(new Sprite()); }
+Sprite* Sprite::create() {
+    return createWith(new Sprite());
+}
 
 Sprite::~Sprite() {
-    if (frame_) frame_->release();
-    if (texture_) texture_->release();
+    if (frame_)
+        frame_->release();
+    if (texture_)
+        texture_->release();
 }
 
 bool Sprite::init() {
@@ -31,9 +35,12 @@ bool Sprite::init() {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
+    if (texture == texture_)
+        return;
+    if (texture)
+        texture->retain();
+    if (texture_)
+        texture_->release();
     texture_ = texture;
     const Size size = texture ? texture->getContentSize() : Size();
     setTextureRect(Rect(0.f, 0.f, size.width, size.height));
@@ -56,7 +63,8 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     setTexture(frame->getTexture());
     setTextureRect(frame->getRect());

@@ -37,7 +37,8 @@ Scheduler::~Scheduler() = default;
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback callback) {
     unscheduleUpdate(target);
-    auto entry = std::make_shared<UpdateEntry>(UpdateEntry{target, priority, nextSequence_++, std::move(callback)});
+    auto entry =
+        std::make_shared<UpdateEntry>(UpdateEntry{target, priority, nextSequence_++, std::move(callback)});
     // The list must not shift under a running tick; entries made during one join after it.
     if (ticking_) {
         pendingUpdates_.push_back(std::move(entry));
@@ -68,20 +69,22 @@ void Scheduler::unscheduleUpdate(Ref* target) {
             }
         }
     }
-    if (!ticking_) sweep();
+    if (!ticking_)
+        sweep();
 }
 
 bool Scheduler::isUpdateScheduled(const Ref* target) const {
     for (const auto* list : {&updates_, &pendingUpdates_}) {
         for (const auto& entry : *list) {
-            if (entry->target == target && !entry->dead) return true;
+            if (entry->target == target && !entry->dead)
+                return true;
         }
     }
     return false;
 }
 
-void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
     for (auto& timer : timers_) {
         if (!timer->dead && timer->target == target && timer->key == key) {
             timer->interval = interval;
@@ -110,7 +113,8 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
             needsSweep_ = true;
         }
     }
-    if (!ticking_) sweep();
+    if (!ticking_)
+        sweep();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
@@ -122,22 +126,31 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (auto& entry : *list) {
-            if (entry->target == target) entry->dead = true;
+            if (entry->target == target)
+                entry->dead = true;
         }
     }
     for (auto& timer : timers_) {
-        if (timer->target == target) timer->dead = true;
+        if (timer->target == target)
+            timer->dead = true;
     }
     pausedTargets_.erase(target);
     needsSweep_ = true;
-    if (!ticking_) sweep();
+    if (!ticking_)
+        sweep();
 }
 
-void Scheduler::pauseTarget(const Ref* target) { pausedTargets_.insert(target); }
+void Scheduler::pauseTarget(const Ref* target) {
+    pausedTargets_.insert(target);
+}
 
-void Scheduler::resumeTarget(const Ref* target) { pausedTargets_.erase(target); }
+void Scheduler::resumeTarget(const Ref* target) {
+    pausedTargets_.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const Ref* target) const { return pausedTargets_.count(target) != 0; }
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    return pausedTargets_.count(target) != 0;
+}
 
 void Scheduler::runOnGameThread(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(queueMutex_);
@@ -153,14 +166,17 @@ void Scheduler::update(float dt) {
     // it lie past the count taken here.
     for (size_t i = 0; i < updates_.size(); ++i) {
         std::shared_ptr<UpdateEntry> entry = updates_[i];
-        if (entry->dead || pausedTargets_.count(entry->target)) continue;
+        if (entry->dead || pausedTargets_.count(entry->target))
+            continue;
         entry->callback(dt);
     }
 
     for (size_t i = 0; i < timerCount; ++i) {
         std::shared_ptr<Timer> timer = timers_[i];
-        if (timer->dead || pausedTargets_.count(timer->target)) continue;
-        if (!timer->advance(dt)) continue;
+        if (timer->dead || pausedTargets_.count(timer->target))
+            continue;
+        if (!timer->advance(dt))
+            continue;
         const float sinceLast = static_cast<float>(timer->elapsed);
         timer->elapsed = 0.0;
         ++timer->timesFired;
@@ -175,7 +191,8 @@ void Scheduler::update(float dt) {
     std::vector<std::shared_ptr<UpdateEntry>> pending;
     pending.swap(pendingUpdates_);
     for (auto& entry : pending) {
-        if (!entry->dead) insertUpdate(std::move(entry));
+        if (!entry->dead)
+            insertUpdate(std::move(entry));
     }
     sweep();
 
@@ -193,13 +210,15 @@ void Scheduler::removeAll() {
     for (auto& timer : timers_) timer->dead = true;
     pausedTargets_.clear();
     needsSweep_ = true;
-    if (!ticking_) sweep();
+    if (!ticking_)
+        sweep();
     std::lock_guard<std::mutex> lock(queueMutex_);
     gameThreadQueue_.clear();
 }
 
 void Scheduler::sweep() {
-    if (!needsSweep_) return;
+    if (!needsSweep_)
+        return;
     needsSweep_ = false;
     std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& e) { return e->dead; });
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->dead; });

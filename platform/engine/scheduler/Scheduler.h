@@ -68,9 +68,9 @@ private:
     void insertUpdate(std::shared_ptr<UpdateEntry> entry);
     void sweep();
 
-    std::vector<std::shared_ptr<UpdateEntry>> updates_;  // sorted by priority, stable
+    std::vector<std::shared_ptr<UpdateEntry>> updates_;         // sorted by priority, stable
     std::vector<std::shared_ptr<UpdateEntry>> pendingUpdates_;  // registered during a tick
-    std::vector<std::shared_ptr<Timer>> timers_;         // in scheduling order
+    std::vector<std::shared_ptr<Timer>> timers_;                // in scheduling order
     std::unordered_set<const Ref*> pausedTargets_;
     unsigned long long nextSequence_ = 0;
     bool ticking_ = false;

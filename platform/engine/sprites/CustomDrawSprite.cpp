@@ -6,12 +6,14 @@
 
 namespace eng {
 
-CustomDrawSprite* CustomDrawSprite::create() { return createWith(new CustomDrawSprite()); }
+CustomDrawSprite* CustomDrawSprite::create() {
+    return createWith(new CustomDrawSprite());
+}
 
 void CustomDrawSprite::setTriangles(Texture2D* texture, std::vector<Vertex> vertices) {
     if (vertices.size() % 3 != 0) {
-        ENG_LOGW("sprites", "custom draw: %zu vertices are not whole triangles; the last %zu dropped", vertices.size(),
-                 vertices.size() % 3);
+        ENG_LOGW("sprites", "custom draw: %zu vertices are not whole triangles; the last %zu dropped",
+                 vertices.size(), vertices.size() % 3);
         vertices.resize(vertices.size() - vertices.size() % 3);
     }
     triangleTexture_.reset(texture);
@@ -20,7 +22,8 @@ void CustomDrawSprite::setTriangles(Texture2D* texture, std::vector<Vertex> vert
 
 void CustomDrawSprite::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
                                           const Color4B& tint) const {
-    if (vertices_.empty()) return;
+    if (vertices_.empty())
+        return;
     DrawCommand& command = out.emplace_back();
     command.texture = triangleTexture_.get();
     command.blend = getBlendFunc();
@@ -28,8 +31,8 @@ void CustomDrawSprite::appendDrawCommands(std::vector<DrawCommand>& out, const A
     command.indices.reserve(vertices_.size());
     for (const Vertex& vertex : vertices_) {
         command.indices.push_back(static_cast<int>(command.vertices.size()));
-        command.vertices.push_back({world.apply(Vec2(vertex.x, vertex.y)), Vec2(vertex.u, vertex.v),
-                                    modulate(vertex.color, tint)});
+        command.vertices.push_back(
+            {world.apply(Vec2(vertex.x, vertex.y)), Vec2(vertex.u, vertex.v), modulate(vertex.color, tint)});
     }
 }
 

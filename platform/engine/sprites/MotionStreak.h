@@ -23,7 +23,8 @@ public:
     // Autoreleased. `fade` seconds a point lasts, `minSegment` points moved between points,
     // `stroke` width in points; null for fade or stroke <= 0 (logged). A null texture draws the
     // colour alone.
-    static MotionStreak* create(float fade, float minSegment, float stroke, const Color3B& color, Texture2D* texture);
+    static MotionStreak* create(float fade, float minSegment, float stroke, const Color3B& color,
+                                Texture2D* texture);
     // As above with the texture of `file`; a missing image is logged and the colour drawn alone.
     static MotionStreak* create(float fade, float minSegment, float stroke, const Color3B& color,
                                 const std::string& file);

@@ -47,7 +47,9 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite->getContentSize());
 }
 
-void ProgressTimer::setPercentage(float percent) { percentage_ = std::clamp(percent, 0.f, 100.f); }
+void ProgressTimer::setPercentage(float percent) {
+    percentage_ = std::clamp(percent, 0.f, 100.f);
+}
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {
     midpoint_ = Vec2(std::clamp(midpoint.x, 0.f, 1.f), std::clamp(midpoint.y, 0.f, 1.f));
@@ -58,12 +60,14 @@ void ProgressTimer::setBarChangeRate(const Vec2& rate) {
 }
 
 Rect ProgressTimer::getShownRect() const {
-    if (percentage_ <= 0.f) return Rect();
+    if (percentage_ <= 0.f)
+        return Rect();
     const float fraction = percentage_ / 100.f;
     const Span x = shownSpan(fraction, midpoint_.x, barChangeRate_.x);
     const Span y = shownSpan(fraction, midpoint_.y, barChangeRate_.y);
     const Size& size = getContentSize();
-    return Rect(x.min * size.width, y.min * size.height, (x.max - x.min) * size.width, (y.max - y.min) * size.height);
+    return Rect(x.min * size.width, y.min * size.height, (x.max - x.min) * size.width,
+                (y.max - y.min) * size.height);
 }
 
 void ProgressTimer::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
@@ -71,8 +75,10 @@ void ProgressTimer::appendDrawCommands(std::vector<DrawCommand>& out, const Affi
     Texture2D* texture = sprite_->getTexture();
     const Rect shown = getShownRect();
     const Size& size = getContentSize();
-    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
-    if (shown.size.width <= 0.f || shown.size.height <= 0.f) return;
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
+        return;
+    if (shown.size.width <= 0.f || shown.size.height <= 0.f)
+        return;
 
     // Node x runs along the texture rect left to right; node y runs up while texture rows run down.
     const Rect& rect = sprite_->getTextureRect();
@@ -81,18 +87,22 @@ void ProgressTimer::appendDrawCommands(std::vector<DrawCommand>& out, const Affi
     const auto uv = [&](float nodeX, float nodeY) {
         float fx = nodeX / size.width;
         float fy = nodeY / size.height;
-        if (sprite_->isFlippedX()) fx = 1.f - fx;
-        if (sprite_->isFlippedY()) fy = 1.f - fy;
-        return Vec2((rect.getMinX() + fx * rect.size.width) / width, (rect.getMaxY() - fy * rect.size.height) / height);
+        if (sprite_->isFlippedX())
+            fx = 1.f - fx;
+        if (sprite_->isFlippedY())
+            fy = 1.f - fy;
+        return Vec2((rect.getMinX() + fx * rect.size.width) / width,
+                    (rect.getMaxY() - fy * rect.size.height) / height);
     };
     const Color3B& spriteColor = sprite_->getDisplayedColor();
-    const Color4B color = modulate(tint, Color4B{spriteColor.r, spriteColor.g, spriteColor.b,
-                                                 sprite_->getDisplayedOpacity()});
+    const Color4B color =
+        modulate(tint, Color4B{spriteColor.r, spriteColor.g, spriteColor.b, sprite_->getDisplayedOpacity()});
 
     DrawCommand& command = out.emplace_back();
     command.texture = texture;
     command.blend = sprite_->getBlendFunc();
-    command.addQuad(world, shown, uv(shown.getMinX(), shown.getMinY()), uv(shown.getMaxX(), shown.getMaxY()), color);
+    command.addQuad(world, shown, uv(shown.getMinX(), shown.getMinY()), uv(shown.getMaxX(), shown.getMaxY()),
+                    color);
 }
 
 }  // namespace eng

@@ -45,7 +45,10 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture::RenderTexture(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0), serial_(g_nextSerial++) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height * 4, 0),
+      serial_(g_nextSerial++) {}
 
 bool RenderTexture::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -68,7 +71,8 @@ void RenderTexture::drawSpriteCentred(const Sprite& sprite) {
     // Image points to the sprite's node space: undo the centring, then the sprite's own linear part.
     AffineTransform linear = sprite.getNodeToParentTransform();
     linear.tx = linear.ty = 0.f;
-    if (std::fabs(linear.a * linear.d - linear.b * linear.c) < 1e-6f) return;
+    if (std::fabs(linear.a * linear.d - linear.b * linear.c) < 1e-6f)
+        return;
     const AffineTransform toSprite = linear.inverse();
     const Vec2 imageCentre(width_ / 2.f, height_ / 2.f);
     const Vec2 spriteCentre(rect.size.width / 2.f, rect.size.height / 2.f);
@@ -80,7 +84,8 @@ void RenderTexture::drawSpriteCentred(const Sprite& sprite) {
     const int maxColumn = std::min(textureWidth, static_cast<int>(std::ceil(rect.getMaxX()))) - 1;
     const int minRow = std::max(0, static_cast<int>(std::floor(rect.getMinY())));
     const int maxRow = std::min(textureHeight, static_cast<int>(std::ceil(rect.getMaxY()))) - 1;
-    if (maxColumn < minColumn || maxRow < minRow) return;
+    if (maxColumn < minColumn || maxRow < minRow)
+        return;
 
     const Color3B& color = sprite.getDisplayedColor();
     const Color4B tint{color.r, color.g, color.b, sprite.getDisplayedOpacity()};
@@ -89,14 +94,17 @@ void RenderTexture::drawSpriteCentred(const Sprite& sprite) {
             // Pixel centres, y up from the bottom row.
             const Vec2 image(column + 0.5f, height_ - row - 0.5f);
             const Vec2 local = toSprite.apply(image - imageCentre) + spriteCentre;
-            if (local.x < 0.f || local.y < 0.f || local.x >= rect.size.width || local.y >= rect.size.height) continue;
+            if (local.x < 0.f || local.y < 0.f || local.x >= rect.size.width || local.y >= rect.size.height)
+                continue;
             const float across = sprite.isFlippedX() ? rect.size.width - local.x : local.x;
             const float down = sprite.isFlippedY() ? local.y : rect.size.height - local.y;
-            const int texelColumn = std::clamp(static_cast<int>(std::floor(rect.getMinX() + across)), minColumn, maxColumn);
-            const int texelRow = std::clamp(static_cast<int>(std::floor(rect.getMinY() + down)), minRow, maxRow);
+            const int texelColumn =
+                std::clamp(static_cast<int>(std::floor(rect.getMinX() + across)), minColumn, maxColumn);
+            const int texelRow =
+                std::clamp(static_cast<int>(std::floor(rect.getMinY() + down)), minRow, maxRow);
             const uint8_t* t = &texels[(static_cast<size_t>(texelRow) * textureWidth + texelColumn) * 4];
-            blendPixel(&pixels_[(static_cast<size_t>(row) * width_ + column) * 4], Color4B{t[0], t[1], t[2], t[3]}, tint,
-                       sprite.getBlendFunc());
+            blendPixel(&pixels_[(static_cast<size_t>(row) * width_ + column) * 4],
+                       Color4B{t[0], t[1], t[2], t[3]}, tint, sprite.getBlendFunc());
         }
     }
     snapshot_.reset(nullptr);
@@ -104,7 +112,8 @@ void RenderTexture::drawSpriteCentred(const Sprite& sprite) {
 
 Texture2D* RenderTexture::getTexture() const {
     if (!snapshot_) {
-        snapshot_.reset(Texture2D::create(width_, height_, pixels_, "render-texture-" + std::to_string(serial_)));
+        snapshot_.reset(
+            Texture2D::create(width_, height_, pixels_, "render-texture-" + std::to_string(serial_)));
     }
     return snapshot_.get();
 }

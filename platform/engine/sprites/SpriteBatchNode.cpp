@@ -16,7 +16,8 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& file, int capacity) 
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int /*capacity*/) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     SpriteBatchNode* batch = createWith(new SpriteBatchNode());
     batch->texture_.reset(texture);
     return batch;

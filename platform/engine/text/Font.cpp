@@ -14,10 +14,12 @@ namespace eng {
 class Font::Library {
 public:
     Library() : ok_(TTF_Init() == 0) {
-        if (!ok_) ENG_LOGE("text", "cannot start SDL_ttf: %s", TTF_GetError());
+        if (!ok_)
+            ENG_LOGE("text", "cannot start SDL_ttf: %s", TTF_GetError());
     }
     ~Library() {
-        if (ok_) TTF_Quit();
+        if (ok_)
+            TTF_Quit();
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -41,7 +43,8 @@ namespace {
 
 TTF_Font* openFace(const std::vector<uint8_t>& bytes, int pointSize) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return nullptr;
+    if (!stream)
+        return nullptr;
     return TTF_OpenFontRW(stream, 1, pointSize);
 }
 
@@ -58,10 +61,12 @@ void composite(SDL_Surface* surface, const Color4B& color, int x, int y, Font::B
     const int firstColumn = std::max(0, -x);
     const int endColumn = std::min(rgba->w, target.width - x);
     for (int row = firstRow; row < endRow; ++row) {
-        const auto* source = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
+        const auto* source =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
         for (int column = firstColumn; column < endColumn; ++column) {
             const unsigned alpha = source[column * 4 + 3] * color.a / 255u;
-            if (alpha == 0) continue;
+            if (alpha == 0)
+                continue;
             uint8_t* pixel =
                 target.pixels.data() + (static_cast<size_t>(row + y) * target.width + (column + x)) * 4;
             const unsigned keep = 255u - alpha;
@@ -76,7 +81,8 @@ void composite(SDL_Surface* surface, const Color4B& color, int x, int y, Font::B
 
 }  // namespace
 
-Font::Font(std::shared_ptr<const std::vector<uint8_t>> bytes, int pointSize, int outlineWidth, const std::string& name)
+Font::Font(std::shared_ptr<const std::vector<uint8_t>> bytes, int pointSize, int outlineWidth,
+           const std::string& name)
     : library_(Library::shared()),
       bytes_(std::move(bytes)),
       pointSize_(std::max(1, pointSize)),
@@ -86,31 +92,38 @@ Font::Font(std::shared_ptr<const std::vector<uint8_t>> bytes, int pointSize, int
         face_ = openFace(*bytes_, pointSize_);
         if (face_ && outlineWidth_ > 0) {
             outlineFace_ = openFace(*bytes_, pointSize_);
-            if (outlineFace_) TTF_SetFontOutline(outlineFace_, outlineWidth_);
+            if (outlineFace_)
+                TTF_SetFontOutline(outlineFace_, outlineWidth_);
         }
         if (!face_ || (outlineWidth_ > 0 && !outlineFace_)) {
             ENG_LOGE("text", "cannot open font \"%s\": %s", name_.c_str(), TTF_GetError());
-            if (face_) TTF_CloseFont(face_);
+            if (face_)
+                TTF_CloseFont(face_);
             face_ = nullptr;
         }
     }
     if (face_) {
         lineHeight_ = static_cast<float>(TTF_FontLineSkip(face_) + 2 * outlineWidth_);
     } else {
-        lineHeight_ = std::ceil(kFixedLineHeight * static_cast<float>(pointSize_)) + 2.f * static_cast<float>(outlineWidth_);
+        lineHeight_ = std::ceil(kFixedLineHeight * static_cast<float>(pointSize_)) +
+                      2.f * static_cast<float>(outlineWidth_);
     }
 }
 
 Font::~Font() {
-    if (outlineFace_) TTF_CloseFont(outlineFace_);
-    if (face_) TTF_CloseFont(face_);
+    if (outlineFace_)
+        TTF_CloseFont(outlineFace_);
+    if (face_)
+        TTF_CloseFont(face_);
 }
 
 float Font::measure(const std::string& line) const {
-    if (line.empty()) return 0.f;
+    if (line.empty())
+        return 0.f;
     if (!face_) {
         const auto glyphs = static_cast<float>(TextLayout::splitGlyphs(line).size());
-        return glyphs * kFixedAdvance * static_cast<float>(pointSize_) + 2.f * static_cast<float>(outlineWidth_);
+        return glyphs * kFixedAdvance * static_cast<float>(pointSize_) +
+               2.f * static_cast<float>(outlineWidth_);
     }
     int width = 0;
     int height = 0;
@@ -123,7 +136,8 @@ float Font::measure(const std::string& line) const {
 
 void Font::draw(const std::string& line, const Color4B& fill, const Color4B& outline, Bitmap& target, int x,
                 int y) const {
-    if (!face_ || line.empty()) return;
+    if (!face_ || line.empty())
+        return;
     // Coverage only: the colour is applied while compositing.
     const SDL_Color white{255, 255, 255, 255};
     if (outlineFace_) {

@@ -28,7 +28,8 @@ public:
     // font) at `pointSize` (at least 1) with an outline of `outlineWidth` pixels (0 for none).
     // `name` is used in log lines. Missing bytes give a font without a face, and so do bytes that
     // do not open (logged).
-    Font(std::shared_ptr<const std::vector<uint8_t>> bytes, int pointSize, int outlineWidth, const std::string& name);
+    Font(std::shared_ptr<const std::vector<uint8_t>> bytes, int pointSize, int outlineWidth,
+         const std::string& name);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

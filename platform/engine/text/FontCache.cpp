@@ -10,7 +10,8 @@ FontCache* instance = nullptr;
 }
 
 FontCache* FontCache::getInstance() {
-    if (!instance) instance = new FontCache();
+    if (!instance)
+        instance = new FontCache();
     return instance;
 }
 
@@ -20,16 +21,19 @@ void FontCache::destroyInstance() {
 }
 
 std::string FontCache::resolve(const std::string& name) {
-    if (name.empty()) return "";
+    if (name.empty())
+        return "";
     const FileUtils* files = FileUtils::getInstance();
-    if (files->isFileExist(name)) return files->fullPathForFilename(name);
+    if (files->isFileExist(name))
+        return files->fullPathForFilename(name);
     const size_t slash = name.find_last_of('/');
-    const std::string system = kSystemFontDirectory + (slash == std::string::npos ? name : name.substr(slash + 1));
+    const std::string system =
+        kSystemFontDirectory + (slash == std::string::npos ? name : name.substr(slash + 1));
     return files->isFileExist(system) ? system : "";
 }
 
-std::shared_ptr<const Font> FontCache::getFont(const std::string& name, const std::string& fallback, int pointSize,
-                                               int outlineWidth) {
+std::shared_ptr<const Font> FontCache::getFont(const std::string& name, const std::string& fallback,
+                                               int pointSize, int outlineWidth) {
     std::string path = resolve(name);
     if (path.empty()) {
         path = std::string(kSystemFontDirectory) + fallback;
@@ -38,7 +42,8 @@ std::shared_ptr<const Font> FontCache::getFont(const std::string& name, const st
         }
     }
     std::shared_ptr<const Font>& font = fonts_[{path, {pointSize, outlineWidth}}];
-    if (!font) font = std::make_shared<const Font>(bytesOf(path), pointSize, outlineWidth, path);
+    if (!font)
+        font = std::make_shared<const Font>(bytesOf(path), pointSize, outlineWidth, path);
     return font;
 }
 

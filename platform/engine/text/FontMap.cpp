@@ -21,9 +21,11 @@ constexpr int kMaxCell = 1024;
 
 // A whole number in [low, high].
 bool readInt(const cJSON* item, int low, int high, int& out) {
-    if (!cJSON_IsNumber(item)) return false;
+    if (!cJSON_IsNumber(item))
+        return false;
     const double value = item->valuedouble;
-    if (value != std::floor(value) || value < low || value > high) return false;
+    if (value != std::floor(value) || value < low || value > high)
+        return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -31,10 +33,12 @@ bool readInt(const cJSON* item, int low, int high, int& out) {
 // [r, g, b] or [r, g, b, a], each 0..255.
 bool readColor(const cJSON* item, Color4B& out) {
     const int count = cJSON_IsArray(item) ? cJSON_GetArraySize(item) : 0;
-    if (count != 3 && count != 4) return false;
+    if (count != 3 && count != 4)
+        return false;
     int channels[4] = {0, 0, 0, 255};
     for (int i = 0; i < count; ++i) {
-        if (!readInt(cJSON_GetArrayItem(item, i), 0, 255, channels[i])) return false;
+        if (!readInt(cJSON_GetArrayItem(item, i), 0, 255, channels[i]))
+            return false;
     }
     out = Color4B{static_cast<uint8_t>(channels[0]), static_cast<uint8_t>(channels[1]),
                   static_cast<uint8_t>(channels[2]), static_cast<uint8_t>(channels[3])};
@@ -43,9 +47,11 @@ bool readColor(const cJSON* item, Color4B& out) {
 
 // Why `item` is not an entry, or null when it is one (then `out` holds it).
 const char* readEntry(const cJSON* item, FontMap::Entry& out) {
-    if (!cJSON_IsObject(item)) return "not an object";
+    if (!cJSON_IsObject(item))
+        return "not an object";
     const cJSON* file = cJSON_GetObjectItemCaseSensitive(item, "file");
-    if (!cJSON_IsString(file) || file->valuestring[0] == '\0') return "\"file\" is not a file name";
+    if (!cJSON_IsString(file) || file->valuestring[0] == '\0')
+        return "\"file\" is not a file name";
     out.file = file->valuestring;
     if (!readInt(cJSON_GetObjectItemCaseSensitive(item, "size"), 1, kMaxSize, out.size)) {
         return "\"size\" is not a whole number of points in 1..512";
@@ -115,13 +121,16 @@ bool FontMap::loadFromString(const std::string& json, const std::string& source)
 std::optional<FontMap::Entry> FontMap::find(const std::string& fntName) const {
     auto it = entries_.find(fntName);
     const size_t slash = fntName.find_last_of('/');
-    if (it == entries_.end() && slash != std::string::npos) it = entries_.find(fntName.substr(slash + 1));
-    if (it == entries_.end()) return std::nullopt;
+    if (it == entries_.end() && slash != std::string::npos)
+        it = entries_.find(fntName.substr(slash + 1));
+    if (it == entries_.end())
+        return std::nullopt;
     return it->second;
 }
 
 FontMap::Entry FontMap::entryFor(const std::string& fntName) {
-    if (std::optional<Entry> entry = find(fntName)) return *entry;
+    if (std::optional<Entry> entry = find(fntName))
+        return *entry;
     if (reportedMissing_.insert(fntName).second) {
         ENG_LOGW("text", "bitmap font \"%s\" is not in %s; using the default look", fntName.c_str(), kFile);
     }

@@ -43,7 +43,8 @@ public:
 
     // Autoreleased; never null. `dimensions` of 0 mean "fit the text".
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        const Size& dimensions = Size(),
@@ -51,10 +52,12 @@ public:
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
     // `maxLineWidth` of 0 means no wrapping.
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
-                                   TextHAlignment hAlignment = TextHAlignment::LEFT, float maxLineWidth = 0.f);
+                                   TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                   float maxLineWidth = 0.f);
     // The image comes from the texture cache. Null (logged) when a cell size is below 1; a missing
     // image gives a label that lays out by its cells and draws nothing.
-    static Label* createWithCharMap(const std::string& imageFile, int itemWidth, int itemHeight, int startChar);
+    static Label* createWithCharMap(const std::string& imageFile, int itemWidth, int itemHeight,
+                                    int startChar);
     // As above with the image given; the label retains it.
     static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);
     ~Label() override;
@@ -110,8 +113,9 @@ public:
 private:
     explicit Label(Kind kind);
 
-    static Label* createWithFont(Kind kind, const std::string& text, const std::string& fontName, float fontSize,
-                                 const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+    static Label* createWithFont(Kind kind, const std::string& text, const std::string& fontName,
+                                 float fontSize, const Size& dimensions, TextHAlignment hAlignment,
+                                 TextVAlignment vAlignment);
     // Picks the font for the kind, name and size.
     void loadFont();
     // Lays the text out again and takes its size; the texture goes stale.

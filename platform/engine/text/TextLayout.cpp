@@ -10,9 +10,10 @@ TextLayout::TextLayout(const std::string& text, const Measure& measure, float li
         size_t start = 0;
         while (true) {
             const size_t end = text.find('\n', start);
-            breakParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), box.width,
-                           measure, lines_);
-            if (end == std::string::npos) break;
+            breakParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                           box.width, measure, lines_);
+            if (end == std::string::npos)
+                break;
             start = end + 1;
         }
     }
@@ -24,11 +25,15 @@ TextLayout::TextLayout(const std::string& text, const Measure& measure, float li
     size_.height = box.height > 0.f ? box.height : textHeight;
 
     float top = 0.f;
-    if (vAlignment == TextVAlignment::CENTER) top = (size_.height - textHeight) / 2.f;
-    if (vAlignment == TextVAlignment::BOTTOM) top = size_.height - textHeight;
+    if (vAlignment == TextVAlignment::CENTER)
+        top = (size_.height - textHeight) / 2.f;
+    if (vAlignment == TextVAlignment::BOTTOM)
+        top = size_.height - textHeight;
     for (Line& line : lines_) {
-        if (hAlignment == TextHAlignment::CENTER) line.x = (size_.width - line.width) / 2.f;
-        if (hAlignment == TextHAlignment::RIGHT) line.x = size_.width - line.width;
+        if (hAlignment == TextHAlignment::CENTER)
+            line.x = (size_.width - line.width) / 2.f;
+        if (hAlignment == TextHAlignment::RIGHT)
+            line.x = size_.width - line.width;
         line.top = top;
         top += lineHeight;
     }
@@ -47,7 +52,8 @@ void TextLayout::breakParagraph(const std::string& paragraph, float maxWidth, co
     size_t start = 0;
     while (start <= paragraph.size()) {
         size_t end = paragraph.find(' ', start);
-        if (end == std::string::npos) end = paragraph.size();
+        if (end == std::string::npos)
+            end = paragraph.size();
         const std::string word = paragraph.substr(start, end - start);
         std::string candidate = hasWord ? current + " " + word : word;
         if (hasWord && measure(candidate) > maxWidth) {
@@ -67,10 +73,14 @@ std::vector<std::string> TextLayout::splitGlyphs(const std::string& utf8) {
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         size_t length = 1;
-        if (lead >= 0xC0 && lead < 0xE0) length = 2;
-        else if (lead >= 0xE0 && lead < 0xF0) length = 3;
-        else if (lead >= 0xF0 && lead < 0xF8) length = 4;
-        if (i + length > utf8.size()) length = 1;
+        if (lead >= 0xC0 && lead < 0xE0)
+            length = 2;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3;
+        else if (lead >= 0xF0 && lead < 0xF8)
+            length = 4;
+        if (i + length > utf8.size())
+            length = 1;
         for (size_t k = 1; k < length; ++k) {
             if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
                 length = 1;

@@ -135,7 +135,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     SDL_LockSurface(rgba);
     const auto* rows = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels_.data() + rowBytes * static_cast<size_t>(y), rows + static_cast<size_t>(rgba->pitch) * y, rowBytes);
+        std::memcpy(pixels_.data() + rowBytes * static_cast<size_t>(y),
+                    rows + static_cast<size_t>(rgba->pitch) * y, rowBytes);
     SDL_UnlockSurface(rgba);
     width_ = rgba->w;
     height_ = rgba->h;
@@ -150,7 +151,8 @@ bool Image::initWithImageFile(const std::string& path) {
         clear();
         return false;
     }
-    if (initWithImageData(bytes.data(), bytes.size())) return true;
+    if (initWithImageData(bytes.data(), bytes.size()))
+        return true;
     ENG_LOGW("image", "no PNG or JPEG image in \"%s\"", path.c_str());
     return false;
 }

@@ -5,7 +5,8 @@
 namespace eng {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto* frame = new SpriteFrame();
     texture->retain();
     frame->texture_ = texture;
@@ -15,13 +16,16 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
 }
 
 SpriteFrame::~SpriteFrame() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 bool SpriteFrame::isSameAs(const SpriteFrame* other) const {
     return other && other->texture_ == texture_ && other->rect_ == rect_;
 }
 
-SpriteFrame* SpriteFrame::clone() const { return create(texture_, rect_); }
+SpriteFrame* SpriteFrame::clone() const {
+    return create(texture_, rect_);
+}
 
 }  // namespace eng

@@ -17,14 +17,16 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file);
-    if (loadedSheets_.count(path)) return true;
+    if (loadedSheets_.count(path))
+        return true;
     const std::string text = path.empty() ? std::string() : files->getStringFromFile(path);
     if (text.empty()) {
         ENG_LOGE("sheet", "cannot read sheet \"%s\"", file.c_str());
         return false;
     }
     const std::optional<SpriteSheetFile> sheet = SpriteSheetFile::parse(text, file);
-    if (!sheet) return false;
+    if (!sheet)
+        return false;
 
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -33,11 +35,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& file) {
         ENG_LOGE("sheet", "sheet \"%s\" has no image \"%s\"", file.c_str(), sheet->image.c_str());
         return false;
     }
-    const Rect bounds(0.f, 0.f, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+    const Rect bounds(0.f, 0.f, static_cast<float>(texture->getPixelsWide()),
+                      static_cast<float>(texture->getPixelsHigh()));
     for (const SpriteSheetFile::Frame& frame : sheet->frames) {
         if (frame.rect.getMaxX() > bounds.getMaxX() || frame.rect.getMaxY() > bounds.getMaxY()) {
-            ENG_LOGW("sheet", "\"%s\": frame \"%s\" lies outside its %dx%d image", file.c_str(), frame.name.c_str(),
-                     texture->getPixelsWide(), texture->getPixelsHigh());
+            ENG_LOGW("sheet", "\"%s\": frame \"%s\" lies outside its %dx%d image", file.c_str(),
+                     frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
         frames_[frame.name].reset(SpriteFrame::create(texture, frame.rect));

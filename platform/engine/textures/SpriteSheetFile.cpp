@@ -25,7 +25,8 @@ std::string defaultImageFor(const std::string& sheetName) {
     const size_t slash = sheetName.find_last_of('/');
     std::string base = slash == std::string::npos ? sheetName : sheetName.substr(slash + 1);
     const size_t dot = base.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    if (dot != std::string::npos && dot > 0)
+        base.erase(dot);
     return base + ".png";
 }
 
@@ -43,7 +44,9 @@ std::optional<SpriteSheetFile> SpriteSheetFile::parse(const std::string& text, c
     if (cJSON_IsString(image) && image->valuestring[0] != '\0') {
         sheet.image = image->valuestring;
     } else {
-        if (image) ENG_LOGW("sheet", "\"%s\": \"image\" is not a file name; using the sheet's name", sheetName.c_str());
+        if (image)
+            ENG_LOGW("sheet", "\"%s\": \"image\" is not a file name; using the sheet's name",
+                     sheetName.c_str());
         sheet.image = defaultImageFor(sheetName);
     }
     int index = 0;
@@ -51,16 +54,17 @@ std::optional<SpriteSheetFile> SpriteSheetFile::parse(const std::string& text, c
     cJSON_ArrayForEach(entry, frames) {
         const cJSON* name = cJSON_GetObjectItemCaseSensitive(entry, "name");
         Frame frame;
-        const bool valid = cJSON_IsString(name) && name->valuestring[0] != '\0' &&
-                           readPixels(entry, "x", frame.rect.origin.x) && readPixels(entry, "y", frame.rect.origin.y) &&
-                           readPixels(entry, "w", frame.rect.size.width) && readPixels(entry, "h", frame.rect.size.height) &&
-                           frame.rect.size.width > 0 && frame.rect.size.height > 0;
+        const bool valid =
+            cJSON_IsString(name) && name->valuestring[0] != '\0' &&
+            readPixels(entry, "x", frame.rect.origin.x) && readPixels(entry, "y", frame.rect.origin.y) &&
+            readPixels(entry, "w", frame.rect.size.width) && readPixels(entry, "h", frame.rect.size.height) &&
+            frame.rect.size.width > 0 && frame.rect.size.height > 0;
         if (valid) {
             frame.name = name->valuestring;
             sheet.frames.push_back(std::move(frame));
         } else {
-            ENG_LOGW("sheet", "\"%s\": frame %d skipped (needs a name and whole-pixel x, y, w, h)", sheetName.c_str(),
-                     index);
+            ENG_LOGW("sheet", "\"%s\": frame %d skipped (needs a name and whole-pixel x, y, w, h)",
+                     sheetName.c_str(), index);
         }
         ++index;
     }

@@ -11,7 +11,8 @@ Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> rgba, c
     }
     const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (!rgba.empty() && rgba.size() != expected) {
-        ENG_LOGE("texture", "pixel data of \"%s\" is %zu bytes, expected %zu", key.c_str(), rgba.size(), expected);
+        ENG_LOGE("texture", "pixel data of \"%s\" is %zu bytes, expected %zu", key.c_str(), rgba.size(),
+                 expected);
         return nullptr;
     }
     auto* texture = new Texture2D();

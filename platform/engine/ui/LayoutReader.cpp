@@ -24,7 +24,6 @@
 namespace eng::ui {
 namespace {
 
-
 // Reads one layout's objects, logging every field it has to ignore under the layout's name.
 class Builder {
 public:

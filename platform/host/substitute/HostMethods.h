@@ -10,20 +10,20 @@ namespace host {
 // What the desktop does for a method beyond answering a value.
 enum class DesktopAction {
     None,
-    DataDirectory,        // answers the writable data directory
-    NewUser,              // answers whether no store existed before this run
-    PlaySound,            // plays (file, loop) through the engine's audio
-    StopSound,            // stops one effect
+    DataDirectory,  // answers the writable data directory
+    NewUser,        // answers whether no store existed before this run
+    PlaySound,      // plays (file, loop) through the engine's audio
+    StopSound,      // stops one effect
     StopAllSounds,
     PauseAllSounds,
     ResumeAllSounds,
-    PrintLog,             // writes "[tag] message" to stderr
-    RateUsFinished,       // calls back the end of the rate-us flow
-    InterstitialFinished, // resets the interstitial time, then calls back the ad's end
-    VideoFinished,        // calls back the video's end (not skipped) after a short delay
-    PurchaseCompleted,    // calls back the purchase of the product as bought
-    RestoreCompleted,     // calls back the restore
-    LoginFailed,          // calls back a failed social login
+    PrintLog,              // writes "[tag] message" to stderr
+    RateUsFinished,        // calls back the end of the rate-us flow
+    InterstitialFinished,  // resets the interstitial time, then calls back the ad's end
+    VideoFinished,         // calls back the video's end (not skipped) after a short delay
+    PurchaseCompleted,     // calls back the purchase of the product as bought
+    RestoreCompleted,      // calls back the restore
+    LoginFailed,           // calls back a failed social login
 };
 
 // One static host method the game may call, with what the desktop answers.

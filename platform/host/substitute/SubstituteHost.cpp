@@ -23,7 +23,8 @@ namespace {
 const char* const kNetworkUp = "Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected";
 const char* const kNetworkDown = "Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected";
 const char* const kRateUsFinished = "Java_plinvaro_zirir_tools_RateUsController_callBackNativeRateUsFinished";
-const char* const kResetInterstitial = "Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime";
+const char* const kResetInterstitial =
+    "Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime";
 const char* const kAdFinished = "Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished";
 const char* const kVideoFinished = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished";
 const char* const kVideoAvailable = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable";
@@ -41,11 +42,14 @@ double steadySeconds() {
     return duration_cast<duration<double>>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string key(const std::string& a, const std::string& b) { return a + " " + b; }
+std::string key(const std::string& a, const std::string& b) {
+    return a + " " + b;
+}
 
 // The device's sound player finds bare effect names ("disco_rezedo1") among the game's sounds.
 std::string soundFile(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find('.') != std::string::npos) return name;
+    if (name.find('/') != std::string::npos || name.find('.') != std::string::npos)
+        return name;
     return "sounds_ogg/" + name + ".ogg";
 }
 
@@ -101,19 +105,24 @@ std::optional<HostValue> coerce(const HostValue& value, JniType type) {
                 return std::nullopt;
             return type == JniType::Boolean ? HostValue(*number != 0.0) : HostValue(*number);
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<HostValue> fromJson(const cJSON* item) {
-    if (cJSON_IsBool(item)) return HostValue(cJSON_IsTrue(item) != 0);
+    if (cJSON_IsBool(item))
+        return HostValue(cJSON_IsTrue(item) != 0);
     if (cJSON_IsNumber(item)) {
         const double d = item->valuedouble;
-        if (std::trunc(d) == d && std::fabs(d) < 2147483648.0) return HostValue(static_cast<int32_t>(d));
+        if (std::trunc(d) == d && std::fabs(d) < 2147483648.0)
+            return HostValue(static_cast<int32_t>(d));
         return HostValue(d);
     }
-    if (cJSON_IsString(item)) return HostValue(std::string(item->valuestring));
-    if (cJSON_IsNull(item)) return HostValue();
+    if (cJSON_IsString(item))
+        return HostValue(std::string(item->valuestring));
+    if (cJSON_IsNull(item))
+        return HostValue();
     return std::nullopt;
 }
 
@@ -201,12 +210,15 @@ SubstituteHost::~SubstituteHost() {
 
 const HostMethod* SubstituteHost::find(const HostCall& call) {
     auto it = methods_.find(key(key(call.className, call.method), call.signature));
-    if (it != methods_.end()) return it->second;
+    if (it != methods_.end())
+        return it->second;
     const bool methodKnown = knownMethods_.count(key(call.className, call.method)) != 0;
     const std::string what = std::string(methodKnown ? "unknown signature " : "unknown host method ") +
                              call.className + "." + call.method + call.signature;
-    if (strict_) errors_.push_back(what);
-    if (reported_.insert(what).second) ENG_LOGE("host", "%s; answering the neutral value", what.c_str());
+    if (strict_)
+        errors_.push_back(what);
+    if (reported_.insert(what).second)
+        ENG_LOGE("host", "%s; answering the neutral value", what.c_str());
     return nullptr;
 }
 
@@ -220,9 +232,11 @@ HostValue SubstituteHost::answer(const HostCall& call) {
         std::lock_guard<std::mutex> lock(mutex_);
         calls_.push_back(call);
         // Flushed at every line, so a tester reading the log while the game runs sees each call.
-        if (callLog_.is_open()) callLog_ << call.toJson() << std::endl;
+        if (callLog_.is_open())
+            callLog_ << call.toJson() << std::endl;
         method = find(call);
-        if (!method) return neutral;
+        if (!method)
+            return neutral;
         auto scripted = scripts_.find({call.className, call.method});
         if (scripted != scripts_.end()) {
             if (auto value = coerce(scripted->second, resultType)) {
@@ -233,12 +247,20 @@ HostValue SubstituteHost::answer(const HostCall& call) {
             return neutral;
         }
     }
-    if (profile_ == Profile::Neutral) return neutral;
-    if (!std::holds_alternative<std::monostate>(method->desktop)) result = method->desktop;
+    if (profile_ == Profile::Neutral)
+        return neutral;
+    if (!std::holds_alternative<std::monostate>(method->desktop))
+        result = method->desktop;
     switch (method->action) {
-        case DesktopAction::DataDirectory: result = eng::FileUtils::getInstance()->getDataDirectory(); break;
-        case DesktopAction::NewUser: result = !eng::UserDefault::storeFileExists(); break;
-        default: desktopAction(*method, call); break;
+        case DesktopAction::DataDirectory:
+            result = eng::FileUtils::getInstance()->getDataDirectory();
+            break;
+        case DesktopAction::NewUser:
+            result = !eng::UserDefault::storeFileExists();
+            break;
+        default:
+            desktopAction(*method, call);
+            break;
     }
     return result;
 }
@@ -257,11 +279,21 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
             eng::AudioEngine::getInstance()->playEffect(soundFile(text(0)), loop && *loop);
             break;
         }
-        case DesktopAction::StopSound: eng::AudioEngine::getInstance()->stopEffectsByFile(soundFile(text(0))); break;
-        case DesktopAction::StopAllSounds: eng::AudioEngine::getInstance()->stopAllEffects(); break;
-        case DesktopAction::PauseAllSounds: eng::AudioEngine::getInstance()->pauseAllEffects(); break;
-        case DesktopAction::ResumeAllSounds: eng::AudioEngine::getInstance()->resumeAllEffects(); break;
-        case DesktopAction::RateUsFinished: sendCallback(kRateUsFinished, {}); break;
+        case DesktopAction::StopSound:
+            eng::AudioEngine::getInstance()->stopEffectsByFile(soundFile(text(0)));
+            break;
+        case DesktopAction::StopAllSounds:
+            eng::AudioEngine::getInstance()->stopAllEffects();
+            break;
+        case DesktopAction::PauseAllSounds:
+            eng::AudioEngine::getInstance()->pauseAllEffects();
+            break;
+        case DesktopAction::ResumeAllSounds:
+            eng::AudioEngine::getInstance()->resumeAllEffects();
+            break;
+        case DesktopAction::RateUsFinished:
+            sendCallback(kRateUsFinished, {});
+            break;
         case DesktopAction::InterstitialFinished:
             sendCallback(kResetInterstitial, {});
             sendCallback(kAdFinished, {});
@@ -274,9 +306,14 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
             sendCallback(kPurchase, {product ? *product : 0, kPurchaseBought, std::string(), std::string()});
             break;
         }
-        case DesktopAction::RestoreCompleted: sendCallback(kRestore, {true}); break;
-        case DesktopAction::LoginFailed: sendCallback(kLoginFail, {}); break;
-        default: break;
+        case DesktopAction::RestoreCompleted:
+            sendCallback(kRestore, {true});
+            break;
+        case DesktopAction::LoginFailed:
+            sendCallback(kLoginFail, {});
+            break;
+        default:
+            break;
     }
 }
 
@@ -284,7 +321,8 @@ void SubstituteHost::script(const std::string& className, const std::string& met
     std::lock_guard<std::mutex> lock(mutex_);
     if (!knownMethods_.count(key(className, method))) {
         const std::string what = "script for unknown host method " + className + "." + method;
-        if (strict_) errors_.push_back(what);
+        if (strict_)
+            errors_.push_back(what);
         ENG_LOGE("host", "%s", what.c_str());
     }
     scripts_[{className, method}] = std::move(value);
@@ -318,7 +356,8 @@ std::vector<HostCall> SubstituteHost::callsTo(const std::string& className, cons
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HostCall> out;
     for (const HostCall& call : calls_) {
-        if (call.className == className && call.method == method) out.push_back(call);
+        if (call.className == className && call.method == method)
+            out.push_back(call);
     }
     return out;
 }
@@ -331,7 +370,8 @@ void SubstituteHost::clearCalls() {
 bool SubstituteHost::setCallLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     callLog_.close();
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     callLog_.open(path, std::ios::trunc);
     if (!callLog_) {
         ENG_LOGE("host", "cannot write the host call log %s", path.c_str());
@@ -399,7 +439,8 @@ void SubstituteHost::run(const Pending& pending) {
     {
         std::lock_guard<std::mutex> lock(callbackMutex_);
         auto it = callbacks_.find(pending.exportName);
-        if (it != callbacks_.end()) callback = it->second;
+        if (it != callbacks_.end())
+            callback = it->second;
     }
     if (!callback) {
         ENG_LOGW("host", "the game has no entry point %s; callback dropped", pending.exportName.c_str());
@@ -418,7 +459,8 @@ void SubstituteHost::workerLoop() {
         const double now = steadySeconds();
         auto next = pending_.begin();
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-            if (it->due < next->due) next = it;
+            if (it->due < next->due)
+                next = it;
         }
         if (next->due > now) {
             wake_.wait_for(lock, std::chrono::duration<double>(next->due - now));
@@ -439,7 +481,8 @@ void SubstituteHost::setOffline(bool offline) {
         changed = offline_ != offline;
         offline_ = offline;
     }
-    if (changed) sendCallback(offline ? kNetworkDown : kNetworkUp, {});
+    if (changed)
+        sendCallback(offline ? kNetworkDown : kNetworkUp, {});
 }
 
 bool SubstituteHost::isOffline() const {
@@ -448,8 +491,10 @@ bool SubstituteHost::isOffline() const {
 }
 
 void SubstituteHost::start() {
-    if (!isOffline()) sendCallback(kNetworkUp, {});
-    if (profile_ == Profile::Desktop) sendCallback(kVideoAvailable, {true});
+    if (!isOffline())
+        sendCallback(kNetworkUp, {});
+    if (profile_ == Profile::Desktop)
+        sendCallback(kVideoAvailable, {true});
 }
 
 }  // namespace host

@@ -66,7 +66,8 @@ public:
     void registerCallback(const std::string& exportName, Callback callback) override;
     // Calls the game back from the host's thread after `delaySeconds`. A callback the game did
     // not register is logged and dropped.
-    void sendCallback(const std::string& exportName, std::vector<HostValue> arguments, double delaySeconds = 0.0);
+    void sendCallback(const std::string& exportName, std::vector<HostValue> arguments,
+                      double delaySeconds = 0.0);
     // With manual delivery (tests) callbacks wait until deliverCallbacks(), which runs every
     // waiting one, delays ignored, on a separate thread and returns how many ran.
     void setManualDelivery(bool manual);

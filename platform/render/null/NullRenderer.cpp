@@ -2,6 +2,8 @@
 
 namespace eng {
 
-void NullRenderer::drawFrame(Scene* /*scene*/) { ++frames_; }
+void NullRenderer::drawFrame(Scene* /*scene*/) {
+    ++frames_;
+}
 
 }  // namespace eng

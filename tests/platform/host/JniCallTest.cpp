@@ -77,9 +77,9 @@ TEST_F(JniCallTest, PassesTypedArgumentsAndReadsTypedResults) {
 
 TEST_F(JniCallTest, MismatchesGiveTheNeutralValueWithoutReachingTheHost) {
     FixedHost* fixed = install(int32_t{42});
-    EXPECT_EQ(JniCall::callStaticIntMethod("a/B", "m", "(Z)I", 5), 0);          // int for a boolean
-    EXPECT_EQ(JniCall::callStaticIntMethod("a/B", "m", "(ZZ)I", true), 0);       // too few
-    EXPECT_EQ(JniCall::callStaticIntMethod("a/B", "m", "()Z"), 0);               // result type
+    EXPECT_EQ(JniCall::callStaticIntMethod("a/B", "m", "(Z)I", 5), 0);      // int for a boolean
+    EXPECT_EQ(JniCall::callStaticIntMethod("a/B", "m", "(ZZ)I", true), 0);  // too few
+    EXPECT_EQ(JniCall::callStaticIntMethod("a/B", "m", "()Z"), 0);          // result type
     EXPECT_EQ(JniCall::callStaticStringMethod("a/B", "m", "not a signature"), "");
     EXPECT_EQ(fixed->calls, 0);
     // A host answering the wrong type is caught too.

@@ -53,10 +53,15 @@ TEST_F(SubstituteHostTest, ProfilesAnswerNeutralOrDesktopValues) {
     };
     auto ask = [](const Case& c) -> std::string {
         switch (c.kind) {
-            case 'D': return std::to_string(static_cast<int>(JniCall::callStaticDoubleMethod(c.cls, c.method, c.sig)));
-            case 'I': return std::to_string(JniCall::callStaticIntMethod(c.cls, c.method, c.sig));
-            case 'Z': return JniCall::callStaticBooleanMethod(c.cls, c.method, c.sig) ? "1" : "0";
-            default: return JniCall::callStaticStringMethod(c.cls, c.method, c.sig);
+            case 'D':
+                return std::to_string(
+                    static_cast<int>(JniCall::callStaticDoubleMethod(c.cls, c.method, c.sig)));
+            case 'I':
+                return std::to_string(JniCall::callStaticIntMethod(c.cls, c.method, c.sig));
+            case 'Z':
+                return JniCall::callStaticBooleanMethod(c.cls, c.method, c.sig) ? "1" : "0";
+            default:
+                return JniCall::callStaticStringMethod(c.cls, c.method, c.sig);
         }
     };
     use(SubstituteHost::Profile::Neutral);
@@ -120,8 +125,8 @@ TEST_F(SubstituteHostTest, EveryCallIsLoggedWithItsArgumentsAlsoToAFile) {
     use(SubstituteHost::Profile::Neutral);
     const std::string path = tempDir() + "/calls.jsonl";
     ASSERT_TRUE(substitute->setCallLogFile(path));
-    JniCall::callStaticVoidMethod("plinvaro/zirir/tools/NativeSound", "playSoundEffect", "(Ljava/lang/String;Z)V",
-                                  "sounds_ogg/pop1.ogg", false);
+    JniCall::callStaticVoidMethod("plinvaro/zirir/tools/NativeSound", "playSoundEffect",
+                                  "(Ljava/lang/String;Z)V", "sounds_ogg/pop1.ogg", false);
     JniCall::callStaticVoidMethod("com/quorvix/global_module/Logger", "logmsgJni",
                                   "(Ljava/lang/String;Ljava/lang/String;)V", "tag", "say \"hi\"");
     const auto sounds = substitute->callsTo("plinvaro/zirir/tools/NativeSound", "playSoundEffect");
@@ -131,9 +136,10 @@ TEST_F(SubstituteHostTest, EveryCallIsLoggedWithItsArgumentsAlsoToAFile) {
     std::string first, second;
     std::getline(in, first);
     std::getline(in, second);
-    EXPECT_EQ(first,
-              "{\"class\":\"plinvaro/zirir/tools/NativeSound\",\"method\":\"playSoundEffect\",\"signature\":\"("
-              "Ljava/lang/String;Z)V\",\"args\":[\"sounds_ogg/pop1.ogg\",false]}");
+    EXPECT_EQ(
+        first,
+        "{\"class\":\"plinvaro/zirir/tools/NativeSound\",\"method\":\"playSoundEffect\",\"signature\":\"("
+        "Ljava/lang/String;Z)V\",\"args\":[\"sounds_ogg/pop1.ogg\",false]}");
     EXPECT_NE(second.find("\"say \\\"hi\\\"\""), std::string::npos);
 }
 

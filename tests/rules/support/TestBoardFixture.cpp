@@ -41,6 +41,7 @@ void TestBoardFixture::settle(float seconds) {
         const puzzle::ArcadeRezedosMode* mode = scene_->Mode();
         const bool was = mode && mode->GetIfTouched();
         step();
-        if (was && mode && !mode->GetIfTouched()) ++touchedReleases_;
+        if (was && mode && !mode->GetIfTouched())
+            ++touchedReleases_;
     }
 }

@@ -158,7 +158,8 @@ public:
         record_.particles.push_back(name);
         return nullptr;
     }
-    eng::ParticleSystem* RunExplosionParticles(const std::string&, const eng::Vec2&, int, const eng::Color3B&) override {
+    eng::ParticleSystem* RunExplosionParticles(const std::string&, const eng::Vec2&, int,
+                                               const eng::Color3B&) override {
         return nullptr;
     }
     eng::Vec2 GetCottonPosition() override { return kCannon; }

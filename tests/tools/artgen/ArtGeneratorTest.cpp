@@ -37,10 +37,12 @@ public:
         return {p[0], p[1], p[2], p[3]};
     }
     bool sameAs(const PixelProbe& other) const {
-        if (width() != other.width() || height() != other.height()) return false;
+        if (width() != other.width() || height() != other.height())
+            return false;
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x)
-                if (!(at(x, y) == other.at(x, y))) return false;
+                if (!(at(x, y) == other.at(x, y)))
+                    return false;
         return true;
     }
 

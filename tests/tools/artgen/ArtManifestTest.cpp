@@ -57,7 +57,8 @@ TEST(ArtManifestTest, RejectsMalformedEntriesNamingThem) {
         {R"({"images": [{"name": "a%d.png", "range": [3, 2], "size": [4, 4]}]})", "range"},
         {R"({"images": [{"name": "a.png", "size": [4, 4]}, {"name": "a.png", "size": [4, 4]}]})", "twice"},
         {R"({"sheets": [{"name": "s.plist", "frames": []}]})", "s.plist"},
-        {R"({"sheets": [{"name": "s.plist", "image": "../s.png", "frames": [{"name": "f.png", "size": [1, 1]}]}]})", "image"},
+        {R"({"sheets": [{"name": "s.plist", "image": "../s.png", "frames": [{"name": "f.png", "size": [1, 1]}]}]})",
+         "image"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -33,8 +33,10 @@ protected:
         int n = first;
         for (;; ++n) {
             std::string number = std::to_string(n);
-            if (static_cast<int>(number.size()) < digits) number.insert(0, digits - number.size(), '0');
-            if (!frames()->getSpriteFrameByName(prefix + number + ".png")) break;
+            if (static_cast<int>(number.size()) < digits)
+                number.insert(0, digits - number.size(), '0');
+            if (!frames()->getSpriteFrameByName(prefix + number + ".png"))
+                break;
         }
         return n - first;
     }
@@ -76,14 +78,35 @@ TEST_F(BuiltArtTest, ImagesHaveTheSizesTheGameReliesOn) {
 }
 
 TEST_F(BuiltArtTest, SheetsLoadAndFrameRunsEndInAGap) {
-    for (const char* sheet :
-         {"rezedo_animations_l320_480.plist", "eyesight_sprite.plist", "plinvar.plist", "coin.plist",
-          "fireball_explosion.plist", "bomb_explosion.plist", "rezedo_explosion.plist", "bomb_idle.plist",
-          "fireball_to_shine.plist", "fire_ball_shine.plist", "bomb_to_shine.plist", "bomb_shine.plist",
-          "rezedo_blast_particle.plist", "color_bomb_explosion.plist", "fireball_idle.plist", "fireball_trail.plist",
-          "bucket_bomb_hit_particle.plist", "Bucket_10.plist", "slime_bomb_anim.plist", "challenge_level_btns.plist",
-          "heroes_level_btns.plist", "bronze_medal_anim.plist", "silver_medal_anim.plist", "gold_medal_anim.plist",
-          "Chest1.plist", "Chest2.plist", "Chest3.plist", "rezedo_iceswampplanet.plist", "teddy_falling_inside.plist"})
+    for (const char* sheet : {"rezedo_animations_l320_480.plist",
+                              "eyesight_sprite.plist",
+                              "plinvar.plist",
+                              "coin.plist",
+                              "fireball_explosion.plist",
+                              "bomb_explosion.plist",
+                              "rezedo_explosion.plist",
+                              "bomb_idle.plist",
+                              "fireball_to_shine.plist",
+                              "fire_ball_shine.plist",
+                              "bomb_to_shine.plist",
+                              "bomb_shine.plist",
+                              "rezedo_blast_particle.plist",
+                              "color_bomb_explosion.plist",
+                              "fireball_idle.plist",
+                              "fireball_trail.plist",
+                              "bucket_bomb_hit_particle.plist",
+                              "Bucket_10.plist",
+                              "slime_bomb_anim.plist",
+                              "challenge_level_btns.plist",
+                              "heroes_level_btns.plist",
+                              "bronze_medal_anim.plist",
+                              "silver_medal_anim.plist",
+                              "gold_medal_anim.plist",
+                              "Chest1.plist",
+                              "Chest2.plist",
+                              "Chest3.plist",
+                              "rezedo_iceswampplanet.plist",
+                              "teddy_falling_inside.plist"})
         EXPECT_TRUE(frames()->addSpriteFramesWithFile(sheet)) << sheet;
 
     EXPECT_EQ(runLength("coin_map_idle_", 0, 2), 71);
@@ -92,12 +115,14 @@ TEST_F(BuiltArtTest, SheetsLoadAndFrameRunsEndInAGap) {
     EXPECT_GT(runLength("pt_", 0, 2), 10);  // past the switch from "pt_0%d" to "pt_%d"
     EXPECT_EQ(runLength("bubbles/bubbles_", 0, 2), 10);
     EXPECT_EQ(runLength("slime_bomb", 0, 2), 10);
-    for (const char* prefix : {"bexp_", "rezedo_exp_", "fbexp_", "bomb_idle_pt_", "fireball_idle_pt_", "bombtoshine_",
-                               "fbtoshine_", "bombshine_", "fbshine_", "bronze", "silver", "Medal"})
+    for (const char* prefix :
+         {"bexp_", "rezedo_exp_", "fbexp_", "bomb_idle_pt_", "fireball_idle_pt_", "bombtoshine_",
+          "fbtoshine_", "bombshine_", "fbshine_", "bronze", "silver", "Medal"})
         EXPECT_GT(runLength(prefix, 0, 2), 1) << prefix;
     EXPECT_GT(runLength("transparent", 1, 1), 1);
-    for (const char* name : {"level_btn1_challenge.png", "level_btn3_passed_challenge.png", "level_btn_off_hero.png",
-                             "multicolor.png", "laser_eye_b4.png", "snitch_wings_f3.png", "orange_falling.png"})
+    for (const char* name :
+         {"level_btn1_challenge.png", "level_btn3_passed_challenge.png", "level_btn_off_hero.png",
+          "multicolor.png", "laser_eye_b4.png", "snitch_wings_f3.png", "orange_falling.png"})
         EXPECT_NE(frames()->getSpriteFrameByName(name), nullptr) << name;
 }
 
@@ -112,7 +137,8 @@ TEST_F(BuiltArtTest, BubbleColoursAreFarApart) {
     const char* codes[] = {"darkblue", "pink", "lightblue", "yellow", "green", "red"};
     for (const char* code : codes) {
         for (const char* variant : {"", "_half", "_cb"})
-            EXPECT_NE(frames()->getSpriteFrameByName(std::string(code) + variant + ".png"), nullptr) << code << variant;
+            EXPECT_NE(frames()->getSpriteFrameByName(std::string(code) + variant + ".png"), nullptr)
+                << code << variant;
         const eng::SpriteFrame* frame = frames()->getSpriteFrameByName(std::string(code) + ".png");
         ASSERT_NE(frame, nullptr) << code;
         const eng::Rect& rect = frame->getRect();

@@ -12,13 +12,15 @@ bool SilentBackend::looksDecodable(const std::string& key, const std::vector<uin
         const size_t length = std::strlen(magic);
         return bytes.size() >= at + length && std::memcmp(bytes.data() + at, magic, length) == 0;
     };
-    if (startsWith(0, "OggS") || (startsWith(0, "RIFF") && startsWith(8, "WAVE"))) return true;
+    if (startsWith(0, "OggS") || (startsWith(0, "RIFF") && startsWith(8, "WAVE")))
+        return true;
     ENG_LOGW("audio", "'%s' is neither OGG nor WAV; nothing plays", key.c_str());
     return false;
 }
 
 bool SilentBackend::loadMusic(const std::string& key, std::vector<uint8_t> bytes) {
-    if (!looksDecodable(key, bytes)) return false;
+    if (!looksDecodable(key, bytes))
+        return false;
     loadedMusic_.insert(key);
     return true;
 }
@@ -36,13 +38,17 @@ void SilentBackend::stopMusic() {
 }
 
 void SilentBackend::pauseMusic() {
-    if (!music_.empty()) musicPaused_ = true;
+    if (!music_.empty())
+        musicPaused_ = true;
 }
 
-void SilentBackend::resumeMusic() { musicPaused_ = false; }
+void SilentBackend::resumeMusic() {
+    musicPaused_ = false;
+}
 
 bool SilentBackend::loadEffect(const std::string& key, std::vector<uint8_t> bytes) {
-    if (!looksDecodable(key, bytes)) return false;
+    if (!looksDecodable(key, bytes))
+        return false;
     loadedEffects_.insert(key);
     return true;
 }

@@ -13,18 +13,25 @@ namespace {
 bool g_open = false;
 
 // 0..1 to the mixer's 0..MIX_MAX_VOLUME.
-int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // Full on the near side, fading on the far one.
-Uint8 sideLevel(float pan) { return static_cast<Uint8>(255.f * std::clamp(1.f - pan, 0.f, 1.f) + 0.5f); }
+Uint8 sideLevel(float pan) {
+    return static_cast<Uint8>(255.f * std::clamp(1.f - pan, 0.f, 1.f) + 0.5f);
+}
 
 }  // namespace
 
 SdlMixerBackend::Music::~Music() {
-    if (stream) Mix_FreeMusic(stream);
+    if (stream)
+        Mix_FreeMusic(stream);
 }
 
-void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
     if (g_open) {
@@ -79,21 +86,32 @@ bool SdlMixerBackend::loadMusic(const std::string& key, std::vector<uint8_t> byt
 
 void SdlMixerBackend::playMusic(const std::string& key, bool loop) {
     auto it = music_.find(key);
-    if (it == music_.end()) return;
+    if (it == music_.end())
+        return;
     if (Mix_PlayMusic(it->second->stream, loop ? -1 : 0) != 0) {
         ENG_LOGW("audio", "cannot play music '%s': %s", key.c_str(), Mix_GetError());
     }
 }
 
-void SdlMixerBackend::stopMusic() { Mix_HaltMusic(); }
+void SdlMixerBackend::stopMusic() {
+    Mix_HaltMusic();
+}
 
-void SdlMixerBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlMixerBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
 
-void SdlMixerBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlMixerBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
 
-bool SdlMixerBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+bool SdlMixerBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
 
-void SdlMixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void SdlMixerBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
 // --- Effects ---------------------------------------------------------------------------------
 
@@ -110,13 +128,15 @@ bool SdlMixerBackend::loadEffect(const std::string& key, std::vector<uint8_t> by
 
 unsigned SdlMixerBackend::playEffect(const std::string& key, bool loop, float pitch, float pan, float gain) {
     auto it = effects_.find(key);
-    if (it == effects_.end()) return 0;
+    if (it == effects_.end())
+        return 0;
     const int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= kChannels) {
         ENG_LOGD("audio", "all %d channels busy; '%s' not played", kChannels, key.c_str());
         return 0;
     }
-    if (pitch != 1.f) ENG_LOGD("audio", "pitch %.2f not supported; '%s' plays as recorded", pitch, key.c_str());
+    if (pitch != 1.f)
+        ENG_LOGD("audio", "pitch %.2f not supported; '%s' plays as recorded", pitch, key.c_str());
     Mix_Volume(channel, mixerVolume(gain));
     Mix_SetPanning(channel, sideLevel(pan), sideLevel(-pan));
     if (Mix_PlayChannel(channel, it->second.get(), loop ? -1 : 0) < 0) {
@@ -129,27 +149,37 @@ unsigned SdlMixerBackend::playEffect(const std::string& key, bool loop, float pi
 
 int SdlMixerBackend::channelOf(unsigned id) const {
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (channels_[channel].id == id && Mix_Playing(channel)) return channel;
+        if (channels_[channel].id == id && Mix_Playing(channel))
+            return channel;
     }
     return -1;
 }
 
 void SdlMixerBackend::stopEffect(unsigned id) {
-    if (id == 0) return;
+    if (id == 0)
+        return;
     const int channel = channelOf(id);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    if (channel >= 0)
+        Mix_HaltChannel(channel);
 }
 
 void SdlMixerBackend::stopEffects(const std::string& key) {
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (channels_[channel].key == key && Mix_Playing(channel)) Mix_HaltChannel(channel);
+        if (channels_[channel].key == key && Mix_Playing(channel))
+            Mix_HaltChannel(channel);
     }
 }
 
-void SdlMixerBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlMixerBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
-void SdlMixerBackend::pauseAllEffects() { Mix_Pause(-1); }
+void SdlMixerBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
 
-void SdlMixerBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
 }  // namespace eng

@@ -43,7 +43,8 @@ protected:
 
     // Replaces the node with a new one in the default Look, added to the scene.
     void freshNode() {
-        if (node) node->removeFromParent();
+        if (node)
+            node->removeFromParent();
         node = eng::Node::create();
         keep_.reset(node);
         const Look look;
@@ -65,12 +66,14 @@ protected:
     // then steps until the runner has no action left. Returns the steps taken after the first,
     // or -1 when the actions still run after `limit` of them.
     int stepsPastFirst(eng::Action* action, eng::Node* runner = nullptr, int limit = 600) {
-        if (!runner) runner = node;
+        if (!runner)
+            runner = node;
         runner->runAction(action);
         step();
         int steps = 0;
         while (runner->getNumberOfRunningActions() > 0) {
-            if (steps == limit) return -1;
+            if (steps == limit)
+                return -1;
             step();
             ++steps;
         }

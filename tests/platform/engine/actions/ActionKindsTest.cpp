@@ -285,7 +285,8 @@ TEST_F(ActionKindsTest, ProgressActionsDriveAProgressTarget) {
 TEST_F(ActionKindsTest, TargetsOfTheWrongKindAreLoggedAndLeftAlone) {
     std::vector<std::string> warnings;
     Log::setSink([&](LogLevel level, const std::string& module, const std::string& text) {
-        if (level == LogLevel::Warning) warnings.push_back(module + ": " + text);
+        if (level == LogLevel::Warning)
+            warnings.push_back(module + ": " + text);
     });
     node->runAction(ProgressTo::create(0.1f, 50.f));
     step(10);

@@ -30,7 +30,8 @@ protected:
     // The digit of the frame on show, or '-' for none of them.
     char shown() const {
         for (size_t i = 0; i < frames.size(); ++i) {
-            if (sprite->isFrameDisplayed(frames[i])) return static_cast<char>('0' + i);
+            if (sprite->isFrameDisplayed(frames[i]))
+                return static_cast<char>('0' + i);
         }
         return '-';
     }

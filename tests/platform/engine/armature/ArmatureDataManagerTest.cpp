@@ -21,7 +21,8 @@ protected:
         TexturesTest::SetUp();
         ArmatureDataManager::destroyInstance();
         eng::Log::setSink([this](eng::LogLevel, const std::string& module, const std::string& text) {
-            if (module == "armature") warnings_.push_back(text);
+            if (module == "armature")
+                warnings_.push_back(text);
         });
     }
     void TearDown() override {
@@ -71,7 +72,8 @@ TEST_F(ArmatureDataManagerTest, AFileRegistersItsDataAndLoadsItsSheetsFromBeside
 }
 
 TEST_F(ArmatureDataManagerTest, MissingOrInvalidFilesRegisterNothing) {
-    writeAsset("broken.ExportJson", R"({"armatures": [{"name": "robot"}], "animations": [{"movements": []}]})");
+    writeAsset("broken.ExportJson",
+               R"({"armatures": [{"name": "robot"}], "animations": [{"movements": []}]})");
     for (const char* name : {"absent.ExportJson", "broken.ExportJson"}) {
         warnings_.clear();
         EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo(name)) << name;

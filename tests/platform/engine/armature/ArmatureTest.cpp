@@ -21,8 +21,10 @@ using eng::MovementEventType;
 using eng::Vec2;
 
 ::testing::AssertionResult isNear(const Vec2& actual, float x, float y) {
-    if (std::fabs(actual.x - x) <= 1e-3f && std::fabs(actual.y - y) <= 1e-3f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << x << ", " << y << ")";
+    if (std::fabs(actual.x - x) <= 1e-3f && std::fabs(actual.y - y) <= 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ") is not (" << x << ", " << y << ")";
 }
 
 // A keyframe of the arm: offset x, with a tween code.
@@ -93,7 +95,9 @@ protected:
         puppet->setPosition(100.f, 100.f);
         scene_->addChild(puppet);
         puppet->getAnimation()->setMovementEventCallFunc(
-            [this](Armature*, MovementEventType type, const std::string& id) { events_.push_back({frame_, type, id}); });
+            [this](Armature*, MovementEventType type, const std::string& id) {
+                events_.push_back({frame_, type, id});
+            });
         return puppet;
     }
     // Steps frame by frame so events carry the frame they came in (1 = the first step after play).
@@ -143,7 +147,7 @@ TEST_F(ArmatureTest, KeyFramesInterpolateOnTheirCurves) {
         float armX;
     };
     const Case cases[] = {
-        {"wave", 10, 50.f},    // linear, half way
+        {"wave", 10, 50.f},  // linear, half way
         {"wave", 5, 25.f},
         {"eased", 10, 87.5f},  // cubic out at one half
         {"wave", 40, 100.f},   // held on the last key frame after completing
@@ -153,7 +157,8 @@ TEST_F(ArmatureTest, KeyFramesInterpolateOnTheirCurves) {
         puppet->getAnimation()->play(c.movement);
         EXPECT_TRUE(isNear(boneOrigin(puppet, "arm"), 110.f, 130.f)) << "play shows frame 0 at once";
         run(c.frames);
-        EXPECT_TRUE(isNear(boneOrigin(puppet, "arm"), 110.f + c.armX, 130.f)) << c.movement << " after " << c.frames;
+        EXPECT_TRUE(isNear(boneOrigin(puppet, "arm"), 110.f + c.armX, 130.f))
+            << c.movement << " after " << c.frames;
     }
 }
 
@@ -203,10 +208,12 @@ TEST_F(ArmatureTest, EventsComeInOrderOnTheirFrames) {
 TEST_F(ArmatureTest, ACompleteHandlerCanChainTheNextMovement) {
     Armature* puppet = addPuppet();
     ArmatureAnimation* animation = puppet->getAnimation();
-    animation->setMovementEventCallFunc([&](Armature* armature, MovementEventType type, const std::string& id) {
-        events_.push_back({frame_, type, id});
-        if (type == MovementEventType::Complete && id == "spin") armature->getAnimation()->play("wave");
-    });
+    animation->setMovementEventCallFunc(
+        [&](Armature* armature, MovementEventType type, const std::string& id) {
+            events_.push_back({frame_, type, id});
+            if (type == MovementEventType::Complete && id == "spin")
+                armature->getAnimation()->play("wave");
+        });
     animation->play("spin", ArmatureAnimation::MOVEMENT_DEFAULT, 0);
     run(31);
     const std::vector<Event> expected = {{1, MovementEventType::Start, "spin"},
@@ -224,10 +231,7 @@ TEST_F(ArmatureTest, SpeedScaleAndMovementSpeedSetTheFrameRate) {
         int completeFrame;
     };
     const Case cases[] = {
-        {"wave", 1.f, 20},
-        {"wave", 2.f, 10},
-        {"wave", 0.5f, 40},
-        {"slow", 1.f, 40},  // its own speed is 0.5
+        {"wave", 1.f, 20}, {"wave", 2.f, 10}, {"wave", 0.5f, 40}, {"slow", 1.f, 40},  // its own speed is 0.5
     };
     Armature* puppet = addPuppet();
     for (const Case& c : cases) {
@@ -261,7 +265,8 @@ TEST_F(ArmatureTest, UnknownNamesAreRefused) {
     Armature* puppet = addPuppet();
     puppet->getAnimation()->play("wave");
     puppet->getAnimation()->play("moonwalk");
-    EXPECT_EQ(puppet->getAnimation()->getCurrentMovementID(), "wave") << "an unknown movement changes nothing";
+    EXPECT_EQ(puppet->getAnimation()->getCurrentMovementID(), "wave")
+        << "an unknown movement changes nothing";
 
     eng::ArmatureData bare;
     bare.name = "bare";

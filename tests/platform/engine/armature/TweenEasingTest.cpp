@@ -24,13 +24,13 @@ TEST(TweenEasingTest, TheCodesTheGameUsesHaveTheirShapes) {
         float expected;
     };
     const Case cases[] = {
-        {0, 0.3f, 0.3f},                          // linear
-        {5, 0.5f, 0.75f},                         // quadratic out
-        {7, 0.5f, 0.125f},                        // cubic in
-        {8, 0.5f, 0.875f},                        // cubic out
-        {19, 0.5f, 1.f - std::sqrt(0.75f)},       // circular in
+        {0, 0.3f, 0.3f},                                          // linear
+        {5, 0.5f, 0.75f},                                         // quadratic out
+        {7, 0.5f, 0.125f},                                        // cubic in
+        {8, 0.5f, 0.875f},                                        // cubic out
+        {19, 0.5f, 1.f - std::sqrt(0.75f)},                       // circular in
         {3, 0.25f, (1.f - std::cos(0.25f * 3.14159265f)) / 2.f},  // sine in-out
-        {99, 0.4f, 0.4f},                         // unknown: linear
+        {99, 0.4f, 0.4f},                                         // unknown: linear
         {-1, 0.4f, 0.4f},
     };
     for (const Case& c : cases) EXPECT_NEAR(TweenEasing::apply(c.code, c.t), c.expected, 1e-5f) << c.code;

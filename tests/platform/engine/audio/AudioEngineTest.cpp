@@ -137,7 +137,8 @@ TEST_F(AudioEngineTest, EffectVoicesStopByIdByFileOrAllAndPauseTogether) {
 TEST_F(AudioEngineTest, MissingEmptyOrUndecodableFilesLogAndPlayNothing) {
     int warnings = 0;
     eng::Log::setSink([&warnings](eng::LogLevel level, const std::string& module, const std::string&) {
-        if (level == eng::LogLevel::Warning && module == "audio") ++warnings;
+        if (level == eng::LogLevel::Warning && module == "audio")
+            ++warnings;
     });
     for (const char* file : {"sounds_ogg/missing.ogg", "sounds_ogg/empty.ogg", "sounds_ogg/bad.ogg", ""}) {
         SCOPED_TRACE(file);

@@ -30,7 +30,8 @@ TEST(RefTest, ObjectsAutoreleasedDuringADrainWaitForTheNextOne) {
     struct Chained : Probe {
         using Probe::Probe;
         ~Chained() override {
-            if (next) next->autorelease();
+            if (next)
+                next->autorelease();
         }
         eng::Ref* next = nullptr;
     };

@@ -101,14 +101,15 @@ TEST_F(DirectorTest, PushKeepsTheCoveredSceneAndPopReentersIt) {
     log.clear();
     director->pushScene(HookScene::create("level", &log));
     step();
-    EXPECT_EQ(log, (std::vector<std::string>{"loading.exiting", "loading.exit", "level.enter", "level.entered"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"loading.exiting", "loading.exit", "level.enter", "level.entered"}));
     EXPECT_EQ(director->getSceneCount(), 2u);
     log.clear();
     director->popScene();
     step();
     EXPECT_EQ(director->getRunningScene(), loading);
-    EXPECT_EQ(log, (std::vector<std::string>{"level.exiting", "level.exit", "level.destroyed", "loading.enter",
-                                             "loading.entered"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"level.exiting", "level.exit", "level.destroyed",
+                                             "loading.enter", "loading.entered"}));
 }
 
 TEST_F(DirectorTest, TransitionsRunTheHooksAroundTheAnimationWithInputOff) {
@@ -117,7 +118,10 @@ TEST_F(DirectorTest, TransitionsRunTheHooksAroundTheAnimationWithInputOff) {
         std::function<Scene*(float, Scene*)> make;
     };
     const std::vector<Kind> kinds = {
-        {"fade", [](float t, Scene* s) { return eng::TransitionFade::create(t, s, eng::Color3B{255, 0, 0}); }},
+        {"fade",
+         [](float t, Scene* s) {
+             return eng::TransitionFade::create(t, s, eng::Color3B{255, 0, 0});
+         }},
         {"slide-in-right", [](float t, Scene* s) { return eng::TransitionSlideInR::create(t, s); }},
         {"move-in-right", [](float t, Scene* s) { return eng::TransitionMoveInR::create(t, s); }},
     };

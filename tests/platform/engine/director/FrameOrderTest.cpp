@@ -108,7 +108,8 @@ TEST_F(FrameOrderTest, OneFrameRunsItsPhasesInOrder) {
     director->replaceScene(HookScene::create(&log));
     (new DeathProbe(&log))->autorelease();
 
-    struct Positive : eng::Ref {} positive;
+    struct Positive : eng::Ref {
+    } positive;
     scheduler->scheduleUpdate(&positive, 1, false, [&](float) { log.push_back("update +1"); });
     log.clear();
     step();

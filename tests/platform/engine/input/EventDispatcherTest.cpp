@@ -134,7 +134,9 @@ TEST_F(EventDispatcherTest, KeysReachEveryKeyListenerTopmostFirst) {
         eng::Node* node = eng::Node::create();
         scene->addChild(node);
         auto* keys = eng::EventListenerKeyboard::create();
-        keys->onKeyReleased = [&, name](int code) { log.push_back(std::string(name) + std::to_string(code)); };
+        keys->onKeyReleased = [&, name](int code) {
+            log.push_back(std::string(name) + std::to_string(code));
+        };
         dispatcher->addListener(keys, node);
     }
     dispatcher->queueKey(eng::KeyPhase::Released, eng::KeyCode::BACK);

@@ -49,7 +49,8 @@ TEST(ParticleFileReaderTest, EveryKindOfFieldLandsInTheConfig) {
 
 TEST(ParticleFileReaderTest, AMissingRateEmitsTheTotalOverOneLife) {
     std::string error;
-    EXPECT_FLOAT_EQ(ParticleFileReader::parse(R"({"totalParticles": 30, "life": 2})", error)->emissionRate, 15.f);
+    EXPECT_FLOAT_EQ(ParticleFileReader::parse(R"({"totalParticles": 30, "life": 2})", error)->emissionRate,
+                    15.f);
     EXPECT_FLOAT_EQ(ParticleFileReader::parse(R"({"totalParticles": 30})", error)->emissionRate, 0.f);
 }
 

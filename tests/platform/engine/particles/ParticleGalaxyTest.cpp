@@ -27,7 +27,8 @@ TEST_F(ParticleGalaxyTest, AnEndlessSwirlWhoseLooksCanBeChanged) {
     EXPECT_LE(galaxy->getParticleCount(), 50);
     EXPECT_FLOAT_EQ(galaxy->getStartSize(), 4.f);
 
-    EXPECT_EQ(eng::ParticleGalaxy::create()->getTotalParticles(), eng::ParticleGalaxy::DEFAULT_TOTAL_PARTICLES);
+    EXPECT_EQ(eng::ParticleGalaxy::create()->getTotalParticles(),
+              eng::ParticleGalaxy::DEFAULT_TOTAL_PARTICLES);
     EXPECT_EQ(eng::ParticleGalaxy::createWithTotalParticles(0), nullptr);
 }
 

@@ -23,7 +23,8 @@ protected:
         std::filesystem::create_directories(searchDir_);
         eng::FileUtils::getInstance()->addSearchPath(searchDir_);
         eng::Log::setSink([this](eng::LogLevel, const std::string& module, const std::string& text) {
-            if (module == "particles") warnings_.push_back(text);
+            if (module == "particles")
+                warnings_.push_back(text);
         });
     }
     void TearDown() override {
@@ -39,7 +40,8 @@ protected:
 };
 
 TEST_F(ParticleSystemFileTest, ReadsTheFileAtEveryCreation) {
-    writeDescription("blue_particle.plist", R"({"totalParticles": 12, "life": 0.5, "startSize": 9, "duration": 1})");
+    writeDescription("blue_particle.plist",
+                     R"({"totalParticles": 12, "life": 0.5, "startSize": 9, "duration": 1})");
     ParticleSystem* first = ParticleSystem::create("blue_particle.plist");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getTotalParticles(), 12);

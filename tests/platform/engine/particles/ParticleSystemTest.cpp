@@ -175,7 +175,8 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereEmittedGroupedOnesFollo
         system->setScale(2.f);
         const std::vector<Vec2> at = centres(system);
         ASSERT_EQ(at.size(), 1u);
-        const Vec2 expected = type == ParticleSystem::PositionType::Free ? Vec2(100.f, 100.f) : Vec2(200.f, 150.f);
+        const Vec2 expected =
+            type == ParticleSystem::PositionType::Free ? Vec2(100.f, 100.f) : Vec2(200.f, 150.f);
         EXPECT_NEAR(at[0].x, expected.x, 1e-3f);
         EXPECT_NEAR(at[0].y, expected.y, 1e-3f);
         system->removeFromParent();

@@ -37,7 +37,9 @@ protected:
         sprite_->setB2Body(body_);
     }
 
-    eng::Vec2 bodyPoints() const { return eng::Vec2(body_->GetPosition().x * kPtm, body_->GetPosition().y * kPtm); }
+    eng::Vec2 bodyPoints() const {
+        return eng::Vec2(body_->GetPosition().x * kPtm, body_->GetPosition().y * kPtm);
+    }
     float bodyDegrees() const { return -body_->GetAngle() * 180.f / kPi; }
     void stepBoth(int frames) {
         for (int i = 0; i < frames; ++i) {

@@ -81,7 +81,8 @@ TEST_F(NodeLifecycleTest, AddAndRemoveOnARunningParentCallTheHooksAtOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"p.enter", "c.enter", "p.entered", "c.entered"}));
     log.clear();
     parent->removeFromParentAndCleanup(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"p.exiting", "c.exiting", "p.exit", "c.exit", "p.cleanup", "c.cleanup"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.exiting", "c.exiting", "p.exit", "c.exit", "p.cleanup",
+                                             "c.cleanup"}));
 }
 
 TEST_F(NodeLifecycleTest, ActionsAndTimersWaitUntilEnterAndPauseWhileOut) {

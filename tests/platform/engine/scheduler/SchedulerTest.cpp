@@ -55,8 +55,8 @@ TEST_F(SchedulerTest, TimersFireOnTheRightFrames) {
         Target target;
         std::vector<int> fired;
         int frame = 0;
-        local.schedule([&](float) { fired.push_back(frame); }, &target, test.interval, test.repeat, test.delay, false,
-                       "t");
+        local.schedule([&](float) { fired.push_back(frame); }, &target, test.interval, test.repeat,
+                       test.delay, false, "t");
         for (frame = 1; frame <= test.frames; ++frame) local.update(kFrame);
         EXPECT_EQ(fired, test.firings) << test.name;
     }
@@ -64,8 +64,8 @@ TEST_F(SchedulerTest, TimersFireOnTheRightFrames) {
 
 TEST_F(SchedulerTest, TimerPassesTimeSinceItLastFired) {
     std::vector<float> dts;
-    scheduler.schedule([&](float dt) { dts.push_back(dt); }, &a, 0.1f, eng::Scheduler::REPEAT_FOREVER, 0.f, false,
-                       "t");
+    scheduler.schedule([&](float dt) { dts.push_back(dt); }, &a, 0.1f, eng::Scheduler::REPEAT_FOREVER, 0.f,
+                       false, "t");
     tick(1, 0.25f);
     tick(1, 0.05f);
     tick(1, 0.06f);
@@ -98,7 +98,8 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
             scheduler.unscheduleAllForTarget(&b);
         },
         &a, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false, "self");
-    scheduler.schedule([&](float) { ++victimCount; }, &b, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false, "victim");
+    scheduler.schedule([&](float) { ++victimCount; }, &b, 0.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false,
+                       "victim");
     scheduler.scheduleUpdate(&b, 5, false, [&](float) { ++victimCount; });
     tick(3);
     EXPECT_EQ(selfCount, 1);

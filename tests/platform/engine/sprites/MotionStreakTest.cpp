@@ -19,7 +19,8 @@ protected:
         eng::Node* holder = eng::Node::create();
         holder->setPosition(100.f, 0.f);
         scene_->addChild(holder);
-        streak_ = eng::MotionStreak::create(0.2f, 3.f, 10.f, {255, 153, 255}, static_cast<eng::Texture2D*>(nullptr));
+        streak_ = eng::MotionStreak::create(0.2f, 3.f, 10.f, {255, 153, 255},
+                                            static_cast<eng::Texture2D*>(nullptr));
         holder->addChild(streak_);
         step();  // the first sample
     }

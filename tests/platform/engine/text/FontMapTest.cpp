@@ -26,8 +26,9 @@ protected:
 TEST_F(FontMapTest, CommittedMapCoversEveryBitmapFontTheGameUses) {
     eng::FileUtils::getInstance()->setAssetRoot(std::string(BUBBLES_SOURCE_DIR) + "/assets");
     FontMap* map = FontMap::getInstance();
-    for (const char* name : {"score_font1.fnt", "moves_font.fnt", "title_font-export.fnt", "boost_font-export.fnt",
-                             "challenge_title_stroke_font-export.fnt", "level_btn_numbers.fnt"}) {
+    for (const char* name :
+         {"score_font1.fnt", "moves_font.fnt", "title_font-export.fnt", "boost_font-export.fnt",
+          "challenge_title_stroke_font-export.fnt", "level_btn_numbers.fnt"}) {
         SCOPED_TRACE(name);
         const auto entry = map->find(name);
         ASSERT_TRUE(entry.has_value());
@@ -56,8 +57,8 @@ TEST_F(FontMapTest, EntriesFailingTheChecksAreSkipped) {
     FontMap* map = FontMap::getInstance();
     for (const char* entry : bad) {
         SCOPED_TRACE(entry);
-        ASSERT_TRUE(map->loadFromString(R"({"fonts": {"good.fnt": {)" + good + R"(}, "bad.fnt": {)" + entry + "}}}",
-                                        "test"));
+        ASSERT_TRUE(map->loadFromString(
+            R"({"fonts": {"good.fnt": {)" + good + R"(}, "bad.fnt": {)" + entry + "}}}", "test"));
         EXPECT_EQ(map->size(), 1u);
         EXPECT_FALSE(map->find("bad.fnt").has_value());
     }
@@ -69,7 +70,8 @@ TEST_F(FontMapTest, EntriesFailingTheChecksAreSkipped) {
 
 TEST_F(FontMapTest, TextThatIsNoFontMapLeavesItEmpty) {
     FontMap* map = FontMap::getInstance();
-    ASSERT_TRUE(map->loadFromString(R"({"fonts": {"a.fnt": {"file": "x.ttf", "size": 9, "color": [0, 0, 0]}}})", "t"));
+    ASSERT_TRUE(map->loadFromString(
+        R"({"fonts": {"a.fnt": {"file": "x.ttf", "size": 9, "color": [0, 0, 0]}}})", "t"));
     for (const char* text : {"", "{", "[]", R"({"fonts": []})"}) {
         EXPECT_FALSE(map->loadFromString(text, "test")) << text;
         EXPECT_EQ(map->size(), 0u);

@@ -41,7 +41,8 @@ TEST_F(FontTest, OutlineWidensEveryLineOnBothSides) {
 }
 
 TEST_F(FontTest, DrawPaintsPremultipliedColourClippedToTheTarget) {
-    const auto font = eng::FontCache::getInstance()->getFont(eng::FontCache::kSans, eng::FontCache::kSans, 24);
+    const auto font =
+        eng::FontCache::getInstance()->getFont(eng::FontCache::kSans, eng::FontCache::kSans, 24);
     eng::Font::Bitmap target;
     target.width = 20;
     target.height = static_cast<int>(font->getLineHeight());

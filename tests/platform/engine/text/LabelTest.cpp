@@ -19,7 +19,8 @@ namespace {
 using eng::Label;
 using eng::Size;
 
-const std::string kSansBoldPath = std::string(eng::FontCache::kSystemFontDirectory) + eng::FontCache::kSansBold;
+const std::string kSansBoldPath =
+    std::string(eng::FontCache::kSystemFontDirectory) + eng::FontCache::kSansBold;
 const std::string kSansPath = std::string(eng::FontCache::kSystemFontDirectory) + eng::FontCache::kSans;
 
 class LabelTest : public EngineTest {
@@ -29,7 +30,8 @@ protected:
         eng::FontCache::destroyInstance();
         eng::FontMap::destroyInstance();
         eng::Log::setSink([this](eng::LogLevel level, const std::string&, const std::string& text) {
-            if (level >= eng::LogLevel::Warning) warnings_.push_back(text);
+            if (level >= eng::LogLevel::Warning)
+                warnings_.push_back(text);
         });
     }
     void TearDown() override {
@@ -44,7 +46,8 @@ protected:
     }
     bool warned(const std::string& part) const {
         for (const std::string& line : warnings_) {
-            if (line.find(part) != std::string::npos) return true;
+            if (line.find(part) != std::string::npos)
+                return true;
         }
         return false;
     }
@@ -133,8 +136,8 @@ TEST_F(LabelTest, BitmapFontsDrawAsTheFontMapSays) {
 
 TEST_F(LabelTest, CharMapsCutFixedCellsFromTheImage) {
     // Two rows of five 39 x 83 cells: '0'..'4' then '5'..'9'.
-    eng::Texture2D* image = eng::Texture2D::create(5 * 39, 2 * 83, std::vector<uint8_t>(5 * 39 * 2 * 83 * 4, 255),
-                                                   "buyamount_font.png");
+    eng::Texture2D* image = eng::Texture2D::create(
+        5 * 39, 2 * 83, std::vector<uint8_t>(5 * 39 * 2 * 83 * 4, 255), "buyamount_font.png");
     Label* label = Label::createWithCharMap(image, 39, 83, '0');
     ASSERT_NE(label, nullptr);
     label->setString("27 ");

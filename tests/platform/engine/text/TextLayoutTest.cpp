@@ -10,7 +10,9 @@ using eng::TextLayout;
 using eng::TextVAlignment;
 
 // Every byte is 10 points wide; lines are 20 points apart.
-float tenPerByte(const std::string& line) { return 10.f * static_cast<float>(line.size()); }
+float tenPerByte(const std::string& line) {
+    return 10.f * static_cast<float>(line.size());
+}
 
 TextLayout layOut(const std::string& text, const Size& box = Size(), TextHAlignment h = TextHAlignment::LEFT,
                   TextVAlignment v = TextVAlignment::TOP) {

@@ -30,8 +30,8 @@ TEST_F(ImageTest, DecodesPngBytesToStraightRgbaAndPremultipliesOnRequest) {
 
 TEST_F(ImageTest, DecodesJpegAndReadsFilesThroughFileUtils) {
     std::vector<uint8_t> grey = solid(16, 8, {128, 128, 128, 255});
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(grey.data(), 16, 8, 32, 16 * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(grey.data(), 16, 8, 32, 16 * 4, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(IMG_SaveJPG(surface, assetPath("grey.jpg").c_str(), 90), 0) << SDL_GetError();
     SDL_FreeSurface(surface);
 
@@ -68,7 +68,8 @@ TEST_F(ImageTest, RejectsBytesThatAreNoPictureWithALoggedLine) {
     for (const Case& c : cases) {
         int warnings = 0;
         eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string&) {
-            if (level >= eng::LogLevel::Warning && module == "image") ++warnings;
+            if (level >= eng::LogLevel::Warning && module == "image")
+                ++warnings;
         });
         eng::Image image;
         image.initWithImageData(png.data(), png.size());

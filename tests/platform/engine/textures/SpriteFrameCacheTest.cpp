@@ -35,7 +35,8 @@ TEST(SpriteSheetFileTest, ReadsFramesAndSkipsBadOnes) {
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(unnamed->image, "bomb_idle.png");
 
-    for (const char* bad : {"", "[]", "{\"frames\": {}}", "{\"image\": \"a.png\"}", "{\"frames\": [", "\x89PNG"})
+    for (const char* bad :
+         {"", "[]", "{\"frames\": {}}", "{\"image\": \"a.png\"}", "{\"frames\": [", "\x89PNG"})
         EXPECT_FALSE(eng::SpriteSheetFile::parse(bad, "bad.plist")) << bad;
 }
 
@@ -66,7 +67,8 @@ TEST_F(SpriteFrameCacheTest, LoadsASheetWithTheImageBesideIt) {
 
 TEST_F(SpriteFrameCacheTest, SheetsThatCannotBeUsedAddNothing) {
     writePng("coin.png", 8, 8, solid(8, 8, {0, 0, 0, 255}));
-    writeAsset("no_image.plist", R"({"image": "absent.png", "frames": [{"name": "a.png", "x": 0, "y": 0, "w": 1, "h": 1}]})");
+    writeAsset("no_image.plist",
+               R"({"image": "absent.png", "frames": [{"name": "a.png", "x": 0, "y": 0, "w": 1, "h": 1}]})");
     writeAsset("not_json.plist", "<?xml version=\"1.0\"?><plist/>");
 
     EXPECT_FALSE(frames()->addSpriteFramesWithFile("missing.plist"));
@@ -75,7 +77,8 @@ TEST_F(SpriteFrameCacheTest, SheetsThatCannotBeUsedAddNothing) {
     EXPECT_EQ(frames()->getSpriteFrameByName("a.png"), nullptr);
 
     // The default image is the sheet's name with ".png".
-    writeAsset("coin.plist", R"({"frames": [{"name": "coin_map_idle_00.png", "x": 0, "y": 0, "w": 8, "h": 8}]})");
+    writeAsset("coin.plist",
+               R"({"frames": [{"name": "coin_map_idle_00.png", "x": 0, "y": 0, "w": 8, "h": 8}]})");
     EXPECT_TRUE(frames()->addSpriteFramesWithFile("coin.plist"));
     EXPECT_NE(frames()->getSpriteFrameByName("coin_map_idle_00.png"), nullptr);
 }
@@ -92,7 +95,8 @@ TEST_F(SpriteFrameCacheTest, FramesAddedByNameReplaceAndRemoveAllForgetsSheets) 
     frames()->addSpriteFrame(nullptr, "none.png");
     EXPECT_EQ(frames()->getSpriteFrameByName("none.png"), nullptr);
 
-    writeAsset("sheet.plist", R"({"image": "sound_on.png", "frames": [{"name": "s.png", "x": 0, "y": 0, "w": 4, "h": 4}]})");
+    writeAsset("sheet.plist",
+               R"({"image": "sound_on.png", "frames": [{"name": "s.png", "x": 0, "y": 0, "w": 4, "h": 4}]})");
     ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheet.plist"));
     frames()->removeSpriteFrames();
     EXPECT_EQ(frames()->getSpriteFrameByName("sound_on.png"), nullptr);

@@ -26,7 +26,9 @@ void TexturesTest::TearDown() {
     EngineTest::TearDown();
 }
 
-std::string TexturesTest::assetPath(const std::string& name) const { return tempDir() + "/assets/" + name; }
+std::string TexturesTest::assetPath(const std::string& name) const {
+    return tempDir() + "/assets/" + name;
+}
 
 std::vector<uint8_t> TexturesTest::solid(int width, int height, const std::vector<uint8_t>& rgba) {
     std::vector<uint8_t> pixels;
@@ -34,7 +36,8 @@ std::vector<uint8_t> TexturesTest::solid(int width, int height, const std::vecto
     return pixels;
 }
 
-void TexturesTest::writePng(const std::string& name, int width, int height, const std::vector<uint8_t>& pixels) const {
+void TexturesTest::writePng(const std::string& name, int width, int height,
+                            const std::vector<uint8_t>& pixels) const {
     std::filesystem::create_directories(std::filesystem::path(assetPath(name)).parent_path());
     std::vector<uint8_t> copy = pixels;
     SDL_Surface* surface =

@@ -19,7 +19,8 @@ TEST(SdlMixerBackendTest, NoDeviceIsLoggedAndTheEngineStaysSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     int warnings = 0;
     eng::Log::setSink([&warnings](eng::LogLevel level, const std::string& module, const std::string&) {
-        if (level == eng::LogLevel::Warning && module == "audio") ++warnings;
+        if (level == eng::LogLevel::Warning && module == "audio")
+            ++warnings;
     });
 
     auto backend = eng::SdlMixerBackend::open();
