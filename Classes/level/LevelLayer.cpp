@@ -416,7 +416,7 @@ void LevelLayer::PreloadCaching() {
         frames->addSpriteFramesWithFile(file);
 }
 
-// --- Interim effects: the effects issue draws these; the callbacks they carry still run ----------
+// --- Interim effects: nothing is drawn yet; the callbacks they carry still run -----------------------
 
 void LevelLayer::runExplodeColorBombAnimation(Ball*, int, bool) {}
 void LevelLayer::runExplodeMiniBombAnimation(Ball*) {}
