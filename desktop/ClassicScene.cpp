@@ -121,6 +121,9 @@ int ClassicScene::cannonColour() const {
 
 void ClassicScene::feedLaser() {
     cannon_->setRotation(board_->GetCannonRotation());
+    // The mode shows its aid through the board double, which only records it: the menu's aid is
+    // shown here while the finger aims, and the laser hides it again beyond its angle limit.
+    menu_->SetTargetVisibility(true);
     menu_->SetCannonRotations(board_->GetCannonRotation(), board_->Mode(), board_, ClassicTestBoard::kCannon,
                               false);
 }
@@ -148,6 +151,7 @@ void ClassicScene::onTouchEnded(eng::Touch* touch) {
     const bool shoot = aiming_ && menu_->isPanelHidden() &&
                        !(menu_->getInstructionsPopup() && menu_->getInstructionsPopup()->isOpen());
     menu_->onTouchesEndedLocal(boardPoint(touch));
+    menu_->SetTargetVisibility(false);
     if (shoot)
         board_->Mode()->OnFingerUp(board_->GetMyBall(), 0);
     aiming_ = false;
