@@ -154,14 +154,16 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
     eng::PlatformView::setDefaultFrameSize(frame);
     eng::Director* director = eng::Director::getInstance();
     director->setView(eng::PlatformView::create(kTitle));
+    // Screenshots need drawn frames even without a window.
+    const bool takesScreenshots = !options_.screenshot.empty() || (script_ && script_->hasScreenshots());
     std::unique_ptr<eng::SdlRenderer> drawing;
     if (window_) {
         drawing = eng::SdlRenderer::createForWindow(window_, frame);
-    } else if (!options_.screenshot.empty() || (script_ && script_->hasScreenshots())) {
+    } else if (takesScreenshots) {
         drawing = eng::SdlRenderer::createOffscreen(frame);
     }
     if (drawing) {
-        drawing->setKeepLastFrame(!options_.screenshot.empty() || (script_ && script_->hasScreenshots()));
+        drawing->setKeepLastFrame(takesScreenshots);
         sdlRenderer_ = drawing.get();
         renderer_ = std::move(drawing);
     } else {

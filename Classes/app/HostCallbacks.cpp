@@ -35,8 +35,7 @@ void HostCallbacks::notifyNetWorkDisConnected() {
         [] { ZintrelClient::SetHasInternetConnection(false); });
 }
 
-// The rate-us flow (its popups and the level's end step) is not part of the game yet; until it
-// is, the end of the host's dialog only leaves a trace.
+// The end of the host's rate-us dialog goes on to the rate-us factory.
 void HostCallbacks::rateUsFinishedOnGameThread() {
     // A level scene waits for this to show its end popup, whatever the game mode; elsewhere the
     // arcade and Zavavi Rira modes record nothing.

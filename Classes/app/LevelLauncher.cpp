@@ -10,13 +10,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "level/ArcadeLevelLayer.h"
-#include "level/LevelLayer.h"
 
 eng::Scene* LevelLauncher::createLevelScene(int level) {
     LevelCase* levels = LevelCase::getInstance();
     levels->initLevels();
     LevelsDataManager::getInstance()->SplitDataAndUpdateInStack();
-    puzzle::LevelLayer::PreloadCaching();
     puzzle::ArcadeLevelLayer::PreloadCaching();
     puzzle::SharedMembers::getInstance()->gameMode = 0;
     puzzle::LevelsFactory* factory = puzzle::LevelsFactory::getInstance();

@@ -35,7 +35,7 @@ std::string levelKey(const char* pattern, int value) {
 
 // The values of the keys written by `pattern` ("..._%d") for some level index, by that index.
 std::map<int, int> levelValues(const char* pattern) {
-    const std::string prefix = levelKey(pattern, 0).substr(0, std::strlen(pattern) - 2);
+    const std::string prefix(pattern, std::strlen(pattern) - 2);  // without the "%d"
     std::map<int, int> values;
     for (const auto& [key, value] : store()->getIntegersWithPrefix(prefix)) {
         int level = 0;

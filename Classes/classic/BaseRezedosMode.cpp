@@ -63,10 +63,6 @@ void BaseRezedosMode::playSound(const char* file) const {
         BaseMediaPlayer::getInstance()->playSoundEffect(file, false);
 }
 
-bool BaseRezedosMode::inGrid(int row, int column) const {
-    return host_->GetRezedoAtIndex(row, column) != nullptr;
-}
-
 Ball* BaseRezedosMode::landingCell() const {
     const SharedMembers* m = SharedMembers::getInstance();
     return host_->GetRezedoAtIndex(static_cast<int>(m->landingRow), static_cast<int>(m->landingColumn));

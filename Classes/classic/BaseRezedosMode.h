@@ -136,7 +136,6 @@ protected:
     // Reports an end unless one was: the host hears OnGameEnd and the game has ended.
     void reportEnd(bool won, int reason);
     void playSound(const char* file) const;
-    bool inGrid(int row, int column) const;
     // The shot's landing cell's ball.
     Ball* landingCell() const;
     // Seconds scaled by the cell size (x / (D / 24)).

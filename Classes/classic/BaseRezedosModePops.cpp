@@ -83,8 +83,10 @@ bool BaseRezedosMode::RemoveCalc(int row, int column, int colour, bool isStart) 
         floodQueue_.pop_front();
         if (!RemoveCalcPrivate(entry.row, entry.column, colour, entry.isStart, entry.nextToStart))
             continue;
-        for (const auto& [r, c] : puzzle::HexGrid::neighbours(entry.row, entry.column))
-            floodQueue_.push_back({r, c, false, entry.isStart});
+        const puzzle::HexGrid::Offset* offsets = puzzle::HexGrid::neighbourOffsets(entry.row);
+        for (int k = 0; k < puzzle::HexGrid::kNeighbourCount; ++k)
+            floodQueue_.push_back(
+                {entry.row + offsets[k].row, entry.column + offsets[k].col, false, entry.isStart});
     }
     return true;
 }
@@ -322,7 +324,9 @@ bool BaseRezedosMode::RemoveAdditionalCalc(int row, int column) {
     if (!ball || ball->GetColor() == 0 || ball->attached)
         return false;
     ball->attached = true;
-    for (const auto& [r, c] : puzzle::HexGrid::neighbours(row, column)) RemoveAdditionalCalc(r, c);
+    const puzzle::HexGrid::Offset* offsets = puzzle::HexGrid::neighbourOffsets(row);
+    for (int k = 0; k < puzzle::HexGrid::kNeighbourCount; ++k)
+        RemoveAdditionalCalc(row + offsets[k].row, column + offsets[k].col);
     return true;
 }
 

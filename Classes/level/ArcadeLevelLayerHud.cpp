@@ -7,7 +7,6 @@
 #include "board/LevelInitializer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
-#include "economy/MediationManager.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ProgressTo.h"

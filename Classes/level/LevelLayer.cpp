@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/BaseMediaPlayer.h"
-#include "app/IPositioner.h"
 #include "app/burn_anim.h"
 #include "app/cannon_change.h"
 #include "app/circ_stars.h"
@@ -204,7 +203,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     for (eng::Node* node : std::vector<eng::Node*>{spareNode_, bubbleBatch_, rezedosNode_, upperNode_,
                                                    turnNode_, dollsNode_, tieBatch_, ropeBatch_, armorNode_})
         addChild(node, 1);
-    boardFollowers_ = {dollsNode_, tieBatch_, ropeBatch_, turnNode_, bubbleBatch_};
+    boardFollowers_ = {dollsNode_, tieBatch_, ropeBatch_, turnNode_, bubbleBatch_, upperNode_};
 
     dropSprite_ = eng::Sprite::create("rezedo_drop.png");
     dropSprite_->setVisible(false);
@@ -274,7 +273,6 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     // The board starts a window height low and scrolls in when the scene shows.
     rezedosNode_->setPositionY(rezedosNode_->getPositionY() - window.height);
     for (eng::Node* node : boardFollowers_) node->setPositionY(rezedosNode_->getPositionY());
-    upperNode_->setPositionY(rezedosNode_->getPositionY());
 }
 
 void LevelLayer::createCannonBalls() {

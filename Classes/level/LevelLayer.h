@@ -224,7 +224,7 @@ protected:
     eng::SpriteBatchNode* ropeBatch_ = nullptr;
     eng::SpriteBatchNode* tieBatch_ = nullptr;
     eng::Node* explosionsNode_ = nullptr;
-    std::vector<eng::Node*> boardFollowers_;
+    std::vector<eng::Node*> boardFollowers_;  // moved with the board node, the upper node among them
     std::unique_ptr<DollsRezedoManager> dolls_;
     std::unique_ptr<BallRopeManager> ropes_;
     std::unique_ptr<TurnRezedoManager> turns_;

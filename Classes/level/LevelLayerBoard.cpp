@@ -83,8 +83,6 @@ void LevelLayer::moveBoardNow() {
         node->stopActionByTag(kBoardMoveTag);
         node->runAction(eng::MoveTo::create(seconds, boardMove_.target))->setTag(kBoardMoveTag);
     }
-    upperNode_->stopActionByTag(kBoardMoveTag);
-    upperNode_->runAction(eng::MoveTo::create(seconds, boardMove_.target))->setTag(kBoardMoveTag);
     std::function<void()> done = std::move(boardMove_.done);
     boardMove_.done = nullptr;
     eng::RefPtr<LevelLayer> self(this);

@@ -148,11 +148,11 @@ std::optional<OnlineSettings> OnlineSettings::parse(const std::string& text, con
 }
 
 std::string OnlineSettings::toJson() const {
-    std::unique_ptr<cJSON, void (*)(cJSON*)> object(cJSON_CreateObject(), cJSON_Delete);
+    const eng::JsonDocument object = eng::adoptJson(cJSON_CreateObject());
     for (const Field& field : kFields)
         cJSON_AddStringToObject(object.get(), field.key, (this->*(field.member)).c_str());
-    std::unique_ptr<char, void (*)(void*)> text(cJSON_Print(object.get()), cJSON_free);
-    return text ? std::string(text.get()) + "\n" : std::string();
+    const std::optional<std::string> text = eng::printJson(object.get(), true);
+    return text ? *text + "\n" : std::string();
 }
 
 const OnlineSettings& OnlineSettings::get() {

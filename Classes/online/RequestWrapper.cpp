@@ -84,10 +84,10 @@ void RequestWrapper::send() {
 
 void RequestWrapper::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* response) {
     const std::vector<char>& data = *response->getResponseData();
-    const std::string url = response->getHttpRequest()->getUrl();
+    const std::string reply(data.begin(), data.end());
     if (cache_ && cached.size() < kCacheLimit)
-        cached.emplace(url, std::string(data.begin(), data.end()));
-    onCompleteRequest(std::string(data.begin(), data.end()));
+        cached.emplace(response->getHttpRequest()->getUrl(), reply);
+    onCompleteRequest(reply);
 }
 
 void RequestWrapper::onCompleteRequest(const std::string& reply) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <memory>
 #include <set>
+#include <utility>
 
 #include "app/JsonConverter.h"
 #include "app/LogManager.h"
@@ -54,15 +54,14 @@ void logCoins(const std::string& text) {
         LogManager::LogMessage(kCoinsTag, text);
 }
 
-using Json = std::unique_ptr<cJSON, void (*)(cJSON*)>;
+using Json = eng::JsonDocument;
 
 std::string print(const Json& json) {
-    std::unique_ptr<char, void (*)(void*)> text(cJSON_PrintUnformatted(json.get()), cJSON_free);
-    return text ? std::string(text.get()) : std::string();
+    return eng::printJson(json.get(), false).value_or("");
 }
 
 Json object() {
-    return Json(cJSON_CreateObject(), cJSON_Delete);
+    return eng::adoptJson(cJSON_CreateObject());
 }
 
 // A JSON array of the strings, for bodies that list ids.

@@ -58,7 +58,7 @@ public:
     // The QA console's connection toggle.
     bool GetQaConnectionSwitch() const { return qaConnectionSwitch_; }
     void SetQaConnectionSwitch(bool on) { qaConnectionSwitch_ = on; }
-    // Friends' high-score pieces for the QA log; the level scene writes and empties it.
+    // Friends' high-score pieces for the QA log; the friends' scores requests (not built yet) fill it.
     std::string& GetScoresLogText() { return scoresLogText_; }
 
     // The stored "customer_id", empty when none was ever assigned.

@@ -25,12 +25,10 @@
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "level/ArcadeLevelLayer.h"
-#include "map/LevelsMapLayer.h"
 #include "online/FireBase.h"
 #include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
@@ -93,9 +91,9 @@ bool startsWith(const std::string& text, const char* prefix) {
 
 // Whether `mode` shows a node of each prefix kind; -1 when the name has none of them.
 int hardModeVisibility(const std::string& name, int mode) {
-    if (name.size() >= 11 && startsWith(name, "super_hard_"))
+    if (startsWith(name, "super_hard_"))
         return mode == HARD_MODE_SUPER_HARD;
-    if (name.size() >= 11 && startsWith(name, "extra_hard_"))
+    if (startsWith(name, "extra_hard_"))
         return mode == HARD_MODE_EXTRA_HARD;
     if (startsWith(name, "hard_"))
         return mode == HARD_MODE_HARD;

@@ -175,10 +175,8 @@ public:
     bool getAttachOnOpen() const { return attachOnOpen_; }
     PopupDirection getDirection() const { return direction_; }
     const std::string& getLayoutName() const { return layoutName_; }
-    eng::ui::Widget* getLayoutRoot() const { return root_; }
     eng::ui::Widget* getCancelButton() const { return cancelButton_; }
     eng::LayerColor* getPopupBG() const { return dimLayer_; }
-    eng::Node* getPopupParent() const { return parent_; }
     void setPopupParent(eng::Node* parent) { parent_ = parent; }
     const eng::Vec2& getStartPosition() const { return startPosition_; }
     const eng::Vec2& getAsidePosition() const { return asidePosition_; }

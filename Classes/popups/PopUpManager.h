@@ -70,7 +70,6 @@ public:
 
     // The waiting popups of a type, front first (tests and diagnostics).
     const std::deque<WeakRef>& queueOf(ELayersType type) { return queues_[type]; }
-    const std::deque<WeakRef>& suspendedOf(ELayersType type) { return suspended_[type]; }
 
 private:
     PopUpManager() = default;

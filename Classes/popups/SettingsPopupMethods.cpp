@@ -266,8 +266,7 @@ void SettingsPopupMethods::settingsSoundButtonClicked(eng::Ref* /*sender*/, Touc
     puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
     // Switched first, so the slide is heard when sound has just come on.
     members->SetIfSound(!members->GetIfSound());
-    if (members->GetIfSound())
-        playEffect(puzzle::SharedFiles::getInstance()->GetSlidBSound());
+    playSlideIfSound();
     settingsRefreshSoundButtonImage();
 }
 

@@ -96,7 +96,6 @@ public:
     void setExtraButton(eng::ui::Widget* button) { extraButton_ = button; }
 
     BasePopUp* getSettingsPopup() const { return settingsPopup_; }
-    BasePopUp* getConnectPopup() const { return connectPopup_; }
     BasePopUp* getHowToPlayPopup() const { return howToPlayPopup_; }
     BasePopUp* getLoadFailedPopup() const { return loadFailedPopup_; }
     bool isSettingsOpen() const { return settingsOpen_; }

@@ -3,7 +3,6 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "engine/base/JsonDocument.h"
@@ -14,14 +13,11 @@
 namespace localserver {
 namespace {
 
-using Json = std::unique_ptr<cJSON, void (*)(cJSON*)>;
-
 constexpr size_t kMaxInflated = size_t{1} << 20;
 
 std::string print(cJSON* json) {
-    Json owned(json, cJSON_Delete);
-    std::unique_ptr<char, void (*)(void*)> text(cJSON_PrintUnformatted(json), cJSON_free);
-    return text ? std::string(text.get()) : std::string("{}");
+    const eng::JsonDocument owned = eng::adoptJson(json);
+    return eng::printJson(owned.get(), false).value_or("{}");
 }
 
 ServerApi::Answer failure(const std::string& why, const std::string& user = "") {

@@ -73,9 +73,8 @@ std::unique_ptr<ServerStore> openStore(const Words& words, std::ostream& err) {
 }
 
 std::string printed(cJSON* json) {
-    std::unique_ptr<cJSON, void (*)(cJSON*)> owned(json, cJSON_Delete);
-    std::unique_ptr<char, void (*)(void*)> text(cJSON_Print(json), cJSON_free);
-    return text ? std::string(text.get()) + "\n" : "[]\n";
+    const eng::JsonDocument owned = eng::adoptJson(json);
+    return eng::printJson(owned.get(), true).value_or("[]") + "\n";
 }
 
 int show(ServerStore& store, const std::string& what, std::ostream& out) {

@@ -60,7 +60,6 @@ puzzle::ArcadeLevelLayer* LevelSceneFixture::startLevel(const std::string& setJs
     if (!set)
         return nullptr;
     installLevels(set->levels);
-    puzzle::LevelLayer::PreloadCaching();
     puzzle::ArcadeLevelLayer::PreloadCaching();
     puzzle::SharedMembers::getInstance()->gameMode = 0;
     puzzle::LevelsFactory::getInstance()->SetCurrentLevel(level);

@@ -277,12 +277,7 @@ std::vector<std::pair<std::string, std::string>> SqliteBackend::getWithPrefix(co
     }
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const int keyLength = sqlite3_column_bytes(statement, 0);
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
-        const int length = sqlite3_column_bytes(statement, 1);
-        found.emplace_back(key ? std::string(key, static_cast<size_t>(keyLength)) : std::string(),
-                           bytes ? std::string(bytes, static_cast<size_t>(length)) : std::string());
+        found.emplace_back(columnBytes(statement, 0), columnBytes(statement, 1));
     }
     if (code != SQLITE_DONE) {
         ENG_LOGE("store", "read failed on %s: %s", path_.c_str(), sqlite3_errmsg(db_));
