@@ -48,14 +48,17 @@ std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const
     const size_t count = decoded.header.cellCount;
     size_t p = static_cast<size_t>(offset) + schema_level::kSize;
     // Every cell takes at least a byte, so a count the file cannot hold reserves no more than it could.
-    decoded.cells.reserve(std::min(count, size - p));
+    decoded.cells.resize(std::min(count, size - p));
+    uint64_t* out = decoded.cells.data();
+    // A record that fits even if every cell were an inline word needs no check per cell.
+    const bool fits = (size - p) / 5 >= count;
     for (size_t i = 0; i < count; ++i) {
-        if (p >= size)
+        if (!fits && p >= size)
             return format("cell %zu of %zu at offset %zu is past the end of the file", i, count, p);
         const uint8_t k = data[p];
         uint32_t word = 0;
         if (k == 0) {
-            if (size - p < 5)
+            if (!fits && size - p < 5)
                 return format("inline word of cell %zu at offset %zu runs past the end of the file", i,
                               p + 1);
             word = u32(data + p + 1);
@@ -70,7 +73,7 @@ std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const
                 word = dictionary.words[entry];
             }
         }
-        decoded.cells.push_back(word);
+        out[i] = word;
     }
     level = std::move(decoded);
     return "";

@@ -129,13 +129,11 @@ void ShatteredSprite::update(float /*dt*/) {
     }
 }
 
-void ShatteredSprite::appendDrawCommands(std::vector<eng::DrawCommand>& out,
-                                         const eng::AffineTransform& world, const eng::Color4B& tint) const {
+void ShatteredSprite::appendDrawCommands(eng::DrawList& out, const eng::AffineTransform& world,
+                                         const eng::Color4B& tint) const {
     if (triangles_.empty())
         return;
-    eng::DrawCommand& command = out.emplace_back();
-    command.texture = getTexture();
-    command.blend = getBlendFunc();
+    eng::DrawCommand& command = out.add(getTexture(), getBlendFunc());
     command.vertices.reserve(triangles_.size() * 3);
     command.indices.reserve(triangles_.size() * 3);
     for (const Triangle& piece : triangles_) {

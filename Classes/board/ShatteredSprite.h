@@ -43,7 +43,7 @@ public:
     const std::vector<Triangle>& GetTriangles() const { return triangles_; }
 
     void update(float dt) override;
-    void appendDrawCommands(std::vector<eng::DrawCommand>& out, const eng::AffineTransform& world,
+    void appendDrawCommands(eng::DrawList& out, const eng::AffineTransform& world,
                             const eng::Color4B& tint) const override;
 
 private:

@@ -49,36 +49,36 @@ Kind cachedKindOf(const Node* node) {
 }  // namespace
 
 void SceneWalker::collect(const Node* root, std::vector<DrawCommand>& out) {
-    if (!root)
-        return;
-    const Node* parent = root->getParent();
-    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), out, nullptr);
+    DrawList list(false);
+    append(root, list);
+    std::vector<DrawCommand>& made = list.commands();
+    out.insert(out.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
 }
 
 void SceneWalker::collect(const Node* root, DrawList& list) {
     list.clear();
+    append(root, list);
+}
+
+void SceneWalker::append(const Node* root, DrawList& list) {
     if (!root)
         return;
     const Node* parent = root->getParent();
-    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), list.commands(),
-          &list);
+    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), list);
 }
 
-void SceneWalker::visit(const Node* node, const AffineTransform& parentWorld, std::vector<DrawCommand>& out,
-                        DrawList* list) {
+void SceneWalker::visit(const Node* node, const AffineTransform& parentWorld, DrawList& list) {
     if (!node->isVisible())
         return;
     const AffineTransform world = parentWorld.concat(node->getNodeToParentTransform());
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visit(children[i], world, out, list);
-    drawSelf(node, world, out, list);
-    for (; i < children.size(); ++i) visit(children[i], world, out, list);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, list);
+    drawSelf(node, world, list);
+    for (; i < children.size(); ++i) visit(children[i], world, list);
 }
 
-void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out,
-                           DrawList* list) {
+void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, DrawList& list) {
     const Kind kind = cachedKindOf(node);
     if (kind == Kind::Other)
         return;
@@ -88,8 +88,8 @@ void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::
         const Scene* over = transition->getInScene();
         if (!transition->isInSceneOnTop())
             std::swap(under, over);
-        visit(under, world, out, list);
-        visit(over, world, out, list);
+        visit(under, world, list);
+        visit(over, world, list);
         return;
     }
     const Color3B& color = node->getDisplayedColor();
@@ -98,17 +98,17 @@ void SceneWalker::drawSelf(const Node* node, const AffineTransform& world, std::
         return;
     if (kind == Kind::Drawable) {
         const auto* drawable = dynamic_cast<const DrawableNode*>(node);
-        drawable->appendDrawCommands(out, world, tint);
-        drawable->forEachAttachedNode([&out](const Node* attached) { collect(attached, out); });
+        drawable->appendDrawCommands(list, world, tint);
+        drawable->forEachAttachedNode([&list](const Node* attached) { append(attached, list); });
     } else if (kind == Kind::Sprite) {
-        drawSprite(*static_cast<const Sprite*>(node), world, tint, out, list);
+        drawSprite(*static_cast<const Sprite*>(node), world, tint, list);
     } else {
-        drawLayerColor(*static_cast<const LayerColor*>(node), world, tint, out, list);
+        drawLayerColor(*static_cast<const LayerColor*>(node), world, tint, list);
     }
 }
 
 void SceneWalker::drawSprite(const Sprite& sprite, const AffineTransform& world, const Color4B& tint,
-                             std::vector<DrawCommand>& out, DrawList* list) {
+                             DrawList& list) {
     Texture2D* texture = sprite.getTexture();
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
@@ -125,20 +125,16 @@ void SceneWalker::drawSprite(const Sprite& sprite, const AffineTransform& world,
     if (sprite.isFlippedY())
         std::swap(bottomLeft.y, topRight.y);
 
-    DrawCommand& command = list ? list->commandFor(texture, sprite.getBlendFunc()) : out.emplace_back();
-    command.texture = texture;
-    command.blend = sprite.getBlendFunc();
+    DrawCommand& command = list.commandFor(texture, sprite.getBlendFunc());
     command.addQuad(world, Rect(Vec2(), rect.size), bottomLeft, topRight, tint);
 }
 
 void SceneWalker::drawLayerColor(const LayerColor& layer, const AffineTransform& world, const Color4B& tint,
-                                 std::vector<DrawCommand>& out, DrawList* list) {
+                                 DrawList& list) {
     const Size& size = layer.getContentSize();
     if (size.width <= 0.f || size.height <= 0.f)
         return;
-    DrawCommand& command =
-        list ? list->commandFor(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED) : out.emplace_back();
-    command.blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    DrawCommand& command = list.commandFor(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED);
     command.addQuad(world, Rect(Vec2(), size), Vec2(), Vec2(), tint);
 }
 

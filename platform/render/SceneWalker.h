@@ -5,7 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawCommand.h"
-#include "render/DrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
@@ -24,22 +24,19 @@ class Sprite;
 class SceneWalker {
 public:
     // Appends the commands of `root` and its descendants to `out`, in world points (the root's
-    // ancestors, if any, place it). A null root appends nothing.
+    // ancestors, if any, place it), one command per node. A null root appends nothing.
     static void collect(const Node* root, std::vector<DrawCommand>& out);
-    // The same into a renderer's kept list (cleared first): sprites and colour layers reuse its
-    // buffers, and a run of their quads with one texture and blend function is one command.
+    // The same into a list kept from frame to frame (cleared first), as a renderer keeps it.
     static void collect(const Node* root, DrawList& list);
 
 private:
-    // `list`, when given, is where `out` lives: sprite and layer quads go through it.
-    static void visit(const Node* node, const AffineTransform& parentWorld, std::vector<DrawCommand>& out,
-                      DrawList* list);
-    static void drawSelf(const Node* node, const AffineTransform& world, std::vector<DrawCommand>& out,
-                         DrawList* list);
+    static void append(const Node* root, DrawList& list);
+    static void visit(const Node* node, const AffineTransform& parentWorld, DrawList& list);
+    static void drawSelf(const Node* node, const AffineTransform& world, DrawList& list);
     static void drawSprite(const Sprite& sprite, const AffineTransform& world, const Color4B& tint,
-                           std::vector<DrawCommand>& out, DrawList* list);
+                           DrawList& list);
     static void drawLayerColor(const LayerColor& layer, const AffineTransform& world, const Color4B& tint,
-                               std::vector<DrawCommand>& out, DrawList* list);
+                               DrawList& list);
 };
 
 }  // namespace eng

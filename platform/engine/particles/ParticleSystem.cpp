@@ -197,13 +197,11 @@ bool ParticleSystem::advance(Particle& p, float dt) const {
     return true;
 }
 
-void ParticleSystem::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+void ParticleSystem::appendDrawCommands(DrawList& out, const AffineTransform& world,
                                         const Color4B& tint) const {
     if (particles_.empty())
         return;
-    DrawCommand& command = out.emplace_back();
-    command.texture = texture_.get();
-    command.blend = config_.blend;
+    DrawCommand& command = out.add(texture_.get(), config_.blend);
     command.vertices.reserve(particles_.size() * 4);
     command.indices.reserve(particles_.size() * 6);
 

@@ -107,8 +107,7 @@ public:
     void setRotatePerSecondVar(float degrees) { config_.rotatePerSecondVar = degrees; }
 
     // --- Drawing ---------------------------------------------------------------------------------
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 protected:
     explicit ParticleSystem(int totalParticles);

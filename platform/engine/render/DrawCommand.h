@@ -21,7 +21,7 @@ struct DrawVertex {
 };
 
 // A list of triangles drawn with one texture and one blend function: what node kinds hand to the
-// back ends. Commands are built afresh for each frame and drawn in list order.
+// back ends. A frame's commands go into a DrawList and are drawn in list order.
 //
 // Blend functions keep their OpenGL meaning. A source factor of one means the texture's pixels are
 // premultiplied by their alpha (the default for sprites); vertex colours are straight whatever the

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/render/DrawCommand.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
@@ -20,11 +19,12 @@ class DrawableNode {
 public:
     virtual ~DrawableNode() = default;
 
-    // Appends this node's own triangles (not its children's) to `out`. `world` maps node space
+    // Appends this node's own triangles (not its children's) to `out`, in commands it asks of
+    // `DrawList::add` (whose buffers are kept from frame to frame). `world` maps node space
     // (points from the node's bottom-left corner) to world points; `tint` is the node's displayed
     // colour and opacity, which the node should multiply into its vertex colours. Not called when
     // the displayed opacity is 0.
-    virtual void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+    virtual void appendDrawCommands(DrawList& out, const AffineTransform& world,
                                     const Color4B& tint) const = 0;
 
     // Nodes drawn right after this node's own triangles, each with its subtree and placed by its

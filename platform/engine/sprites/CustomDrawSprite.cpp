@@ -20,13 +20,11 @@ void CustomDrawSprite::setTriangles(Texture2D* texture, std::vector<Vertex> vert
     vertices_ = std::move(vertices);
 }
 
-void CustomDrawSprite::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+void CustomDrawSprite::appendDrawCommands(DrawList& out, const AffineTransform& world,
                                           const Color4B& tint) const {
     if (vertices_.empty())
         return;
-    DrawCommand& command = out.emplace_back();
-    command.texture = triangleTexture_.get();
-    command.blend = getBlendFunc();
+    DrawCommand& command = out.add(triangleTexture_.get(), getBlendFunc());
     command.vertices.reserve(vertices_.size());
     command.indices.reserve(vertices_.size());
     for (const Vertex& vertex : vertices_) {

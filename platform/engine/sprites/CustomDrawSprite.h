@@ -34,8 +34,7 @@ public:
     const std::vector<Vertex>& getTriangleVertices() const { return vertices_; }
     Texture2D* getTriangleTexture() const { return triangleTexture_.get(); }
 
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 private:
     CustomDrawSprite() = default;

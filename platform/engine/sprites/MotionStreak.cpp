@@ -64,16 +64,14 @@ void MotionStreak::tick(float dt) {
         points_.push_back({position, 0.f});
 }
 
-void MotionStreak::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+void MotionStreak::appendDrawCommands(DrawList& out, const AffineTransform& world,
                                       const Color4B& tint) const {
     const size_t count = points_.size();
     if (count < 2)
         return;
     // The points are in the parent's space, so undo the node's own transform.
     const AffineTransform parentWorld = world.concat(getParentToNodeTransform());
-    DrawCommand& command = out.emplace_back();
-    command.texture = texture_.get();
-    command.blend = blend_;
+    DrawCommand& command = out.add(texture_.get(), blend_);
     const float halfStroke = stroke_ / 2.f;
     for (size_t i = 0; i < count; ++i) {
         // Across the path at this point, from its neighbours' direction.

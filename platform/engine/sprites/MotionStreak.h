@@ -40,8 +40,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void onEnter() override;
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 private:
     struct Point {

@@ -70,7 +70,7 @@ Rect ProgressTimer::getShownRect() const {
                 (y.max - y.min) * size.height);
 }
 
-void ProgressTimer::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+void ProgressTimer::appendDrawCommands(DrawList& out, const AffineTransform& world,
                                        const Color4B& tint) const {
     Texture2D* texture = sprite_->getTexture();
     const Rect shown = getShownRect();
@@ -98,9 +98,7 @@ void ProgressTimer::appendDrawCommands(std::vector<DrawCommand>& out, const Affi
     const Color4B color =
         modulate(tint, Color4B{spriteColor.r, spriteColor.g, spriteColor.b, sprite_->getDisplayedOpacity()});
 
-    DrawCommand& command = out.emplace_back();
-    command.texture = texture;
-    command.blend = sprite_->getBlendFunc();
+    DrawCommand& command = out.add(texture, sprite_->getBlendFunc());
     command.addQuad(world, shown, uv(shown.getMinX(), shown.getMinY()), uv(shown.getMaxX(), shown.getMaxY()),
                     color);
 }

@@ -38,8 +38,7 @@ public:
     // The part of the content on show, in node space; empty at 0 %.
     Rect getShownRect() const;
 
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 private:
     ProgressTimer() = default;

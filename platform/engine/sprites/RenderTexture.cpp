@@ -118,11 +118,9 @@ Texture2D* RenderTexture::getTexture() const {
     return snapshot_.get();
 }
 
-void RenderTexture::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+void RenderTexture::appendDrawCommands(DrawList& out, const AffineTransform& world,
                                        const Color4B& tint) const {
-    DrawCommand& command = out.emplace_back();
-    command.texture = getTexture();
-    command.blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    DrawCommand& command = out.add(getTexture(), BlendFunc::ALPHA_PREMULTIPLIED);
     command.addQuad(world, Rect(Vec2(), getContentSize()), Vec2(0.f, 1.f), Vec2(1.f, 0.f), tint);
 }
 

@@ -37,8 +37,7 @@ public:
     // the next draw or clear, retained by this node until then (retain it to keep it longer).
     Texture2D* getTexture() const;
 
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 private:
     RenderTexture(int width, int height);

@@ -231,29 +231,23 @@ void Label::renderText() const {
         Texture2D::create(canvas.width, canvas.height, std::move(canvas.pixels), "label:" + fontName_));
 }
 
-void Label::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                               const Color4B& tint) const {
+void Label::appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const {
     Texture2D* texture = getTexture();
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 ||
         layout_.getLines().empty()) {
         return;
     }
-    DrawCommand command;
-    command.texture = texture;
-    command.blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    DrawCommand& command = out.add(texture, BlendFunc::ALPHA_PREMULTIPLIED);
     if (kind_ == Kind::CHAR_MAP) {
         appendCharMapGlyphs(command, world, tint);
     } else {
         // The texture's top row is the box's top edge.
         const Size textureSize = texture->getContentSize();
         const float top = getContentSize().height;
-        command.vertices.reserve(4);
-        command.indices.reserve(6);
         command.addQuad(world, Rect(0.f, top - textureSize.height, textureSize.width, textureSize.height),
                         Vec2(0.f, 1.f), Vec2(1.f, 0.f), tint);
     }
-    if (!command.indices.empty())
-        out.push_back(std::move(command));
+    out.dropEmptyLast();
 }
 
 void Label::appendCharMapGlyphs(DrawCommand& command, const AffineTransform& world,

@@ -107,8 +107,7 @@ public:
     // font face), or the char map's image. Owned by the label.
     Texture2D* getTexture() const;
 
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 private:
     explicit Label(Kind kind);

@@ -44,8 +44,7 @@ void Layout::onSizeChanged() {
         backgroundImage_->setContentSize(getContentSize());
 }
 
-void Layout::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                                const Color4B& tint) const {
+void Layout::appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const {
     const Size& size = getContentSize();
     if (backgroundColorEnabled_ && size.width > 0.f && size.height > 0.f) {
         const Color4B color{static_cast<uint8_t>(backgroundColor_.r * tint.r / 255),
@@ -53,8 +52,7 @@ void Layout::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTrans
                             static_cast<uint8_t>(backgroundColor_.b * tint.b / 255),
                             static_cast<uint8_t>(backgroundOpacity_ * tint.a / 255)};
         if (color.a > 0) {
-            DrawCommand& command = out.emplace_back();
-            command.blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+            DrawCommand& command = out.add(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED);
             command.addQuad(world, Rect(Vec2(), size), Vec2(), Vec2(), color);
         }
     }

@@ -31,8 +31,7 @@ public:
     // The renderer of the background image; null while there is none.
     Scale9Sprite* getBackgroundImageRenderer() const { return backgroundImage_; }
 
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 protected:
     Layout() = default;

@@ -52,7 +52,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame, bool resize) {
         setContentSize(frame->getRect().size);
 }
 
-void Scale9Sprite::appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
+void Scale9Sprite::appendDrawCommands(DrawList& out, const AffineTransform& world,
                                       const Color4B& tint) const {
     if (!frame_)
         return;
@@ -66,9 +66,7 @@ void Scale9Sprite::appendDrawCommands(std::vector<DrawCommand>& out, const Affin
     const float texW = static_cast<float>(texture->getPixelsWide());
     const float texH = static_cast<float>(texture->getPixelsHigh());
 
-    DrawCommand& command = out.emplace_back();
-    command.texture = texture;
-    command.blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    DrawCommand& command = out.add(texture, BlendFunc::ALPHA_PREMULTIPLIED);
     if (!sliced_) {
         command.addQuad(world, Rect(Vec2(), size), Vec2(rect.getMinX() / texW, rect.getMaxY() / texH),
                         Vec2(rect.getMaxX() / texW, rect.getMinY() / texH), tint);

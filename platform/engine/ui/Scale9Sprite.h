@@ -31,8 +31,7 @@ public:
     void setScale9Enabled(bool enabled) { sliced_ = enabled; }
     bool isScale9Enabled() const { return sliced_; }
 
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
 
 protected:
     Scale9Sprite() = default;

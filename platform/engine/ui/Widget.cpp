@@ -416,7 +416,7 @@ void Widget::updateDisplayedColor(const Color3B& parentColor) {
     for (const Renderer& renderer : renderers_) renderer.node->updateDisplayedColor(getDisplayedColor());
 }
 
-void Widget::appendDrawCommands(std::vector<DrawCommand>& /*out*/, const AffineTransform& /*world*/,
+void Widget::appendDrawCommands(DrawList& /*out*/, const AffineTransform& /*world*/,
                                 const Color4B& /*tint*/) const {}
 
 void Widget::forEachAttachedNode(const std::function<void(const Node*)>& draw) const {

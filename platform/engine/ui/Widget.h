@@ -111,8 +111,7 @@ public:
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
     // A widget has no triangles of its own: its renderers draw, in their z order.
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override;
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override;
     void forEachAttachedNode(const std::function<void(const Node*)>& draw) const override;
 
 protected:

@@ -10,8 +10,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
-#include "render/DrawList.h"
 
 namespace eng {
 

@@ -19,6 +19,7 @@ namespace {
 using eng::AffineTransform;
 using eng::Color4B;
 using eng::DrawCommand;
+using eng::DrawList;
 using eng::Vec2;
 
 // The walker only reads sizes, so size-only textures do; the key names the sprite in the order.
@@ -50,10 +51,9 @@ void expectNear(const Vec2& actual, const Vec2& expected) {
 class TriangleNode : public eng::Node, public eng::DrawableNode {
 public:
     static TriangleNode* create() { return createWith(new TriangleNode()); }
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform& world,
-                            const Color4B& tint) const override {
+    void appendDrawCommands(DrawList& out, const AffineTransform& world, const Color4B& tint) const override {
         const eng::Size& size = getContentSize();
-        DrawCommand& command = out.emplace_back();
+        DrawCommand& command = out.add(nullptr, eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);
         for (Vec2 corner : {Vec2(), Vec2(size.width, 0.f), Vec2(0.f, size.height)}) {
             command.vertices.push_back({world.apply(corner), Vec2(), tint});
         }
@@ -65,9 +65,8 @@ public:
 class OutlinedSprite : public eng::Sprite, public eng::DrawableNode {
 public:
     static OutlinedSprite* create() { return createWith(new OutlinedSprite()); }
-    void appendDrawCommands(std::vector<DrawCommand>& out, const AffineTransform&,
-                            const Color4B&) const override {
-        out.emplace_back();
+    void appendDrawCommands(DrawList& out, const AffineTransform&, const Color4B&) const override {
+        out.add(nullptr, eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     }
 };
 

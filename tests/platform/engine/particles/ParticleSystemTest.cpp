@@ -34,8 +34,9 @@ protected:
 
     // Each live particle's quad centre in world points.
     static std::vector<Vec2> centres(const ParticleSystem* system) {
-        std::vector<eng::DrawCommand> commands;
-        system->appendDrawCommands(commands, system->getNodeToWorldTransform(), eng::Color4B{});
+        eng::DrawList list;
+        system->appendDrawCommands(list, system->getNodeToWorldTransform(), eng::Color4B{});
+        const std::vector<eng::DrawCommand>& commands = list.commands();
         std::vector<Vec2> result;
         for (const eng::DrawCommand& command : commands) {
             for (size_t i = 0; i + 3 < command.vertices.size(); i += 4) {
@@ -192,8 +193,9 @@ TEST_F(ParticleSystemTest, SizeAndColourMoveFromStartToEndOverTheLife) {
     system->setOpacityModifyRGB(true);
     step(1 + 30);
 
-    std::vector<eng::DrawCommand> commands;
-    system->appendDrawCommands(commands, eng::AffineTransform::identity(), eng::Color4B{255, 255, 255, 128});
+    eng::DrawList list;
+    system->appendDrawCommands(list, eng::AffineTransform::identity(), eng::Color4B{255, 255, 255, 128});
+    const std::vector<eng::DrawCommand>& commands = list.commands();
     ASSERT_EQ(commands.size(), 1u);
     ASSERT_EQ(commands[0].vertices.size(), 4u);
     EXPECT_EQ(commands[0].blend, eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);

@@ -1,10 +1,12 @@
-#include "render/DrawList.h"
+#include "engine/render/DrawList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawableNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +17,25 @@
 namespace {
 
 using eng::DrawCommand;
+
+// A node that draws itself: one triangle in a command of its own, or, when empty, a command it
+// takes back.
+class TriangleNode : public eng::Node, public eng::DrawableNode {
+public:
+    static TriangleNode* create() { return createWith(new TriangleNode()); }
+    void appendDrawCommands(eng::DrawList& out, const eng::AffineTransform& world,
+                            const eng::Color4B& tint) const override {
+        DrawCommand& command = out.add(nullptr, eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        if (!empty) {
+            for (eng::Vec2 corner : {eng::Vec2(), eng::Vec2(1.f, 0.f), eng::Vec2(0.f, 1.f)}) {
+                command.indices.push_back(static_cast<int>(command.vertices.size()));
+                command.vertices.push_back({world.apply(corner), eng::Vec2(), tint});
+            }
+        }
+        out.dropEmptyLast();
+    }
+    bool empty = false;
+};
 
 class DrawListTest : public EngineTest {
 protected:
@@ -81,6 +102,26 @@ TEST_F(DrawListTest, TheNextFrameReusesTheBuffersAndStartsEmpty) {
     scene_->setVisible(false);
     eng::SceneWalker::collect(scene_, list);
     EXPECT_TRUE(list.commands().empty());
+}
+
+TEST_F(DrawListTest, NodesThatDrawThemselvesGetTheirOwnCommandOnAKeptBuffer) {
+    sprite(bubble_, 0.f);
+    TriangleNode* triangle = TriangleNode::create();
+    scene_->addChild(triangle);
+    TriangleNode* nothing = TriangleNode::create();
+    nothing->empty = true;
+    scene_->addChild(nothing);
+    eng::DrawList list;
+    eng::SceneWalker::collect(scene_, list);
+    ASSERT_EQ(list.commands().size(), 2u);
+    EXPECT_EQ(list.commands()[1].indices, (std::vector<int>{0, 1, 2}));
+    const std::vector<const eng::DrawVertex*> buffers{list.commands()[0].vertices.data(),
+                                                      list.commands()[1].vertices.data()};
+
+    eng::SceneWalker::collect(scene_, list);
+    ASSERT_EQ(list.commands().size(), 2u);
+    for (const DrawCommand& command : list.commands())
+        EXPECT_NE(std::find(buffers.begin(), buffers.end(), command.vertices.data()), buffers.end());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "render/DrawList.h"
+#include "engine/render/DrawList.h"
 
-#include <iterator>
 #include <utility>
 
 namespace eng {
@@ -12,17 +11,18 @@ void DrawList::clear() {
         command.indices.clear();
         spare_.push_back(std::move(command));
     }
-    // Commands that nodes made themselves come fresh every frame: keep no more buffers than the
-    // frame used, the latest ones.
-    if (spare_.size() > commands_.size()) {
-        spare_.erase(spare_.begin(), spare_.end() - static_cast<std::ptrdiff_t>(commands_.size()));
-    }
     commands_.clear();
 }
 
 DrawCommand& DrawList::commandFor(Texture2D* texture, const BlendFunc& blend) {
-    if (!commands_.empty() && commands_.back().texture == texture && commands_.back().blend == blend)
+    if (mergeRuns_ && !commands_.empty() && commands_.back().texture == texture &&
+        commands_.back().blend == blend) {
         return commands_.back();
+    }
+    return add(texture, blend);
+}
+
+DrawCommand& DrawList::add(Texture2D* texture, const BlendFunc& blend) {
     if (spare_.empty()) {
         commands_.emplace_back();
     } else {
@@ -33,6 +33,16 @@ DrawCommand& DrawList::commandFor(Texture2D* texture, const BlendFunc& blend) {
     command.texture = texture;
     command.blend = blend;
     return command;
+}
+
+void DrawList::dropEmptyLast() {
+    if (commands_.empty() || !commands_.back().indices.empty())
+        return;
+    DrawCommand& command = commands_.back();
+    command.texture = nullptr;
+    command.vertices.clear();
+    spare_.push_back(std::move(command));
+    commands_.pop_back();
 }
 
 }  // namespace eng
