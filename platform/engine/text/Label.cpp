@@ -201,13 +201,17 @@ Texture2D* Label::getTexture() const {
 
 void Label::renderText() const {
     renderStale_ = false;
-    rendered_.reset(nullptr);
     const Size& size = layout_.getSize();
     Font::Bitmap canvas;
     canvas.width = static_cast<int>(std::ceil(size.width));
     canvas.height = static_cast<int>(std::ceil(size.height));
-    if (!font_->hasFace() || layout_.getLines().empty() || canvas.width <= 0 || canvas.height <= 0)
+    if (!font_->hasFace() || layout_.getLines().empty() || canvas.width <= 0 || canvas.height <= 0) {
+        rendered_.reset(nullptr);
         return;
+    }
+    // Text that changes keeps its box more often than not: draw into the last picture's spare
+    // buffer and swap it into the same texture.
+    canvas.pixels.swap(sparePixels_);
     canvas.pixels.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height) * 4, 0);
 
     const float lineHeight = getLineHeight();
@@ -226,6 +230,12 @@ void Label::renderText() const {
                         static_cast<int>(std::lround(y)));
             left += cell_.width;
         }
+    }
+    if (rendered_ && rendered_->getPixelsWide() == canvas.width &&
+        rendered_->getPixelsHigh() == canvas.height && !rendered_->getPixels().empty()) {
+        rendered_->swapPixels(canvas.pixels);
+        sparePixels_.swap(canvas.pixels);
+        return;
     }
     rendered_.reset(
         Texture2D::create(canvas.width, canvas.height, std::move(canvas.pixels), "label:" + fontName_));

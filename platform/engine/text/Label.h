@@ -144,6 +144,7 @@ private:
 
     mutable RefPtr<Texture2D> rendered_;
     mutable bool renderStale_ = true;
+    mutable std::vector<uint8_t> sparePixels_;  // the picture before the last, to draw the next into
 };
 
 }  // namespace eng

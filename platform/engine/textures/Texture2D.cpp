@@ -24,4 +24,15 @@ Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> rgba, c
     return texture;
 }
 
+void Texture2D::swapPixels(std::vector<uint8_t>& rgba) {
+    const size_t expected = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    if (rgba.size() != expected) {
+        ENG_LOGE("texture", "new pixels of \"%s\" are %zu bytes, expected %zu", key_.c_str(), rgba.size(),
+                 expected);
+        return;
+    }
+    pixels_.swap(rgba);
+    ++version_;
+}
+
 }  // namespace eng

@@ -206,8 +206,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture, bool straightened) {
     if (!cached.source)
         cached.source.reset(texture);
     Upload& slot = straightened ? cached.straightened : cached.asStored;
-    if (!slot.tried) {
+    if (!slot.tried || slot.version != texture->getVersion()) {
         slot.tried = true;
+        slot.version = texture->getVersion();
         slot.texture.reset(upload(*texture, straightened));
     }
     return slot.texture.get();

@@ -57,6 +57,7 @@ private:
     struct Upload {
         SdlTexturePtr texture;
         bool tried = false;
+        unsigned version = 0;  // of the pixels uploaded
     };
     struct CachedTexture {
         RefPtr<Texture2D> source;

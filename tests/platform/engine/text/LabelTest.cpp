@@ -199,4 +199,22 @@ TEST_F(LabelTest, DrawCommandsCarryTheLabelsColourAndOpacity) {
     EXPECT_TRUE(drawn(parent).empty());
 }
 
+TEST_F(LabelTest, NewTextInTheSameBoxRedrawsTheSameTexture) {
+    Label* label = Label::createWithTTF("10", "fonts/QTVagaRound.ttf", 24);
+    const eng::Texture2D* first = drawn(label)[0].texture;
+    const std::vector<uint8_t> before = first->getPixels();
+    const int width = first->getPixelsWide();
+
+    label->setString("47");  // digits share one advance: the box stays
+    const eng::Texture2D* second = drawn(label)[0].texture;
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->getVersion(), 1u);
+    EXPECT_NE(second->getPixels(), before);
+
+    label->setString("4711");
+    const eng::Texture2D* wider = drawn(label)[0].texture;
+    EXPECT_GT(wider->getPixelsWide(), width);
+    EXPECT_EQ(wider->getVersion(), 0u);
+}
+
 }  // namespace

@@ -149,6 +149,25 @@ TEST_F(SdlRendererTest, DropsTexturesNothingElseHolds) {
     expectColor(image.get(), 5, 55, Color4B{7, 8, 9, 255});
 }
 
+TEST_F(SdlRendererTest, PixelsRedrawnInPlaceAreUploadedAgain) {
+    eng::Scene* scene = eng::Scene::create();
+    eng::Texture2D* texture = solidTexture(Color4B{10, 20, 30, 255}, "redrawn");
+    scene->addChild(square(texture, 0.f, 0.f));
+    runScene(scene);
+    std::vector<uint8_t> next(10 * 10 * 4, 255);
+    texture->swapPixels(next);
+    EXPECT_EQ(next[0], 10);  // the old picture comes back to draw the one after into
+    step();
+    SurfacePtr image = screenshot();
+    ASSERT_TRUE(image);
+    expectColor(image.get(), 5, 55, Color4B{255, 255, 255, 255});
+    // Pixels of the wrong size are refused.
+    std::vector<uint8_t> wrong(3, 0);
+    texture->swapPixels(wrong);
+    EXPECT_EQ(wrong.size(), 3u);
+    EXPECT_EQ(texture->getVersion(), 1u);
+}
+
 TEST_F(SdlRendererTest, WritesNoPngBeforeTheFirstFrameOrToABadPath) {
     EXPECT_FALSE(renderer_->writePng(tempDir() + "/none.png"));
     runScene();
