@@ -145,8 +145,8 @@ void Monetizing::VideoAdCompleted(eng::Ref* sender) {
     else if (SceneLayer::runningAs<puzzle::LevelsMapLayer>())
         MapVideoAdCompleted(sender);
     puzzle::SharedMembers* shared = puzzle::SharedMembers::getInstance();
-    shared->SetWatchedVideoCounter(shared->GetWatchedVideoCounter() + 1);
-    LogManager::LogMessage("new_gdpr", "videos watched " + std::to_string(shared->GetWatchedVideoCounter()));
+    ++shared->watchedVideosThisRun;
+    LogManager::LogMessage("new_gdpr", "videos watched " + std::to_string(shared->watchedVideosThisRun));
     setWidgetEnabled(sender, true);
 }
 
