@@ -12,6 +12,7 @@
 #include "board/SharedMembers.h"
 #include "economy/MediationManager.h"
 #include "economy/Monetizing.h"
+#include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
@@ -35,6 +36,16 @@ void HostCallbacks::notifyNetWorkConnected() {
 void HostCallbacks::notifyNetWorkDisConnected() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::SetHasInternetConnection(false); });
+}
+
+void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
+}
+
+void HostCallbacks::callBackVideoAvailable(bool available) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [available] { VideoAds::getInstance()->SetVideoAvailable(available); });
 }
 
 void HostCallbacks::callBackAdFinished() {
@@ -125,6 +136,10 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+        &HostCallbacks::callBackVideoFinished);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+        &HostCallbacks::callBackVideoAvailable);
     add("Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished",
         &HostCallbacks::callBackAdFinished);
     add("Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace host {
 class HostCallbackRegistry;
 }
@@ -22,6 +24,14 @@ public:
     // device's network came up or went down; the online client's flag changes on the game thread.
     static void notifyNetWorkConnected();
     static void notifyNetWorkDisConnected();
+
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished: the rewarded video ended
+    // (`skipped` when closed early; the first argument is not read); the video bridge ends its
+    // request on the game thread.
+    static void callBackVideoFinished(int32_t unused, bool skipped);
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable: a video is (or is not)
+    // ready; the bridge's flag changes on the game thread.
+    static void callBackVideoAvailable(bool available);
 
     // --- Interstitials, share and the native-ads bridge ----------------------------------------
     // Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished: the interstitial closed;

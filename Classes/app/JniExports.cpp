@@ -24,6 +24,17 @@ JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDi
     HostCallbacks::notifyNetWorkDisConnected();
 }
 
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished(JNIEnv*, jclass,
+                                                                                        jint unused,
+                                                                                        jint skipped) {
+    HostCallbacks::callBackVideoFinished(unused, skipped != 0);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable(JNIEnv*, jclass,
+                                                                                         jboolean available) {
+    HostCallbacks::callBackVideoAvailable(available != JNI_FALSE);
+}
+
 JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished(JNIEnv*, jclass) {
     HostCallbacks::callBackAdFinished();
 }
