@@ -119,6 +119,24 @@ TEST_F(MonetizingVideosTest, TheMapCoinVideoPaysThreeCoinsOnceADay) {
     EXPECT_TRUE(button->isEnabled());
 }
 
+// The host's reports arrive on its own thread: before any request, then twice for one video.
+TEST_F(MonetizingVideosTest, ReportsFromTheHostThreadPayOnce) {
+    useHostCallbacks(false);
+    const char* finished = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished";
+    VideoAds::getInstance()->SetVideoAvailable(false);
+    host().sendCallback("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable", {true});
+    host().sendCallback(finished, {int32_t{0}, false});  // before any Show
+    deliverHostCallbacks();
+    EXPECT_TRUE(VideoAds::getInstance()->canShow(5));
+    const int before = coins();
+    eng::MenuItemSprite* button = item("map_video_btn");
+    Monetizing::getInstance()->ShowVideoClicked(button, eng::ui::Widget::TouchEventType::ENDED);
+    host().sendCallback(finished, {int32_t{0}, false});
+    host().sendCallback(finished, {int32_t{0}, false});
+    deliverHostCallbacks();
+    EXPECT_EQ(coins(), before + 3);
+}
+
 TEST_F(MonetizingVideosTest, ASkippedOrLateVideoPaysNothing) {
     Monetizing* money = Monetizing::getInstance();
     const int before = coins();

@@ -13,6 +13,7 @@
 
 #include "host/Host.h"
 #include "host/HostCallbackRegistry.h"
+#include "host/substitute/AdScript.h"
 #include "host/substitute/HostMethods.h"
 
 namespace host {
@@ -93,6 +94,9 @@ private:
 
     const HostMethod* find(const HostCall& call);
     void desktopAction(const HostMethod& method, const HostCall& call);
+    AdScript adScript() const;
+    // The reports of one rewarded video, as the ad script says it ends.
+    void videoFinished();
     void run(const Pending& pending);
     void workerLoop();
 
@@ -102,6 +106,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, HostValue> scripts_;
+    AdScript ads_;
     std::vector<HostCall> calls_;
     std::ofstream callLog_;
     bool strict_ = false;
