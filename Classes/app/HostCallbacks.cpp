@@ -10,6 +10,8 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
+#include "economy/InAppPurchases.h"
+#include "economy/RoiOrOrg.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
@@ -33,6 +35,24 @@ void HostCallbacks::notifyNetWorkConnected() {
 void HostCallbacks::notifyNetWorkDisConnected() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::SetHasInternetConnection(false); });
+}
+
+void HostCallbacks::callBackOnPurchase(int32_t product, int32_t status, std::string order,
+                                       std::string token) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [product, status, order = std::move(order), token = std::move(token)] {
+            InAppPurchases::getInstance()->OnPurchaseAnswer(product, status, order, token);
+        });
+}
+
+void HostCallbacks::callBackRestorePurchases(bool success) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [success] { InAppPurchases::getInstance()->OnRestoreAnswer(success); });
+}
+
+void HostCallbacks::callBackWithCampaignName(std::string campaign) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [campaign = std::move(campaign)] { RoiOrOrg::OnCampaignName(campaign); });
 }
 
 // The end of the host's rate-us dialog goes on to the rate-us factory.
@@ -88,4 +108,10 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
+    add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase",
+        &HostCallbacks::callBackOnPurchase);
+    add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases",
+        &HostCallbacks::callBackRestorePurchases);
+    add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
+        &HostCallbacks::callBackWithCampaignName);
 }

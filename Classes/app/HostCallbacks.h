@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace host {
 class HostCallbackRegistry;
 }
@@ -22,6 +25,14 @@ public:
     // device's network came up or went down; the online client's flag changes on the game thread.
     static void notifyNetWorkConnected();
     static void notifyNetWorkDisConnected();
+    // Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase: the host's answer about a
+    // purchase (product, ETransactionStatus, order id, token); a copy goes to the game thread.
+    static void callBackOnPurchase(int32_t product, int32_t status, std::string order, std::string token);
+    // Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases: a restore's answer.
+    static void callBackRestorePurchases(bool success);
+    // Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName: the install
+    // campaign's name; a copy goes to the game thread.
+    static void callBackWithCampaignName(std::string campaign);
 
 private:
     // The rate-us flow's end step, on the game thread.
