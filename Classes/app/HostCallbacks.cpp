@@ -10,8 +10,10 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
+#include "economy/InAppPurchases.h"
 #include "economy/MediationManager.h"
 #include "economy/Monetizing.h"
+#include "economy/RoiOrOrg.h"
 #include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
@@ -83,6 +85,24 @@ int HostCallbacks::getCurrentLevel() {
     return puzzle::SharedMembers::publishedCurrentLevel();
 }
 
+void HostCallbacks::callBackOnPurchase(int32_t product, int32_t status, std::string order,
+                                       std::string token) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [product, status, order = std::move(order), token = std::move(token)] {
+            InAppPurchases::getInstance()->OnPurchaseAnswer(product, status, order, token);
+        });
+}
+
+void HostCallbacks::callBackRestorePurchases(bool success) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [success] { InAppPurchases::getInstance()->OnRestoreAnswer(success); });
+}
+
+void HostCallbacks::callBackWithCampaignName(std::string campaign) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [campaign = std::move(campaign)] { RoiOrOrg::OnCampaignName(campaign); });
+}
+
 // The end of the host's rate-us dialog goes on to the rate-us factory.
 void HostCallbacks::rateUsFinishedOnGameThread() {
     // A level scene waits for this to show its end popup, whatever the game mode; elsewhere the
@@ -148,4 +168,10 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyVideoWidgetIsShowing);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted",
         &HostCallbacks::callBackShareCompleted);
+    add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase",
+        &HostCallbacks::callBackOnPurchase);
+    add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases",
+        &HostCallbacks::callBackRestorePurchases);
+    add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
+        &HostCallbacks::callBackWithCampaignName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace host {
 class HostCallbackRegistry;
@@ -24,6 +25,14 @@ public:
     // device's network came up or went down; the online client's flag changes on the game thread.
     static void notifyNetWorkConnected();
     static void notifyNetWorkDisConnected();
+    // Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase: the host's answer about a
+    // purchase (product, ETransactionStatus, order id, token); a copy goes to the game thread.
+    static void callBackOnPurchase(int32_t product, int32_t status, std::string order, std::string token);
+    // Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases: a restore's answer.
+    static void callBackRestorePurchases(bool success);
+    // Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName: the install
+    // campaign's name; a copy goes to the game thread.
+    static void callBackWithCampaignName(std::string campaign);
 
     // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished: the rewarded video ended
     // (`skipped` when closed early; the first argument is not read); the video bridge ends its

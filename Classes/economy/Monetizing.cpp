@@ -13,6 +13,8 @@
 #include "economy/MediationManager.h"
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
+#include "economy/StorePopup.h"
+#include "economy/StorePopupManager.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
@@ -24,6 +26,8 @@
 #include "host/JniCall.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
+#include "popups/BasePopUp.h"
+#include "popups/WidgetText.h"
 
 namespace {
 
@@ -185,8 +189,27 @@ void Monetizing::onRvCounterReachedZero(const std::string& name) {
 }
 
 void Monetizing::giveRewardForBundle(const std::string& name) {
-    ENG_LOGE("economy", "%s the content of bundle [%s] is not paid: the store catalogue is not built yet",
-             kRvStoreTag, name.c_str());
+    // The video bundles are the store's first three bundle rows, sold as products 48 to 50.
+    int type = 0;
+    if (name == kBeginnerBundle)
+        type = 1;
+    else if (name == kShooterBundle)
+        type = 2;
+    else if (name == kSuperBundle)
+        type = 3;
+    if (type == 0)
+        return;
+    StorePopupManager* store = StorePopupManager::getInstance();
+    const StoreItem row = store->getStoreBundle(type, true);
+    Wallet::getInstance()->FoundCoins(row.coins, ("rv_store" + name).c_str());
+    if (StorePopup* open = store->getActivePointer())
+        if (BasePopUp* popup = open->getPopup())
+            setWidgetText(popup->getChildByName("currency_font"),
+                          std::to_string(Wallet::getInstance()->GetCoinsCount()));
+    int coins = 0;
+    int bombs = 0;
+    int fireballs = 0;
+    store->addPrizeByInappProductName(47 + type, coins, bombs, fireballs);
 }
 
 bool Monetizing::hasAllCountersReachedZero() {

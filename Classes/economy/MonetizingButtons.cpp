@@ -121,7 +121,7 @@ void Monetizing::createMapTV(eng::Node* map, eng::Vec2 position) {
         return;
     if (eng::UserDefault::getInstance()->getStringForKey("last_map_watched_day", "") == getCurrentDay())
         return;
-    if (RoiOrOrg::getInstance()->GetTypeOfUser() != CPI)
+    if (!RoiOrOrg::getInstance()->IsUserCPI())
         return;
     eng::Node* item =
         createGenericButtonOnScene(map, "map_video.png", position, "map_video_btn", &pressVideo);

@@ -5,6 +5,7 @@
 #include "board/SharedMembers.h"
 #include "economy/Monetizing.h"
 #include "economy/MonetizingRemoteConfig.h"
+#include "economy/RoiOrOrg.h"
 #include "engine/base/Log.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
@@ -52,7 +53,7 @@ void Monetizing::removePresent(eng::Node* level) {
 }
 
 void Monetizing::countWatchedVideoForSegment() {
-    ENG_LOGW("economy", "the segmentation's watched-video counter is not kept yet");
+    RoiOrOrg::getInstance()->UpdateCounterOfWatchedVideo();
 }
 
 void Monetizing::levelEndStepAfterVideo(puzzle::ArcadeLevelLayer* level, bool won) {

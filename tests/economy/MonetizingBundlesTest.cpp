@@ -28,11 +28,14 @@ protected:
 };
 
 TEST_F(MonetizingBundlesTest, TheThirdVideoPaysAndTheBundleWaitsSevenDays) {
+    const int coins = Wallet::getInstance()->GetCoinsCount();
     for (const int remaining : {3, 2, 1}) {
+        EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins);
         EXPECT_EQ(money()->getRvCounterOnBundle(kShooter), remaining);
         EXPECT_TRUE(money()->shouldShowRvBundle(kShooter));
         money()->onRvVideoShownOnStore(kShooter, false);
     }
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins + 50);  // the shooter row's coins
     EXPECT_EQ(paidAt(), static_cast<int>(eng::Clock::now()));
     EXPECT_EQ(watched(), 0);
     EXPECT_EQ(money()->getRvCounterOnBundle(kShooter), 0);
@@ -60,9 +63,11 @@ TEST_F(MonetizingBundlesTest, ALoweredCostPaysAtTheNextVideoAndACostOfZeroNever)
     eng::UserDefault::getInstance()->setIntegerForKey("shooter_dundle", 2);
     members()->rvStoreShooterVideos = 1;
     EXPECT_EQ(money()->getRvCounterOnBundle(kShooter), 0);
+    const int coins = Wallet::getInstance()->GetCoinsCount();
     money()->onRvVideoShownOnStore(kShooter, false);
     EXPECT_EQ(paidAt(), static_cast<int>(eng::Clock::now()));
     EXPECT_EQ(watched(), 0);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), coins + 50);
 
     eng::Clock::advance(604801);
     members()->rvStoreShooterVideos = 0;
