@@ -112,6 +112,11 @@ void Monetizing::ShowVideoClickedPartTwo(eng::Ref* sender) {
         LogManager::LogMessage(kPressTag, "no pressed video button; nothing asked");
         return;
     }
+    // The bridge would refuse the request, and nothing would enable the button again.
+    if (VideoAds::getInstance()->isVideoLoadingInProgress()) {
+        LogManager::LogMessage(kPressTag, "a video is already playing; the button stays as it is");
+        return;
+    }
     setWidgetEnabled(sender, false);
     const char* zone = zoneForWidget(sender);
     const auto* node = dynamic_cast<const eng::Node*>(sender);
