@@ -10,6 +10,11 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
+#include "economy/InAppPurchases.h"
+#include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
+#include "economy/RoiOrOrg.h"
+#include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
@@ -33,6 +38,69 @@ void HostCallbacks::notifyNetWorkConnected() {
 void HostCallbacks::notifyNetWorkDisConnected() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::SetHasInternetConnection(false); });
+}
+
+void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
+}
+
+void HostCallbacks::callBackVideoAvailable(bool available) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [available] { VideoAds::getInstance()->SetVideoAvailable(available); });
+}
+
+void HostCallbacks::callBackAdFinished() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { MediationManager::getInstance()->CheckAdStatusFinished(); });
+}
+
+void HostCallbacks::resetLastInterstitialTime() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { MediationManager::getInstance()->updateLastInterstitialTime(); });
+}
+
+void HostCallbacks::notifyVideoWidgetIsShowing(bool showing) {
+    MediationManager::setShowingVideoWidget(showing);
+}
+
+void HostCallbacks::callBackShareCompleted() {
+    Monetizing::getInstance()->setShareCompletedStatus(true);
+}
+
+bool HostCallbacks::canShowInactiveInter() {
+    MediationManager::getInstance();
+    return true;
+}
+
+int HostCallbacks::getCoinsBalance() {
+    return Monetizing::getInstance()->getCoinsBalance();
+}
+
+int HostCallbacks::getMaxLevel() {
+    return puzzle::SharedMembers::publishedGreatestLevel() + 1;
+}
+
+int HostCallbacks::getCurrentLevel() {
+    return puzzle::SharedMembers::publishedCurrentLevel();
+}
+
+void HostCallbacks::callBackOnPurchase(int32_t product, int32_t status, std::string order,
+                                       std::string token) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [product, status, order = std::move(order), token = std::move(token)] {
+            InAppPurchases::getInstance()->OnPurchaseAnswer(product, status, order, token);
+        });
+}
+
+void HostCallbacks::callBackRestorePurchases(bool success) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [success] { InAppPurchases::getInstance()->OnRestoreAnswer(success); });
+}
+
+void HostCallbacks::callBackWithCampaignName(std::string campaign) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [campaign = std::move(campaign)] { RoiOrOrg::OnCampaignName(campaign); });
 }
 
 // The end of the host's rate-us dialog goes on to the rate-us factory.
@@ -88,4 +156,22 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+        &HostCallbacks::callBackVideoFinished);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+        &HostCallbacks::callBackVideoAvailable);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished",
+        &HostCallbacks::callBackAdFinished);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime",
+        &HostCallbacks::resetLastInterstitialTime);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing",
+        &HostCallbacks::notifyVideoWidgetIsShowing);
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted",
+        &HostCallbacks::callBackShareCompleted);
+    add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase",
+        &HostCallbacks::callBackOnPurchase);
+    add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases",
+        &HostCallbacks::callBackRestorePurchases);
+    add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
+        &HostCallbacks::callBackWithCampaignName);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace host {
 class HostCallbackRegistry;
 }
@@ -22,6 +25,43 @@ public:
     // device's network came up or went down; the online client's flag changes on the game thread.
     static void notifyNetWorkConnected();
     static void notifyNetWorkDisConnected();
+    // Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase: the host's answer about a
+    // purchase (product, ETransactionStatus, order id, token); a copy goes to the game thread.
+    static void callBackOnPurchase(int32_t product, int32_t status, std::string order, std::string token);
+    // Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases: a restore's answer.
+    static void callBackRestorePurchases(bool success);
+    // Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName: the install
+    // campaign's name; a copy goes to the game thread.
+    static void callBackWithCampaignName(std::string campaign);
+
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished: the rewarded video ended
+    // (`skipped` when closed early; the first argument is not read); the video bridge ends its
+    // request on the game thread.
+    static void callBackVideoFinished(int32_t unused, bool skipped);
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable: a video is (or is not)
+    // ready; the bridge's flag changes on the game thread.
+    static void callBackVideoAvailable(bool available);
+
+    // --- Interstitials, share and the native-ads bridge ----------------------------------------
+    // Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished: the interstitial closed;
+    // its parked continuation runs on the game thread.
+    static void callBackAdFinished();
+    // Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime: the host showed an
+    // interstitial; "last_interstitial_show_time" := now, on the game thread.
+    static void resetLastInterstitialTime();
+    // Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing: the host's video
+    // widget shows (or not); written directly.
+    static void notifyVideoWidgetIsShowing(bool showing);
+    // Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted: the share sheet completed;
+    // the flag is set directly and paid when the game next comes to the foreground.
+    static void callBackShareCompleted();
+    // Java_com_quorvix_monetization_nativeads_NativeCodeBridge_*: answered at once on the host's
+    // thread from values published for it: always true; the coin balance copy; the greatest level
+    // passed + 1; the current level.
+    static bool canShowInactiveInter();
+    static int getCoinsBalance();
+    static int getMaxLevel();
+    static int getCurrentLevel();
 
 private:
     // The rate-us flow's end step, on the game thread.

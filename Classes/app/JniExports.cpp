@@ -2,7 +2,24 @@
 // the JNI values into C++ ones and calls the entry point of HostCallbacks.
 #include <jni.h>
 
+#include <string>
+
 #include "app/HostCallbacks.h"
+
+namespace {
+
+// A copy of a Java string's UTF-8 bytes; "" for null.
+std::string jniString(JNIEnv* env, jstring text) {
+    if (!text)
+        return "";
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string copy = chars ? chars : "";
+    if (chars)
+        env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -22,6 +39,69 @@ JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkCo
 
 JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected(JNIEnv*, jclass) {
     HostCallbacks::notifyNetWorkDisConnected();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished(JNIEnv*, jclass,
+                                                                                        jint unused,
+                                                                                        jint skipped) {
+    HostCallbacks::callBackVideoFinished(unused, skipped != 0);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable(JNIEnv*, jclass,
+                                                                                         jboolean available) {
+    HostCallbacks::callBackVideoAvailable(available != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished(JNIEnv*, jclass) {
+    HostCallbacks::callBackAdFinished();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime(JNIEnv*,
+                                                                                                 jclass) {
+    HostCallbacks::resetLastInterstitialTime();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing(
+    JNIEnv*, jclass, jboolean showing) {
+    HostCallbacks::notifyVideoWidgetIsShowing(showing != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted(JNIEnv*, jclass) {
+    HostCallbacks::callBackShareCompleted();
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_quorvix_monetization_nativeads_NativeCodeBridge_canShowInactiveInter(JNIEnv*, jclass) {
+    return HostCallbacks::canShowInactiveInter() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCoinsBalance(JNIEnv*,
+                                                                                                jclass) {
+    return HostCallbacks::getCoinsBalance();
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getMaxLevel(JNIEnv*, jclass) {
+    return HostCallbacks::getMaxLevel();
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCurrentLevel(JNIEnv*,
+                                                                                                jclass) {
+    return HostCallbacks::getCurrentLevel();
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase(
+    JNIEnv* env, jclass, jint product, jint status, jstring order, jstring token) {
+    HostCallbacks::callBackOnPurchase(product, status, jniString(env, order), jniString(env, token));
+}
+
+JNIEXPORT void JNICALL
+Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases(JNIEnv*, jclass, jboolean success) {
+    HostCallbacks::callBackRestorePurchases(success != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName(
+    JNIEnv* env, jclass, jstring campaign) {
+    HostCallbacks::callBackWithCampaignName(jniString(env, campaign));
 }
 
 }  // extern "C"

@@ -11,8 +11,8 @@ enum ETransactionStatus {
 };
 
 // An observer of purchase results, registered with InAppPurchases. It is told every answer of
-// the host's store, on the game thread; status -1 means no connection and product 24 is the
-// restore of purchases. The observer unregisters itself before it goes away.
+// the host's store, on the game thread; product 24 is the restore of purchases. The observer
+// unregisters itself before it goes away.
 class ITransactionObserver {
 public:
     virtual ~ITransactionObserver() = default;

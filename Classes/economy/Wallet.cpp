@@ -8,7 +8,9 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "economy/ICoinsCountChanged.h"
+#include "economy/InAppPurchases.h"
 #include "economy/Monetizing.h"
+#include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "online/GameCenter.h"
 #include "online/ZintrelClient.h"
@@ -102,6 +104,14 @@ void Wallet::FoundCoins(const int& amount, const char* /*source*/) {
 }
 
 void Wallet::BuyProduct(const int& product, const std::function<void(ECoinsPurchaseStatus)>& done) {
+    // Only the price table's products are sold for coins: any other id would be free, and the
+    // store's products would credit coins for nothing.
+    if (!rowOf(product)) {
+        ENG_LOGW("economy", "no coin purchase of product %d: not in the price table", product);
+        if (done)
+            done(COINS_PURCHASE_NOT_ENOUGH_COINS);
+        return;
+    }
     const int price = product == kOutOfMovesProduct ? outOfMovesPrice() : GetProductPrice(product);
     const int balance = GetCoinsCount();
     coinsBeforePurchase_ = balance;
@@ -110,8 +120,8 @@ void Wallet::BuyProduct(const int& product, const std::function<void(ECoinsPurch
             done(COINS_PURCHASE_NOT_ENOUGH_COINS);
         return;
     }
-    // The product's content is granted here, before the coins go (InAppPurchases::ProvideContent,
-    // except for the out-of-moves offer), once the purchases deliver content.
+    if (product != kOutOfMovesProduct)
+        InAppPurchases::getInstance()->ProvideContent(product, "", "", true);
     SetCoinsCount(balance - price);
     ZintrelClient::getInstance()->updateCoinsOnServer(-price);
     notify(GetCoinsCount());

@@ -21,9 +21,6 @@ enum ECoinsPurchaseStatus {
 //
 // Prices are in coins: a product's base price times the host's price multiplier, truncated.
 //
-// This body does not yet grant a product's content: the purchases' content delivery is not part of
-// the game yet (its step is marked in Wallet.cpp).
-//
 // Ownership: a process-wide singleton created on first use and never destroyed by the game;
 // observers are not owned. Threading: game thread only (no lock; first use on the game thread).
 class Wallet {
@@ -42,9 +39,10 @@ public:
     // server and tells every observer once more. `source` names the reason for the callers'
     // bookkeeping; the wallet does not read it.
     void FoundCoins(const int& amount, const char* source);
-    // Spends the product's price and has its content granted first. `done` runs exactly once,
-    // before this returns: COINS_PURCHASE_NOT_ENOUGH_COINS (nothing spent, nothing granted) or
-    // COINS_PURCHASE_BOUGHT.
+    // Spends the product's price and has its content granted first (InAppPurchases::ProvideContent,
+    // except for the out-of-moves offer). `done` runs exactly once, before this returns:
+    // COINS_PURCHASE_NOT_ENOUGH_COINS (nothing spent, nothing granted; also for an id outside the
+    // price table, logged) or COINS_PURCHASE_BOUGHT.
     void BuyProduct(const int& product, const std::function<void(ECoinsPurchaseStatus)>& done);
 
     // The price of products 0..26; 0 for any other id. The multiplier is asked for at each call.

@@ -1,5 +1,6 @@
 #include "online/FireBase.h"
 
+#include "economy/StorePopupManager.h"
 #include "engine/base/Log.h"
 #include "host/JniCall.h"
 
@@ -17,6 +18,18 @@ void FireBase::crashlyticsLog(const std::string& line) {
 
 void FireBase::send_gdpr_status_changed_event() {
     ENG_LOGI("online", "event gdpr_status_changed not sent: analytics events are not built yet");
+}
+
+void FireBase::send_On_coin_purchase(int pack, const std::string& /*price*/, int product, bool /*flag1*/,
+                                     bool /*flag2*/) {
+    if (pack == 0) {
+        int coins = 0;
+        int bombs = 0;
+        int fireballs = 0;
+        StorePopupManager::getInstance()->addPrizeByInappProductName(product, coins, bombs, fireballs);
+    }
+    ENG_LOGI("online", "event coin purchase of product %d not sent: analytics events are not built yet",
+             product);
 }
 
 }  // namespace puzzle

@@ -3,25 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextBMFont.h"
-
-namespace {
-
-// The text of a text or bitmap-font text widget; false for any other widget.
-bool setWidgetText(eng::ui::Widget* widget, const std::string& text) {
-    if (auto* bitmap = dynamic_cast<eng::ui::TextBMFont*>(widget)) {
-        bitmap->setString(text);
-        return true;
-    }
-    if (auto* plain = dynamic_cast<eng::ui::Text*>(widget)) {
-        plain->setString(text);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
+#include "popups/WidgetText.h"
 
 ErrorPopup* ErrorPopup::Create(eng::Node* parent, const std::string& title, const std::string& message,
                                Callback okCallback, bool attachOnOpen, bool destroyOnClose) {

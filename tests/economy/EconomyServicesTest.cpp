@@ -29,6 +29,9 @@ protected:
 
 TEST_F(EconomyServicesTest, SegmentChangeIsStoredReportedAndPicksTheLevelSet) {
     RoiOrOrg* segments = RoiOrOrg::getInstance();
+    segments->Start();  // a new player's first decision: no campaign, no listed country
+    EXPECT_EQ(segments->GetTypeOfUser(), ORG_LT);
+    host().clearCalls();
     segments->ChangeUserType(ORG_HT);
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("seg_type_of_user", 0), ORG_HT);
     EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetBinLevelsType(), 2);

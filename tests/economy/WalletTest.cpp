@@ -169,10 +169,13 @@ TEST_F(WalletTest, BuyingWithExactlyThePriceLeavesNothing) {
     EXPECT_EQ(observer.told, (std::vector<int>{0, 0}));
     EXPECT_EQ(wallet->GetCoinsCountBeforePurchase(), 12);
 
-    // An id beyond the table costs nothing.
-    wallet->BuyProduct(40, [&](ECoinsPurchaseStatus status) { results.push_back(status); });
-    EXPECT_EQ(results.back(), COINS_PURCHASE_BOUGHT);
-    EXPECT_EQ(wallet->GetCoinsCount(), 0);
+    // An id beyond the table is not sold: it would be free, and a store product would mint coins.
+    storeCoins(5);
+    for (int product : {-1, 27, 40, 55}) {
+        wallet->BuyProduct(product, [&](ECoinsPurchaseStatus status) { results.push_back(status); });
+        EXPECT_EQ(results.back(), COINS_PURCHASE_NOT_ENOUGH_COINS) << product;
+        EXPECT_EQ(wallet->GetCoinsCount(), 5) << product;
+    }
     wallet->RemoveDelegate(&observer);
 }
 

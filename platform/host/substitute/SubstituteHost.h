@@ -13,6 +13,7 @@
 
 #include "host/Host.h"
 #include "host/HostCallbackRegistry.h"
+#include "host/substitute/AdScript.h"
 #include "host/substitute/HostMethods.h"
 
 namespace host {
@@ -37,6 +38,10 @@ public:
     ~SubstituteHost() override;
 
     HostValue answer(const HostCall& call) override;
+    // Every method of the table, except the two interstitial gate values, which a device's bridge
+    // leaves out until they are configured: those only once scripted.
+    bool hasMethod(const std::string& className, const std::string& method,
+                   const std::string& signature) const override;
 
     // Scripted answers win over the profile's, for every signature of the method. Numbers and
     // booleans are converted to the method's result type; a number an integer result cannot hold
@@ -89,6 +94,9 @@ private:
 
     const HostMethod* find(const HostCall& call);
     void desktopAction(const HostMethod& method, const HostCall& call);
+    AdScript adScript() const;
+    // The reports of one rewarded video, as the ad script says it ends.
+    void videoFinished();
     void run(const Pending& pending);
     void workerLoop();
 
@@ -98,6 +106,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, HostValue> scripts_;
+    AdScript ads_;
     std::vector<HostCall> calls_;
     std::ofstream callLog_;
     bool strict_ = false;
