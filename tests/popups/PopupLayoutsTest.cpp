@@ -125,6 +125,15 @@ std::vector<LayoutCase> layoutCases() {
         {"rate_us", {{"x_btn", B}, {"rate_now_btn", B}, {"never_btn", B}, {"later_btn", B}}},
         {"pop_minimum",
          {{"first_try", Kind::Text}, {"first_try_panel", Kind::Image}, {"hard_panel", Kind::Image}}},
+        {"exit_game",
+         {{"x_btn", B},
+          {"stay_btn", B},
+          {"exit_btn", B},
+          {"rateus_btn", B},
+          {"rateus_txt", Kind::Any},
+          {"rate_panel", Kind::Any},
+          {"moregames_btn", B}}},
+        {"restore_purchases", {{"x_btn", B}, {"succeeded_txt", Kind::Any}, {"failed_txt", Kind::Any}}},
     };
     std::vector<std::string> seen;
     for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {
