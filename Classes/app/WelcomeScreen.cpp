@@ -14,6 +14,7 @@
 namespace classic {
 
 puzzle::LevelsMapLayer* WelcomeScreen::initial_map_layer = nullptr;
+WelcomeScreen* WelcomeScreen::instance = nullptr;
 
 namespace {
 
@@ -31,8 +32,25 @@ eng::Scene* WelcomeScreen::createScene(bool firstStart) {
 }
 
 WelcomeScreen* WelcomeScreen::create(bool firstStart) {
-    return createWith(new WelcomeScreen(firstStart));
+    auto* layer = new WelcomeScreen(firstStart);
+    instance = layer;
+    return createWith(layer);
 }
+
+WelcomeScreen* WelcomeScreen::getInstance() {
+    if (!instance) {
+        instance = new WelcomeScreen(false);
+        instance->autorelease();
+    }
+    return instance;
+}
+
+WelcomeScreen::~WelcomeScreen() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void WelcomeScreen::loadLevelsScoreAndStarsToArrays(int /*step*/) {}
 
 bool WelcomeScreen::init() {
     if (!Layer::init())

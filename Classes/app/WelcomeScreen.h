@@ -27,8 +27,17 @@ public:
     // `firstStart` is true for the start-up's loading screen, false for the one built again on
     // coming back to the map.
     static WelcomeScreen* create(bool firstStart);
+    ~WelcomeScreen() override;
 
     bool isFirstStart() const { return firstStart_; }
+
+    // The current loading screen: set when one is created, cleared by its destructor. With none,
+    // getInstance() makes a bare one that was never set up (autoreleased) and stores it.
+    static WelcomeScreen* instance;
+    static WelcomeScreen* getInstance();
+
+    // Loading step `step`: the map's staged build runs steps 3 and up, one per stage.
+    void loadLevelsScoreAndStarsToArrays(int step);
 
     // The run's one level-map layer, built and retained by the loading steps; null until then.
     static puzzle::LevelsMapLayer* initial_map_layer;

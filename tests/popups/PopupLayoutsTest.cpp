@@ -198,6 +198,15 @@ std::vector<LayoutCase> layoutCases() {
           {"boost_replay_btn", B},
           {"replay_btn", B},
           {"replay_btn1", B}}},
+        {"exit_game",
+         {{"x_btn", B},
+          {"stay_btn", B},
+          {"exit_btn", B},
+          {"rateus_btn", B},
+          {"rateus_txt", Kind::Any},
+          {"rate_panel", Kind::Any},
+          {"moregames_btn", B}}},
+        {"restore_purchases", {{"x_btn", B}, {"succeeded_txt", Kind::Any}, {"failed_txt", Kind::Any}}},
     };
     std::vector<std::string> seen;
     for (int element = 0; element < ELEMENT_TYPES_COUNT; ++element) {
