@@ -10,6 +10,8 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
+#include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
@@ -33,6 +35,41 @@ void HostCallbacks::notifyNetWorkConnected() {
 void HostCallbacks::notifyNetWorkDisConnected() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::SetHasInternetConnection(false); });
+}
+
+void HostCallbacks::callBackAdFinished() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { MediationManager::getInstance()->CheckAdStatusFinished(); });
+}
+
+void HostCallbacks::resetLastInterstitialTime() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { MediationManager::getInstance()->updateLastInterstitialTime(); });
+}
+
+void HostCallbacks::notifyVideoWidgetIsShowing(bool showing) {
+    MediationManager::setShowingVideoWidget(showing);
+}
+
+void HostCallbacks::callBackShareCompleted() {
+    Monetizing::getInstance()->setShareCompletedStatus(true);
+}
+
+bool HostCallbacks::canShowInactiveInter() {
+    MediationManager::getInstance();
+    return true;
+}
+
+int HostCallbacks::getCoinsBalance() {
+    return Monetizing::getInstance()->getCoinsBalance();
+}
+
+int HostCallbacks::getMaxLevel() {
+    return puzzle::SharedMembers::publishedGreatestLevel() + 1;
+}
+
+int HostCallbacks::getCurrentLevel() {
+    return puzzle::SharedMembers::publishedCurrentLevel();
 }
 
 // The end of the host's rate-us dialog goes on to the rate-us factory.
@@ -88,4 +125,12 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished",
+        &HostCallbacks::callBackAdFinished);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime",
+        &HostCallbacks::resetLastInterstitialTime);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing",
+        &HostCallbacks::notifyVideoWidgetIsShowing);
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted",
+        &HostCallbacks::callBackShareCompleted);
 }

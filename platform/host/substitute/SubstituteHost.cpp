@@ -222,6 +222,16 @@ const HostMethod* SubstituteHost::find(const HostCall& call) {
     return nullptr;
 }
 
+bool SubstituteHost::hasMethod(const std::string& className, const std::string& method,
+                               const std::string& signature) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!methods_.count(key(key(className, method), signature)))
+        return false;
+    const bool gateValue =
+        method == "getMinimumLevelToShowInterstitialFrom" || method == "getInterstitialCoolDown";
+    return !gateValue || scripts_.count({className, method}) != 0;
+}
+
 HostValue SubstituteHost::answer(const HostCall& call) {
     const auto signature = JniSignature::parse(call.signature);
     const JniType resultType = signature ? signature->result : JniType::Void;

@@ -37,6 +37,10 @@ public:
     ~SubstituteHost() override;
 
     HostValue answer(const HostCall& call) override;
+    // Every method of the table, except the two interstitial gate values, which a device's bridge
+    // leaves out until they are configured: those only once scripted.
+    bool hasMethod(const std::string& className, const std::string& method,
+                   const std::string& signature) const override;
 
     // Scripted answers win over the profile's, for every signature of the method. Numbers and
     // booleans are converted to the method's result type; a number an integer result cannot hold
