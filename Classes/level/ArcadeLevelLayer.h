@@ -8,6 +8,8 @@
 #include "rules/ArcadeRezedosModeProtocol.h"
 
 namespace eng {
+class Armature;
+enum class MovementEventType;
 class Label;
 class ProgressTimer;
 class Scene;
@@ -120,6 +122,16 @@ public:
     // Interim: prepares and queues the level's end popup (the argument is not used).
     void gameEndPopup(float unused);
     ArcadeRezedosMode* ArcadeMode() const { return arcadeMode_.get(); }
+
+    // --- Boost controls and bucket hooks (ArcadeLevelLayerBoosts.cpp) ----------------------------
+    // Interim: the purchase popup is not opened yet (logged).
+    void OpenPurchase(int product) override;
+    // Moves (seconds on a timed level) given to the player; the third argument is not read.
+    void AddMovesOrTime(int moves, int seconds, bool unused);
+    // The bucket armature's movement events: "claim" then "center" put the bucket bomb (995) on
+    // the cannon with one move back.
+    void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
+                                       const std::string& movement);
 
 protected:
     ArcadeLevelLayer() = default;
