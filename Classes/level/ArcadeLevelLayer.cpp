@@ -65,6 +65,7 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
     UndoManager::getInstance()->ClearRezedosMapCopy();
+    tearDownBoostsAndBucket();
     releaseBodies();
 }
 
@@ -112,6 +113,7 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     modeReady_ = true;
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
+    setUpBoostsAndBucket();
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());
 }
 
@@ -246,6 +248,7 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int /*type*/) 
     stars_ = 0;
     levelMessageShown_ = false;
     buildLevelAndBoard();
+    restartBucket();
     MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
 }
 

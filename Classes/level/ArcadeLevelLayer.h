@@ -11,6 +11,7 @@ namespace eng {
 class Armature;
 enum class MovementEventType;
 class Label;
+class MenuItemSprite;
 class ProgressTimer;
 class Scene;
 }  // namespace eng
@@ -123,6 +124,18 @@ public:
     void gameEndPopup(float unused);
     ArcadeRezedosMode* ArcadeMode() const { return arcadeMode_.get(); }
 
+    // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
+    // The coins bar slides out (`hide`) or in; the second argument is not read. Interim: there is
+    // no coins bar yet, so nothing moves.
+    void MoveCoinsBar(bool hide, bool unused);
+    // The extra-shots button goes once ten extra shots were bought. Interim: no such button yet.
+    void HideExtraShotsButton() {}
+    // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
+    // it goes).
+    void SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button);
+    eng::ProgressTimer* GetBucketFillBar() const { return bucketFillBar_; }
+    eng::MenuItemSprite* GetBucketButton() const { return bucketButton_; }
+
     // --- Boost controls and bucket hooks (ArcadeLevelLayerBoosts.cpp) ----------------------------
     // Interim: the purchase popup is not opened yet (logged).
     void OpenPurchase(int product) override;
@@ -145,6 +158,10 @@ private:
     // Builds and opens the start popup (a previous one is closed first).
     void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
+    // The boosts, the bucket and the out-of-moves offer at set-up, restart and destruction.
+    void setUpBoostsAndBucket();
+    void restartBucket();
+    void tearDownBoostsAndBucket();
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
     eng::RefPtr<BasePopUp> startPopup_;
@@ -162,6 +179,8 @@ private:
     int pendingDropIns_ = 0;
     bool levelMessageShown_ = false;
     bool winSequenceRunning_ = false;
+    eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
+    eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph
 };
 
 }  // namespace puzzle
