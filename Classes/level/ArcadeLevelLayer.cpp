@@ -10,6 +10,7 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"

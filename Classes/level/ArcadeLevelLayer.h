@@ -17,6 +17,7 @@ class Scene;
 }  // namespace eng
 
 class BasePopUp;
+class PurchaseBoostPopup;
 
 namespace puzzle {
 
@@ -137,8 +138,10 @@ public:
     eng::MenuItemSprite* GetBucketButton() const { return bucketButton_; }
 
     // --- Boost controls and bucket hooks (ArcadeLevelLayerBoosts.cpp) ----------------------------
-    // Interim: the purchase popup is not opened yet (logged).
+    // The boost purchase popup of `product`, made on first use (this layer as its parent) and
+    // queued for the level's popups; later calls only set its product.
     void OpenPurchase(int product) override;
+    PurchaseBoostPopup* getPurchasePopup() const { return purchasePopup_.get(); }
     // Moves (seconds on a timed level) given to the player; the third argument is not read.
     void AddMovesOrTime(int moves, int seconds, bool unused);
     // The bucket armature's movement events: "claim" then "center" put the bucket bomb (995) on
@@ -179,6 +182,7 @@ private:
     int pendingDropIns_ = 0;
     bool levelMessageShown_ = false;
     bool winSequenceRunning_ = false;
+    eng::RefPtr<PurchaseBoostPopup> purchasePopup_;
     eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
     eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph
 };

@@ -3,10 +3,12 @@
 #include "board/LevelInitializer.h"
 #include "board/SharedMembers.h"
 #include "boosts/BucketManager.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Log.h"
 #include "level/ArcadeLevelLayer.h"
+#include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
 
 namespace puzzle {
@@ -27,7 +29,18 @@ void LevelLayer::superSwapActive(bool /*sound*/, bool off) {
 }
 
 void ArcadeLevelLayer::OpenPurchase(int product) {
-    ENG_LOGW("level", "the purchase of product %d is not offered yet", product);
+    if (!purchasePopup_) {
+        PurchaseBoostPopup* popup = PurchaseBoostPopup::Create(
+            this, POPUP_HORIZONTAL, product, [] {}, [this](int bought) { BuyBoost(bought); }, "level", 0,
+            nullptr);
+        if (!popup) {
+            ENG_LOGW("level", "no boost purchase popup: product %d is not offered", product);
+            return;
+        }
+        purchasePopup_.reset(popup);
+    }
+    purchasePopup_->setProduct(product);
+    PopUpManager::getInstance()->Push(EArcadeLevel, purchasePopup_.get());
 }
 
 void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds, bool /*unused*/) {
