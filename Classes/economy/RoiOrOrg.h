@@ -27,6 +27,8 @@ public:
     // A different segment is stored, flushed, reported to analytics ("setSegmentationType" with
     // its name) and chooses the level set: 1 for ORG_LT and CPI, 2 otherwise.
     void ChangeUserType(UserStateType type);
+    // The player counts as a CPI-type user (the segment is CPI).
+    bool IsUserCPI() { return GetTypeOfUser() == CPI; }
     // The segment's name: "NO_STATE", "ORG_LT", "ORG_HT", "ROI", "CPI", "HYB", else "BUG".
     static const char* GetStateOfUser(int type);
 
