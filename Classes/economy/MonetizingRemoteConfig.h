@@ -24,6 +24,9 @@ public:
     // its video variant ("isConsecutiveOOMForCpiActive"), only while the offer is on; asked once.
     bool isConsecutiveOutOfMovesActiveFromRemoteConfig();
     bool isConsecutiveOOMForCpiActive();
+    // The weekly events' switches on the map; both on until the remote values are read.
+    bool isRevovoRazuvActiveInFB() { return true; }
+    bool isZavaviRiraActiveInFB() { return true; }
 
 private:
     MonetizingRemoteConfig() = default;
