@@ -20,14 +20,14 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         useBuiltAssets();
-        VideoAds::destroyInstance();
+        VideoAds::getInstance()->SetVideoAvailable(false);
         RoiOrOrg::destroyInstance();
         OutOfEnergyPopup::resetVideoHearts();
         host().script("plinvaro/zirir/main/PlinvaroOriginal", "getPriceMultiplier", 1.0);
     }
     void TearDown() override {
         popup_.reset(nullptr);
-        VideoAds::destroyInstance();
+        VideoAds::getInstance()->SetVideoAvailable(false);
         RoiOrOrg::destroyInstance();
         PopupTest::TearDown();
     }
