@@ -9,12 +9,16 @@
 #include "rules/ArcadeRezedosModeProtocol.h"
 
 namespace eng {
+class Armature;
+enum class MovementEventType;
 class Label;
+class MenuItemSprite;
 class ProgressTimer;
 class Scene;
 }  // namespace eng
 
 class BasePopUp;
+class PurchaseBoostPopup;
 
 namespace puzzle {
 
@@ -168,6 +172,27 @@ public:
     bool getWon() const { return won_; }
     bool isLastLevel() const { return lastLevel_; }
     bool isRestartPending() const { return restartPending_; }
+    // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
+    // The coins bar slides out (`hide`) or in; the second argument is not read. Interim: there is
+    // no coins bar yet, so nothing moves.
+    void MoveCoinsBar(bool hide, bool unused);
+    // The extra-shots button goes once ten extra shots were bought. Interim: no such button yet.
+    void HideExtraShotsButton() {}
+    // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
+    // it goes).
+    void SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button);
+    eng::ProgressTimer* GetBucketFillBar() const { return bucketFillBar_; }
+    eng::MenuItemSprite* GetBucketButton() const { return bucketButton_; }
+
+    // --- Boost controls and bucket hooks (ArcadeLevelLayerBoosts.cpp) ----------------------------
+    // The boost purchase popup of `product`, made on first use (this layer as its parent) and
+    // queued for the level's popups; later calls only set its product.
+    void OpenPurchase(int product) override;
+    PurchaseBoostPopup* getPurchasePopup() const { return purchasePopup_.get(); }
+    // The bucket armature's movement events: "claim" then "center" put the bucket bomb (995) on
+    // the cannon with one move back.
+    void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
+                                       const std::string& movement);
 
 protected:
     ArcadeLevelLayer() = default;
@@ -181,6 +206,10 @@ private:
     // Builds and opens the start popup (a previous one is closed first).
     void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
+    // The boosts, the bucket and the out-of-moves offer at set-up, restart and destruction.
+    void setUpBoostsAndBucket();
+    void restartBucket();
+    void tearDownBoostsAndBucket();
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
     eng::RefPtr<BasePopUp> startPopup_;
@@ -230,6 +259,9 @@ private:
     // A restart asked while the board moved; it runs once the motion ends.
     bool restartPending_ = false;
     bool restartFlag_ = false;
+    eng::RefPtr<PurchaseBoostPopup> purchasePopup_;
+    eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
+    eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph
 };
 
 }  // namespace puzzle
