@@ -5,25 +5,13 @@
 
 #include "app/WeakRef.h"
 #include "economy/ICoinsCountChanged.h"
+#include "economy/InAppPurchases.h"
 #include "economy/Wallet.h"
 #include "popups/BasePopUp.h"
 
 namespace eng::ui {
 class TextBMFont;
 }
-
-// What the boost purchase popup sells.
-enum EPurchaseProduct : int {
-    EXTRA_SHOTS = 1,
-    FIREBALL = 5,
-    MULTICOLOR_BALL = 6,
-    DEATHROW_BALL = 8,
-    COTTON = 15,  // the bomb
-    SUPER_AIM = 18,
-    SUPER_SWAP = 19,
-    SUPER_AIM_MAP = 20,
-    SUPER_SWAP_MAP = 21,
-};
 
 // Sells one item for coins ("boost_shop" layout): a bomb or a fireball in a level (bought as owned
 // and loaded at once), the super aim or super swap in a level (switched on) or on a map (added to

@@ -87,9 +87,6 @@ public:
     // Removes it, keeping the others' order; an unregistered one is ignored.
     void RemoveObserver(ITransactionObserver* observer);
     const std::vector<ITransactionObserver*>& GetObservers() const { return observers_; }
-    // The units one purchase of `product` gives: 3 for product 4; 1 for 0, 1, 3, 5-13, 15-21 and
-    // 23; 0 for any other.
-    static int GetProductAmount(int product);
 
     // Starts the host's purchase of `product` when the online client has a connection; false
     // (nothing started) without one. Remembers the running scene for the restore result popup.

@@ -257,15 +257,3 @@ int MonetizingRemoteConfig::getVideoQuantityBeforeRepeatingGdprPopup() {
 bool MonetizingRemoteConfig::getCanShowNonTargetedAds() const {
     return askBool("getCanShowNonTargetedAds");
 }
-
-bool MonetizingRemoteConfig::isConsecutiveOutOfMovesActiveFromRemoteConfig() {
-    if (consecutiveOom_ == -1)
-        consecutiveOom_ = askBool("isConsecutiveOOMActive") ? 1 : 0;
-    return consecutiveOom_ == 1 && puzzle::SharedMembers::getInstance()->gameMode == 0;
-}
-
-bool MonetizingRemoteConfig::isConsecutiveOOMForCpiActive() {
-    if (consecutiveOomForCpi_ == -1)
-        consecutiveOomForCpi_ = askBool("isConsecutiveOOMForCpiActive") ? 1 : 0;
-    return consecutiveOomForCpi_ == 1 && isConsecutiveOutOfMovesActiveFromRemoteConfig();
-}

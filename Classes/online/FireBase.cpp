@@ -32,4 +32,8 @@ void FireBase::send_On_coin_purchase(int pack, const std::string& /*price*/, int
              product);
 }
 
+void FireBase::send_On_purchase(const std::string& item, int cost) {
+    ENG_LOGI("online", "analytics event On_purchase (not sent yet): item %s, cost %d", item.c_str(), cost);
+}
+
 }  // namespace puzzle
