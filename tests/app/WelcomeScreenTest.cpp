@@ -205,6 +205,17 @@ TEST_F(WelcomeScreenTest, OfflineCoinsFoldInOnce) {
     }
 }
 
+TEST_F(WelcomeScreenTest, TheForegroundsUnseenScreenKeepsOnlyItsImmediateEffects) {
+    store()->setIntegerForKey("offline_coins", 5);
+    WelcomeScreen::createScene(false);
+    step(10 * 60);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), Wallet::INITIAL_COINS + 5);
+    EXPECT_FALSE(store()->getBoolForKey("IsFirstTimeChecked", true));
+    // Dropped with the frame's pool before any loading step ran: no map was built.
+    EXPECT_EQ(WelcomeScreen::instance, nullptr);
+    EXPECT_EQ(WelcomeScreen::initial_map_layer, nullptr);
+}
+
 TEST_F(WelcomeScreenTest, TicketsApplyOnlyValuesTheyCanTrust) {
     struct Case {
         std::string key;
