@@ -167,17 +167,16 @@ void WelcomeScreen::initMenu() {
     eng::Sprite* playNormal = imageOrEmpty(kPlayImage);
     const float playWidth = std::max(1.f, playNormal->getContentSize().width);
     const float playScale = std::min(1.3f, 0.3f * window.width / playWidth);
-    playButton_ = DefaultRezedoMenuItem::menuWithSprites(playNormal, imageOrEmpty(kPlayImage), playScale,
-                                                         playScale,
-                                                         [this](eng::Ref* sender) { puzzleGameButtonClicked(sender); });
+    playButton_ =
+        DefaultRezedoMenuItem::menuWithSprites(playNormal, imageOrEmpty(kPlayImage), playScale, playScale,
+                                               [this](eng::Ref* sender) { puzzleGameButtonClicked(sender); });
 
     eng::Sprite* rateNormal = imageOrEmpty(kRateImage);
     const float rateHeight = std::max(1.f, rateNormal->getContentSize().height);
     const float rateScale = 0.135f * window.width / rateHeight;
-    rateButton_ = DefaultRezedoMenuItem::menuWithSprites(rateNormal, imageOrEmpty(kRateImage), rateScale,
-                                                         rateScale, [](eng::Ref*) {
-                                                             ZintrelClient::getInstance()->rateUsClicked();
-                                                         });
+    rateButton_ = DefaultRezedoMenuItem::menuWithSprites(
+        rateNormal, imageOrEmpty(kRateImage), rateScale, rateScale,
+        [](eng::Ref*) { ZintrelClient::getInstance()->rateUsClicked(); });
 
     menu_ = eng::Menu::create();
     if (playButton_) {
@@ -207,7 +206,8 @@ void WelcomeScreen::setMenuEnabled(bool enabled) {
 }
 
 void WelcomeScreen::after(float seconds, std::function<void()> step) {
-    runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(step))}));
+    runAction(
+        eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(step))}));
 }
 
 void WelcomeScreen::InitAchievements() {

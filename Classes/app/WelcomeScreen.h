@@ -103,14 +103,18 @@ public:
     // The targeted consent's schedule: shown fewer than `quantity` times, and the session
     // (1-based) is one of every R + 1 (R + 1 = 0: only the first).
     static bool targetedConsentDue(int timesWatched, int quantity, int repeatAfter, int session);
-    // Reads a location answer: the country and state fields, or false when it holds none.
-    static bool splitGeoAnswer(const std::string& answer, std::string& country, std::string& state);
+    // The location service's answer ("[US],[CA],[]", "Error") into the consent zone (the QA
+    // switch fakeCaliforniaLocation stands in for California).
+    static void applyGeoAnswer(const std::string& answer);
     // The consent popup is showing over the loading screen.
     void setGDPROpen(bool open) { gdprOpen_ = open; }
     bool getGDPROpen() const { return gdprOpen_; }
 
     // --- Buttons -------------------------------------------------------------------------------
     void puzzleGameButtonClicked(eng::Ref* sender);
+    // The exit popup's "exit_btn": the game ends, after the exit interstitial when the remote
+    // switch asks for one.
+    void exitButtonClicked();
     // Builds the seven classic achievement groups and reports them the first time ever.
     static void InitAchievements();
 
@@ -155,7 +159,6 @@ private:
     // Runs `step` after `seconds` on this layer (never on a screen that is not shown).
     void after(float seconds, std::function<void()> step);
     void openExitPopup();
-    void exitButtonClicked();
     void moreGamesButtonClicked();
     void openRestorePopup(bool succeeded);
 

@@ -20,37 +20,8 @@ namespace {
 const char* const kUnknown = "error";
 const char* const kFakeCalifornia = "[US],[CA],[]";
 
-// The location's country and state into the consent service, then the closing log line.
-void applyLocation(const std::string& answer) {
-    GDPRPopup* gdpr = GDPRPopup::getInstance();
-    std::string country = kUnknown;
-    std::string state = kUnknown;
-    const std::string& text = fakeCaliforniaLocation ? std::string(kFakeCalifornia) : answer;
-    if (text == "Error") {
-        GDPRPopup::userLocatedInGdprZone = 1;
-        ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr: GDPRPopup::userLocatedInGdprZone = 1 -> 4");
-    } else {
-        std::string foundCountry;
-        std::string foundState;
-        if (!WelcomeScreen::splitGeoAnswer(text, foundCountry, foundState)) {
-            GDPRPopup::userLocatedInGdprZone = 1;
-            ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr: GDPRPopup::userLocatedInGdprZone = 1 -> 3");
-        }
-        if (!foundCountry.empty()) {
-            country = foundCountry;
-            gdpr->checkAndSetGdprCountry(country);
-        }
-        if (!foundState.empty()) {
-            state = foundState;
-            gdpr->checkAndSetGdprState(country, state);
-        }
-    }
-    ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr consent country %s / state %s", country.c_str(), state.c_str());
-}
-
-}  // namespace
-
-bool WelcomeScreen::splitGeoAnswer(const std::string& answer, std::string& country, std::string& state) {
+// Reads a location answer: its first two bracketed fields, or false when it holds no field.
+bool splitGeoAnswer(const std::string& answer, std::string& country, std::string& state) {
     country.clear();
     state.clear();
     std::string* fields[] = {&country, &state};
@@ -72,19 +43,50 @@ bool WelcomeScreen::splitGeoAnswer(const std::string& answer, std::string& count
     return found > 0;
 }
 
+}  // namespace
+
+void WelcomeScreen::applyGeoAnswer(const std::string& answer) {
+    GDPRPopup* gdpr = GDPRPopup::getInstance();
+    std::string country = kUnknown;
+    std::string state = kUnknown;
+    const std::string& text = fakeCaliforniaLocation ? std::string(kFakeCalifornia) : answer;
+    if (text == "Error") {
+        GDPRPopup::userLocatedInGdprZone = 1;
+        ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr: GDPRPopup::userLocatedInGdprZone = 1 -> 4");
+    } else {
+        std::string foundCountry;
+        std::string foundState;
+        if (!splitGeoAnswer(text, foundCountry, foundState)) {
+            GDPRPopup::userLocatedInGdprZone = 1;
+            ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr: GDPRPopup::userLocatedInGdprZone = 1 -> 3");
+        }
+        if (!foundCountry.empty()) {
+            country = foundCountry;
+            gdpr->checkAndSetGdprCountry(country);
+        }
+        if (!foundState.empty()) {
+            state = foundState;
+            gdpr->checkAndSetGdprState(country, state);
+        }
+    }
+    ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr consent country %s / state %s", country.c_str(),
+             state.c_str());
+}
+
 void WelcomeScreen::initGdprData() {
     if (ZintrelClient::ziHasInternetConnection()) {
         ZintrelClient::getInstance()->ziGetServerGeoLocation(
-            [](const std::string& answer) { applyLocation(answer); });
+            [](const std::string& answer) { applyGeoAnswer(answer); });
         return;
     }
     GDPRPopup* gdpr = GDPRPopup::getInstance();
     const std::string country = gdpr->getCountry();
     const std::string state = gdpr->getState();
     if (country == kUnknown) {
-        ENG_LOGI("app",
-                 "DederudUdLogs>>>> new_gdpr: GDPRPopup::userLocatedInGdprZone = 1 because of has no internet and "
-                 "no data about country");
+        ENG_LOGI(
+            "app",
+            "DederudUdLogs>>>> new_gdpr: GDPRPopup::userLocatedInGdprZone = 1 because of has no internet and "
+            "no data about country");
         GDPRPopup::userLocatedInGdprZone = 1;
     } else {
         gdpr->checkAndSetGdprCountry(country);
@@ -93,7 +95,8 @@ void WelcomeScreen::initGdprData() {
         else if (state != kUnknown)
             gdpr->checkAndSetGdprState(country, state);
     }
-    ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr consent country %s / state %s", country.c_str(), state.c_str());
+    ENG_LOGI("app", "DederudUdLogs>>>> new_gdpr consent country %s / state %s", country.c_str(),
+             state.c_str());
 }
 
 bool WelcomeScreen::targetedConsentDue(int timesWatched, int quantity, int repeatAfter, int session) {

@@ -77,7 +77,8 @@ void WelcomeScreen::addSyncDataProgreessBar() {
     const float width = std::max(1.f, reference->getContentSize().width);
     const float scale = 0.8f * window.width / width;
     const eng::Vec2 at(window.width / 2, 2.f * reference->getContentSize().height * scale);
-    const eng::Size bar(reference->getContentSize().width * scale, reference->getContentSize().height * scale);
+    const eng::Size bar(reference->getContentSize().width * scale,
+                        reference->getContentSize().height * scale);
 
     emptyBar_ = imageOrEmpty(kBarEmpty);
     emptyBar_->setScale(scale);
@@ -194,7 +195,8 @@ bool WelcomeScreen::ApplyTicket(const csTicket& ticket) {
         return false;
     int value = 0;
     const bool parsed = parseTicketValue(ticket.value, value);
-    if (!parsed || (addCoins && value <= 0) || (setLevel && value > LevelCase::getInstance()->GetGreatestLevel())) {
+    if (!parsed || (addCoins && value <= 0) ||
+        (setLevel && value > LevelCase::getInstance()->GetGreatestLevel())) {
         ENG_LOGW("app", "support ticket %s: value \"%s\" refused; nothing applied", ticket.key.c_str(),
                  ticket.value.c_str());
         return true;
@@ -268,8 +270,7 @@ void WelcomeScreen::loadPuzzleLevelsPartTwo() {
             }
         }
         eng::UserDefault* store = eng::UserDefault::getInstance();
-        if (dailyBonusController() > 0 &&
-            members->GetUserGreatestLevel() < kDailyBonusNoticeLevels &&
+        if (dailyBonusController() > 0 && members->GetUserGreatestLevel() < kDailyBonusNoticeLevels &&
             store->getBoolForKey("send_notification_before_daily_bonus", true)) {
             Notifications::getInstance()->SetNotificationsBeforeFirstDailyBonus();
             store->setBoolForKey("send_notification_before_daily_bonus", false);

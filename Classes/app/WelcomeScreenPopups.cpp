@@ -73,7 +73,8 @@ void WelcomeScreen::onKeyReleased(int keyCode) {
 
 void WelcomeScreen::openExitPopup() {
     if (!exitPopup_) {
-        exitPopup_ = BasePopUp::CreateHorizontal(this, "exit_game", "x_btn", [] {}, nullptr, false, false);
+        exitPopup_ = BasePopUp::CreateHorizontal(
+            this, "exit_game", "x_btn", [] {}, nullptr, false, false);
         if (!exitPopup_) {
             ENG_LOGW("app", "no exit popup: the back key does nothing");
             return;
@@ -120,9 +121,9 @@ void WelcomeScreen::TransactionStatusChanged(const int& product, const ETransact
     if (product != kRestoreProduct || !store->isRestoreInProgress())
         return;
     const int answer = static_cast<int>(status);
-    if (answer == -1) {
-        if (ErrorPopup* error = ErrorPopup::Create(this, "Failed to restore", "No internet connection", [] {},
-                                                   false, true)) {
+    if (answer == TRANSACTION_NO_CONNECTION) {
+        if (ErrorPopup* error = ErrorPopup::Create(
+                this, "Failed to restore", "No internet connection", [] {}, false, true)) {
             PopUpManager::getInstance()->PushImmediately(EWelcomeScreen, error);
             // Held by this layer until it closes and destroys itself.
             error->release();
@@ -135,8 +136,8 @@ void WelcomeScreen::TransactionStatusChanged(const int& product, const ETransact
 
 void WelcomeScreen::openRestorePopup(bool succeeded) {
     if (!restorePopup_) {
-        restorePopup_ = BasePopUp::CreateCentral(this, "restore_purchases", "x_btn", [] {}, nullptr, false, false,
-                                                 false);
+        restorePopup_ = BasePopUp::CreateCentral(
+            this, "restore_purchases", "x_btn", [] {}, nullptr, false, false, false);
         if (!restorePopup_) {
             ENG_LOGW("app", "no restore-purchases popup");
             return;
