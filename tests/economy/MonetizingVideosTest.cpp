@@ -88,7 +88,8 @@ TEST_F(MonetizingVideosTest, EachButtonAsksForTheZoneOfItsName) {
 
 // A press while another video plays asks nothing and leaves its button usable.
 TEST_F(MonetizingVideosTest, APressRefusedWhileAVideoPlaysKeepsItsButton) {
-    VideoAds::getInstance()->Show("bucket_rv", 5, [] {}, 0);
+    VideoAds::getInstance()->Show(
+        "bucket_rv", 5, [] {}, 0);
     eng::MenuItemSprite* button = item("map_video_btn");
     Monetizing::getInstance()->ShowVideoClicked(button, eng::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(callsTo(kVideos, "Show"), 1u);
