@@ -86,6 +86,16 @@ TEST_F(MonetizingVideosTest, EachButtonAsksForTheZoneOfItsName) {
     }
 }
 
+// With no video ready the present is given free; its video is then not asked for as well, which
+// would pay the present a second time.
+TEST_F(MonetizingVideosTest, AFreePresentAsksForNoVideo) {
+    VideoAds::getInstance()->SetVideoAvailable(false);
+    for (const char* name : {"videoPresentButton", "present_menu"}) {
+        Monetizing::getInstance()->ShowVideoClicked(item(name), eng::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(callsTo(kVideos, "Show"), 0u) << name;
+    }
+}
+
 // A press while another video plays asks nothing and leaves its button usable.
 TEST_F(MonetizingVideosTest, APressRefusedWhileAVideoPlaysKeepsItsButton) {
     VideoAds::getInstance()->Show(
