@@ -166,6 +166,14 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::resetLastInterstitialTime);
     add("Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing",
         &HostCallbacks::notifyVideoWidgetIsShowing);
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_canShowInactiveInter",
+                           [] { return HostValue(HostCallbacks::canShowInactiveInter()); });
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCoinsBalance",
+                           [] { return HostValue(int32_t{HostCallbacks::getCoinsBalance()}); });
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getMaxLevel",
+                           [] { return HostValue(int32_t{HostCallbacks::getMaxLevel()}); });
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCurrentLevel",
+                           [] { return HostValue(int32_t{HostCallbacks::getCurrentLevel()}); });
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted",
         &HostCallbacks::callBackShareCompleted);
     add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase",

@@ -10,6 +10,7 @@
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "popups/ErrorPopup.h"
+#include "popups/PopUpManager.h"
 
 namespace {
 
@@ -40,10 +41,8 @@ void Monetizing::givePresentForFree() {
                 scene->AddMovesOrTime(3, 5, false);
         },
         false, true);
-    if (popup) {
-        popup->Open();
-        popup->release();
-    }
+    if (popup)
+        PopUpManager::getInstance()->PushImmediately(ECurrentLayer, popup);
 }
 
 void Monetizing::removePresent(eng::Node* level) {

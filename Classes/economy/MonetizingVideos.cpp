@@ -16,7 +16,7 @@
 #include "online/ZintrelClient.h"
 #include "popups/ErrorPopup.h"
 #include "popups/GDPRPopup.h"
-#include "rules/ArcadeRezedosMode.h"
+#include "popups/PopUpManager.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool isNamed(const eng::Node* node, const char* name) {
 }
 
 bool levelWon(puzzle::ArcadeLevelLayer* level) {
-    return level && level->ArcadeMode() && level->ArcadeMode()->CheckWinLocal() == 0;
+    return level && level->getWon();
 }
 
 }  // namespace
@@ -44,12 +44,17 @@ void Monetizing::ShowVideoClicked(eng::Ref* sender, eng::ui::Widget::TouchEventT
     if (!ZintrelClient::ziHasInternetConnection()) {
         if (!layer)
             return;
-        ErrorPopup* popup =
-            ErrorPopup::Create(layer, "Error", "No internet connection", nullptr, false, true);
-        if (popup) {
-            popup->Open();
-            popup->release();
-        }
+        // The map hears that its popup closed; the map is held weakly, the OK may come late.
+        WeakRef weakMap(map);
+        ErrorPopup* popup = ErrorPopup::Create(
+            layer, "Error", "No internet connection",
+            [weakMap] {
+                if (auto* shown = weakMap.get<puzzle::LevelsMapLayer>())
+                    shown->PopupClosed();
+            },
+            false, true);
+        if (popup)
+            PopUpManager::getInstance()->PushImmediately(ECurrentLayer, popup);
         if (level)
             if (auto* present = dynamic_cast<BasePopUp*>(
                     level->getChildByTag(SharedMethods::GenerateTagByName("presentPopup"))))

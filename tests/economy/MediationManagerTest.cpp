@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/HostCallbacks.h"
 #include "economy/AdsFixture.h"
@@ -129,6 +130,21 @@ TEST_F(MediationManagerTest, LocationAdsNameTheirLocationAndBanner) {
     const auto created = host().callsTo(kAds, "createSpecificAd");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(std::get<int32_t>(created[0].arguments.at(5)), 50);
+}
+
+TEST_F(MediationManagerTest, HostAnswersReachTheLocationSwitchTheCooldownLevelAndThePopupPlaces) {
+    host().script(kRemote, "getIfSpecificAdLocationIsActive", true);
+    host().script(kAds, "getIfHasFillForSpecificAdLocation", true);
+    host().script(kRemote, "getMinLevelCooldownInt", int32_t{4});
+    host().script(kRemote, "getVideoPopupPlaces", std::string("2/4/x/7"));
+    MediationManager* ads = MediationManager::getInstance();
+    EXPECT_TRUE(ads->getIfSpecificAdLocationIsActive(0));
+    EXPECT_TRUE(ads->getIfHasFillForSpecificAdLocation(3));
+    EXPECT_FALSE(ads->getIfSpecificAdLocationIsActive(-1));
+    EXPECT_EQ(ads->getMinLevelCooldownInt(), 4);
+    EXPECT_EQ(ads->getMinLevelCooldownInt(), 4);
+    EXPECT_EQ(callsTo(kRemote, "getMinLevelCooldownInt"), 1u);
+    EXPECT_EQ(Monetizing::getInstance()->getVideoPopupPlaces(), (std::vector<int>{2, 4, 7}));  // "x" left out
 }
 
 TEST_F(MediationManagerTest, HostThreadExportsAnswerAtOnce) {

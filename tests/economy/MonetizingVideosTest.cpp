@@ -86,9 +86,20 @@ TEST_F(MonetizingVideosTest, EachButtonAsksForTheZoneOfItsName) {
     }
 }
 
+// With no video ready the present is given free; its video is then not asked for as well, which
+// would pay the present a second time.
+TEST_F(MonetizingVideosTest, AFreePresentAsksForNoVideo) {
+    VideoAds::getInstance()->SetVideoAvailable(false);
+    for (const char* name : {"videoPresentButton", "present_menu"}) {
+        Monetizing::getInstance()->ShowVideoClicked(item(name), eng::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(callsTo(kVideos, "Show"), 0u) << name;
+    }
+}
+
 // A press while another video plays asks nothing and leaves its button usable.
 TEST_F(MonetizingVideosTest, APressRefusedWhileAVideoPlaysKeepsItsButton) {
-    VideoAds::getInstance()->Show("bucket_rv", 5, [] {}, 0);
+    VideoAds::getInstance()->Show(
+        "bucket_rv", 5, [] {}, 0);
     eng::MenuItemSprite* button = item("map_video_btn");
     Monetizing::getInstance()->ShowVideoClicked(button, eng::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(callsTo(kVideos, "Show"), 1u);
@@ -176,16 +187,25 @@ TEST_F(MonetizingVideosTest, AButtonGoneBeforeItsVideoEndsGetsNothing) {
     EXPECT_FALSE(VideoAds::getInstance()->isVideoLoadingInProgress());
 }
 
-TEST_F(MonetizingVideosTest, HostCopiesAnswerFromAnyThread) {
-    EXPECT_EQ(HostCallbacks::getCoinsBalance(), 0);  // before the game set it
-    Monetizing::getInstance()->setCoinsBalance(42);
-    EXPECT_EQ(HostCallbacks::getCoinsBalance(), 42);
+// The native-ads bridge asks from the host's own thread and is answered at once.
+TEST_F(MonetizingVideosTest, TheHostsThreadReadsTheBalanceAndTheLevels) {
+    useHostCallbacks(false);
+    const auto ask = [this](const char* name) {
+        return std::get<int32_t>(
+            host().ask(std::string("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_") + name));
+    };
+    EXPECT_EQ(ask("getCoinsBalance"), 0);  // before the game set it
+    Wallet::getInstance()->FoundCoins(12, "coinVideo");
+    EXPECT_EQ(ask("getCoinsBalance"), Wallet::getInstance()->GetCoinsCount());
     members()->userGreatestLevel = 6;
     members()->SetUserCurrentLevel(4);  // a progress setter publishes both
-    EXPECT_EQ(HostCallbacks::getMaxLevel(), 7);
-    EXPECT_EQ(HostCallbacks::getCurrentLevel(), 4);
+    EXPECT_EQ(ask("getMaxLevel"), 7);
+    EXPECT_EQ(ask("getCurrentLevel"), 4);
+    EXPECT_TRUE(std::get<bool>(
+        host().ask("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_canShowInactiveInter")));
 
-    HostCallbacks::callBackShareCompleted();  // before any reward step
+    host().sendCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted", {});
+    host().deliverCallbacks();  // set on the host's thread, no frame needed
     EXPECT_TRUE(Monetizing::getInstance()->getShareCompletedStatus());
 }
 

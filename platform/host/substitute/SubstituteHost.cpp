@@ -446,6 +446,29 @@ void SubstituteHost::setManualDelivery(bool manual) {
     wake_.notify_all();
 }
 
+void SubstituteHost::registerQuery(const std::string& exportName, Query query) {
+    std::lock_guard<std::mutex> lock(callbackMutex_);
+    queries_[exportName] = std::move(query);
+}
+
+HostValue SubstituteHost::ask(const std::string& exportName) {
+    Query query;
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        auto it = queries_.find(exportName);
+        if (it != queries_.end())
+            query = it->second;
+    }
+    if (!query) {
+        ENG_LOGW("host", "the game has no entry point %s; no answer", exportName.c_str());
+        return HostValue();
+    }
+    HostValue answer;
+    std::thread host([&] { answer = query(); });
+    host.join();
+    return answer;
+}
+
 size_t SubstituteHost::deliverCallbacks() {
     std::vector<Pending> due;
     {

@@ -69,6 +69,10 @@ public:
 
     // The game's exported callbacks, by their exported names ("Java_...").
     void registerCallback(const std::string& exportName, Callback callback) override;
+    void registerQuery(const std::string& exportName, Query query) override;
+    // Asks the game's query `exportName` from a thread of the host's own, as a device's host does,
+    // and returns its answer; the null value when the game registered none (logged).
+    HostValue ask(const std::string& exportName);
     // Calls the game back from the host's thread after `delaySeconds`. A callback the game did
     // not register is logged and dropped.
     void sendCallback(const std::string& exportName, std::vector<HostValue> arguments,
@@ -117,6 +121,7 @@ private:
     std::mutex callbackMutex_;
     std::condition_variable wake_;
     std::map<std::string, Callback> callbacks_;
+    std::map<std::string, Query> queries_;
     std::vector<Pending> pending_;
     bool manual_ = false;
     bool stopping_ = false;
