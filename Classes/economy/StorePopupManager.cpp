@@ -393,6 +393,7 @@ void StorePopupManager::OpenRestorePurchasePopup(bool success) {
             setWidgetText(failed, "RESTORE FAILED");
     }
     PopUpManager::getInstance()->PushImmediately(ECurrentLayer, popup);
+    PopUpManager::getInstance()->CheckPopups();
 }
 
 void StorePopupManager::restoreFinished() {
