@@ -12,6 +12,7 @@
 #include "board/SharedMembers.h"
 #include "economy/InAppPurchases.h"
 #include "economy/RoiOrOrg.h"
+#include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
@@ -53,6 +54,16 @@ void HostCallbacks::callBackRestorePurchases(bool success) {
 void HostCallbacks::callBackWithCampaignName(std::string campaign) {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [campaign = std::move(campaign)] { RoiOrOrg::OnCampaignName(campaign); });
+}
+
+void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
+}
+
+void HostCallbacks::callBackVideoAvailable(bool available) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [available] { VideoAds::getInstance()->SetVideoAvailable(available); });
 }
 
 // The end of the host's rate-us dialog goes on to the rate-us factory.
@@ -114,4 +125,8 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::callBackRestorePurchases);
     add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
         &HostCallbacks::callBackWithCampaignName);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+        &HostCallbacks::callBackVideoFinished);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+        &HostCallbacks::callBackVideoAvailable);
 }

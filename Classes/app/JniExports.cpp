@@ -56,4 +56,15 @@ JNIEXPORT void JNICALL Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBack
     HostCallbacks::callBackWithCampaignName(jniString(env, campaign));
 }
 
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished(JNIEnv*, jclass,
+                                                                                        jint unused,
+                                                                                        jboolean skipped) {
+    HostCallbacks::callBackVideoFinished(unused, skipped != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable(JNIEnv*, jclass,
+                                                                                         jboolean available) {
+    HostCallbacks::callBackVideoAvailable(available != JNI_FALSE);
+}
+
 }  // extern "C"

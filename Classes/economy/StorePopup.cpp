@@ -423,14 +423,13 @@ void StorePopup::TransactionStatusChanged(const int& product, const ETransaction
     if (!isLive())
         return;
     StorePopupManager* store = StorePopupManager::getInstance();
-    if (product == PRODUCT_RESTORE_PURCHASES &&
-        (status == TRANSACTION_PURCHASED || status == TRANSACTION_FAILED)) {
+    if (product == RESTORE_PURCHASES && (status == TRANSACTION_PURCHASED || status == TRANSACTION_FAILED)) {
         // The loading screen shows its own restore result.
         if (!loadingScreenShowsRestore())
             store->OpenRestorePurchasePopup(status == TRANSACTION_PURCHASED);
         return;
     }
-    const bool storeProduct = product >= PRODUCT_BEGINNER_BUNDLE && product <= PRODUCT_XL_COINS_PACK;
+    const bool storeProduct = product >= BEGINNER_BUNDLE && product <= XL_COINS_PACK;
     const bool anyProduct = status == TRANSACTION_CANCELLED || status == TRANSACTION_RESTORE_FAILED;
     if (!anyProduct && !(storeProduct && (status == TRANSACTION_FAILED || status == TRANSACTION_PURCHASED ||
                                           status == TRANSACTION_RESTORED)))

@@ -10,6 +10,7 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -65,6 +66,7 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
     UndoManager::getInstance()->ClearRezedosMapCopy();
+    tearDownBoostsAndBucket();
     releaseBodies();
 }
 
@@ -112,6 +114,7 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     modeReady_ = true;
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
+    setUpBoostsAndBucket();
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());
 }
 
@@ -246,6 +249,7 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int /*type*/) 
     stars_ = 0;
     levelMessageShown_ = false;
     buildLevelAndBoard();
+    restartBucket();
     MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
 }
 

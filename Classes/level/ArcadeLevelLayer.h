@@ -8,12 +8,16 @@
 #include "rules/ArcadeRezedosModeProtocol.h"
 
 namespace eng {
+class Armature;
+enum class MovementEventType;
 class Label;
+class MenuItemSprite;
 class ProgressTimer;
 class Scene;
 }  // namespace eng
 
 class BasePopUp;
+class PurchaseBoostPopup;
 
 namespace puzzle {
 
@@ -121,6 +125,30 @@ public:
     void gameEndPopup(float unused);
     ArcadeRezedosMode* ArcadeMode() const { return arcadeMode_.get(); }
 
+    // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
+    // The coins bar slides out (`hide`) or in; the second argument is not read. Interim: there is
+    // no coins bar yet, so nothing moves.
+    void MoveCoinsBar(bool hide, bool unused);
+    // The extra-shots button goes once ten extra shots were bought. Interim: no such button yet.
+    void HideExtraShotsButton() {}
+    // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
+    // it goes).
+    void SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button);
+    eng::ProgressTimer* GetBucketFillBar() const { return bucketFillBar_; }
+    eng::MenuItemSprite* GetBucketButton() const { return bucketButton_; }
+
+    // --- Boost controls and bucket hooks (ArcadeLevelLayerBoosts.cpp) ----------------------------
+    // The boost purchase popup of `product`, made on first use (this layer as its parent) and
+    // queued for the level's popups; later calls only set its product.
+    void OpenPurchase(int product) override;
+    PurchaseBoostPopup* getPurchasePopup() const { return purchasePopup_.get(); }
+    // Moves (seconds on a timed level) given to the player; the third argument is not read.
+    void AddMovesOrTime(int moves, int seconds, bool unused);
+    // The bucket armature's movement events: "claim" then "center" put the bucket bomb (995) on
+    // the cannon with one move back.
+    void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
+                                       const std::string& movement);
+
 protected:
     ArcadeLevelLayer() = default;
     // The scene shows: breadcrumbs, the screen name, this layer as the popup queue's current one
@@ -133,6 +161,10 @@ private:
     // Builds and opens the start popup (a previous one is closed first).
     void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
+    // The boosts, the bucket and the out-of-moves offer at set-up, restart and destruction.
+    void setUpBoostsAndBucket();
+    void restartBucket();
+    void tearDownBoostsAndBucket();
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
     eng::RefPtr<BasePopUp> startPopup_;
@@ -150,6 +182,9 @@ private:
     int pendingDropIns_ = 0;
     bool levelMessageShown_ = false;
     bool winSequenceRunning_ = false;
+    eng::RefPtr<PurchaseBoostPopup> purchasePopup_;
+    eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
+    eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph
 };
 
 }  // namespace puzzle

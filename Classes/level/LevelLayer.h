@@ -141,6 +141,13 @@ public:
     virtual BaseRezedosMode* GetMode() = 0;
     // Puts a bubble's sprite on the upper board node (`upper`) or the board node.
     virtual void addBallChild(Ball* ball, bool upper);
+    // The boost purchase popup of `product` (the arcade layer's; the base does nothing) and its
+    // result.
+    virtual void BuyBoost(int /*product*/) {}
+    virtual void OpenPurchase(int /*product*/) {}
+    // The pre-boosts switched on (`off` false) or off; `sound` plays the switch's sound.
+    void superAimActive(bool sound, bool off);
+    void superSwapActive(bool sound, bool off);
 
     // --- Set-up pieces and queries -------------------------------------------------------------
     // Loads the frames, textures and sounds the scene uses, before the first level.

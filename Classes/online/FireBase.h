@@ -38,6 +38,9 @@ public:
     // The analytics event of a consent change ("gdpr_status_changed"). Analytics events are not
     // sent yet: this only logs the event.
     void send_gdpr_status_changed_event();
+    // The analytics event of a coin purchase ("On_purchase") of `item` for `cost` coins. Analytics
+    // events are not sent yet: this only logs the event.
+    void send_On_purchase(const std::string& item, int cost);
     // The analytics event of a coin purchase (`pack` 1..6 for the legacy packs, 0 for the store's
     // products). Building it grants a store bundle's bombs and fireballs; the event itself is not
     // sent yet (logged).
