@@ -259,6 +259,7 @@ void InAppPurchases::ProvideContent(int product, const std::string& /*text1*/, c
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (const char* name = boostAnalyticsName(product)) {
         const int price = Wallet::getInstance()->GetProductPrice(product);
+        puzzle::FireBase::getInstance()->send_On_purchase(name, price);
         if (product == FIREBALL || product == COTTON) {
             puzzle::level_completed_struct* level =
                 puzzle::FireBase::getInstance()->get_level_completed_struct();

@@ -9,6 +9,7 @@
 #include "app/SceneLayer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "level/ArcadeLevelLayer.h"
 #include "economy/InAppPurchases.h"
 #include "economy/PurchaseStatusPopup.h"
 #include "economy/VideoAds.h"
@@ -74,7 +75,11 @@ void showBanner(bool /*show*/) {}
 
 void hideSpecialAdPlacements() {}
 
-void slideLevelCoinsBarIn() {}
+// The level scene's coins bar slides in while the store shows.
+void slideLevelCoinsBarIn() {
+    if (auto* level = SceneLayer::runningAs<puzzle::ArcadeLevelLayer>())
+        level->MoveCoinsBar(false, false);
+}
 
 void enableEventMapButtons(int /*layer*/) {}
 

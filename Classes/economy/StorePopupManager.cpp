@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
 #include "economy/InAppPurchases.h"
 #include "economy/StorePopup.h"
 #include "economy/Wallet.h"
@@ -64,10 +65,11 @@ bool rvBundleOffered(const std::string& /*name*/) {
 
 // Adds a bought bundle's bombs and fireballs to the owned boosts.
 void grantBoosts(int bombs, int fireballs) {
-    if (bombs > 0 || fireballs > 0)
-        ENG_LOGE("economy",
-                 "%d bombs and %d fireballs of a bundle not granted: the boosts' purchase is missing", bombs,
-                 fireballs);
+    BoostManager* boosts = BoostManager::getInstance();
+    if (bombs > 0)
+        boosts->BoosterPurchase(NAME_BOMB, TYPE_OWNED, bombs, false);
+    if (fireballs > 0)
+        boosts->BoosterPurchase(NAME_FIREBALL, TYPE_OWNED, fireballs, false);
 }
 
 }  // namespace
