@@ -11,6 +11,8 @@
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
 #include "economy/InAppPurchases.h"
+#include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
 #include "economy/RoiOrOrg.h"
 #include "economy/VideoAds.h"
 #include "engine/base/Log.h"
@@ -38,6 +40,51 @@ void HostCallbacks::notifyNetWorkDisConnected() {
         [] { ZintrelClient::SetHasInternetConnection(false); });
 }
 
+void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
+}
+
+void HostCallbacks::callBackVideoAvailable(bool available) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [available] { VideoAds::getInstance()->SetVideoAvailable(available); });
+}
+
+void HostCallbacks::callBackAdFinished() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { MediationManager::getInstance()->CheckAdStatusFinished(); });
+}
+
+void HostCallbacks::resetLastInterstitialTime() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { MediationManager::getInstance()->updateLastInterstitialTime(); });
+}
+
+void HostCallbacks::notifyVideoWidgetIsShowing(bool showing) {
+    MediationManager::setShowingVideoWidget(showing);
+}
+
+void HostCallbacks::callBackShareCompleted() {
+    Monetizing::getInstance()->setShareCompletedStatus(true);
+}
+
+bool HostCallbacks::canShowInactiveInter() {
+    MediationManager::getInstance();
+    return true;
+}
+
+int HostCallbacks::getCoinsBalance() {
+    return Monetizing::getInstance()->getCoinsBalance();
+}
+
+int HostCallbacks::getMaxLevel() {
+    return puzzle::SharedMembers::publishedGreatestLevel() + 1;
+}
+
+int HostCallbacks::getCurrentLevel() {
+    return puzzle::SharedMembers::publishedCurrentLevel();
+}
+
 void HostCallbacks::callBackOnPurchase(int32_t product, int32_t status, std::string order,
                                        std::string token) {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
@@ -54,16 +101,6 @@ void HostCallbacks::callBackRestorePurchases(bool success) {
 void HostCallbacks::callBackWithCampaignName(std::string campaign) {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [campaign = std::move(campaign)] { RoiOrOrg::OnCampaignName(campaign); });
-}
-
-void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
-    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
-        [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
-}
-
-void HostCallbacks::callBackVideoAvailable(bool available) {
-    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
-        [available] { VideoAds::getInstance()->SetVideoAvailable(available); });
 }
 
 // The end of the host's rate-us dialog goes on to the rate-us factory.
@@ -119,14 +156,30 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+        &HostCallbacks::callBackVideoFinished);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+        &HostCallbacks::callBackVideoAvailable);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished",
+        &HostCallbacks::callBackAdFinished);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime",
+        &HostCallbacks::resetLastInterstitialTime);
+    add("Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing",
+        &HostCallbacks::notifyVideoWidgetIsShowing);
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_canShowInactiveInter",
+                           [] { return HostValue(HostCallbacks::canShowInactiveInter()); });
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCoinsBalance",
+                           [] { return HostValue(int32_t{HostCallbacks::getCoinsBalance()}); });
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getMaxLevel",
+                           [] { return HostValue(int32_t{HostCallbacks::getMaxLevel()}); });
+    registry.registerQuery("Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCurrentLevel",
+                           [] { return HostValue(int32_t{HostCallbacks::getCurrentLevel()}); });
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted",
+        &HostCallbacks::callBackShareCompleted);
     add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase",
         &HostCallbacks::callBackOnPurchase);
     add("Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases",
         &HostCallbacks::callBackRestorePurchases);
     add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
         &HostCallbacks::callBackWithCampaignName);
-    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
-        &HostCallbacks::callBackVideoFinished);
-    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
-        &HostCallbacks::callBackVideoAvailable);
 }

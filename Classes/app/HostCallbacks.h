@@ -41,6 +41,27 @@ public:
     // be shown; the flag is set on the game thread (VideoAds::SetVideoAvailable).
     static void callBackVideoAvailable(bool available);
 
+    // --- Interstitials, share and the native-ads bridge ----------------------------------------
+    // Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished: the interstitial closed;
+    // its parked continuation runs on the game thread.
+    static void callBackAdFinished();
+    // Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime: the host showed an
+    // interstitial; "last_interstitial_show_time" := now, on the game thread.
+    static void resetLastInterstitialTime();
+    // Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing: the host's video
+    // widget shows (or not); written directly.
+    static void notifyVideoWidgetIsShowing(bool showing);
+    // Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted: the share sheet completed;
+    // the flag is set directly and paid when the game next comes to the foreground.
+    static void callBackShareCompleted();
+    // Java_com_quorvix_monetization_nativeads_NativeCodeBridge_*: answered at once on the host's
+    // thread from values published for it: always true; the coin balance copy; the greatest level
+    // passed + 1; the current level.
+    static bool canShowInactiveInter();
+    static int getCoinsBalance();
+    static int getMaxLevel();
+    static int getCurrentLevel();
+
 private:
     // The rate-us flow's end step, on the game thread.
     static void rateUsFinishedOnGameThread();

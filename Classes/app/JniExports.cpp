@@ -41,6 +41,43 @@ JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDi
     HostCallbacks::notifyNetWorkDisConnected();
 }
 
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished(JNIEnv*, jclass) {
+    HostCallbacks::callBackAdFinished();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_resetLastInterstitialTime(JNIEnv*,
+                                                                                                 jclass) {
+    HostCallbacks::resetLastInterstitialTime();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_notifyVideoWidgetIsShowing(
+    JNIEnv*, jclass, jboolean showing) {
+    HostCallbacks::notifyVideoWidgetIsShowing(showing != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted(JNIEnv*, jclass) {
+    HostCallbacks::callBackShareCompleted();
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_quorvix_monetization_nativeads_NativeCodeBridge_canShowInactiveInter(JNIEnv*, jclass) {
+    return HostCallbacks::canShowInactiveInter() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCoinsBalance(JNIEnv*,
+                                                                                                jclass) {
+    return HostCallbacks::getCoinsBalance();
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getMaxLevel(JNIEnv*, jclass) {
+    return HostCallbacks::getMaxLevel();
+}
+
+JNIEXPORT jint JNICALL Java_com_quorvix_monetization_nativeads_NativeCodeBridge_getCurrentLevel(JNIEnv*,
+                                                                                                jclass) {
+    return HostCallbacks::getCurrentLevel();
+}
+
 JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase(
     JNIEnv* env, jclass, jint product, jint status, jstring order, jstring token) {
     HostCallbacks::callBackOnPurchase(product, status, jniString(env, order), jniString(env, token));

@@ -280,6 +280,14 @@ int SharedMembers::GetUserGreatestLevel() const {
     return gameMode == 0 || questControllerVal < 1 ? userGreatestLevel : 0;
 }
 
+std::atomic<int> SharedMembers::publishedGreatest_{0};
+std::atomic<int> SharedMembers::publishedCurrent_{0};
+
+void SharedMembers::publishLevels() {
+    publishedGreatest_.store(GetUserGreatestLevel());
+    publishedCurrent_.store(GetUserCurrentLevel());
+}
+
 void SharedMembers::SetUserGreatestLevel(int level) {
     if (gameMode == 1 || level < 0 || level >= levelFileGreatestLevel())
         return;
@@ -287,6 +295,7 @@ void SharedMembers::SetUserGreatestLevel(int level) {
     userGreatestLevel = level;
     if (gameMode == 0 || questControllerVal <= 0)
         userCurrentLevel = level;
+    publishLevels();
 }
 
 void SharedMembers::DoWhenGreatestLevelIncrease(int /*level*/) {
@@ -298,6 +307,7 @@ void SharedMembers::SetUserCurrentLevel(int level) {
     if (isEventMode(gameMode) && questControllerVal != 0)
         return;
     userCurrentLevel = level;
+    publishLevels();
 }
 
 namespace {
@@ -382,6 +392,7 @@ void SharedMembers::CheckForUserGreatestLevelUpdate(int level, int score) {
     int greatest = isEventMode(gameMode) && questControllerVal > 0 ? 0 : userGreatestLevel;
     if (level < levelFileGreatestLevel() && score > 0 && level >= greatest)
         userGreatestLevel = level + 1;
+    publishLevels();
 }
 
 // --- Played time ---------------------------------------------------------------------------------

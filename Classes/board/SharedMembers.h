@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -129,6 +130,10 @@ public:
     int GetUserCurrentLevel() const { return userCurrentLevel; }
     // Nothing in an event mode while the quest controller is non-zero.
     void SetUserCurrentLevel(int level);
+    // GetUserGreatestLevel and GetUserCurrentLevel as the progress setters last left them, for the
+    // host's threads (any thread; 0 until the first change).
+    static int publishedGreatestLevel() { return publishedGreatest_.load(); }
+    static int publishedCurrentLevel() { return publishedCurrent_.load(); }
     // Best results per level index (level - 1): the value, or -1 when absent or not positive.
     int GetLevelsScores(int level) const;
     int GetLevelsStars(int level) const;
@@ -334,6 +339,11 @@ private:
     // False when the host's ads-experiment text is empty; otherwise true with the value under
     // `key` (0 when missing or not a number).
     bool experimentValue(const char* key, int& value) const;
+
+    // Copies the two levels for the host's threads.
+    void publishLevels();
+    static std::atomic<int> publishedGreatest_;
+    static std::atomic<int> publishedCurrent_;
 
     bool isSound_;
     bool isMusic_;

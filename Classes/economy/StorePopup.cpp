@@ -9,8 +9,9 @@
 #include "app/SceneLayer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
-#include "level/ArcadeLevelLayer.h"
 #include "economy/InAppPurchases.h"
+#include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
 #include "economy/PurchaseStatusPopup.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/extension/TableView.h"
 #include "engine/ui/extension/TableViewCell.h"
+#include "level/ArcadeLevelLayer.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
@@ -57,36 +59,26 @@ float worldY(const eng::Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()).y : node->getPositionY();
 }
 
-// What the store asks of the ads, the video store, the level scene and the event maps.
-bool rvBundleOffered(const std::string& /*name*/) {
-    return false;
-}
-
-int rvBundleCounter(const std::string& /*name*/) {
-    return 0;
-}
-
-void reportStoreVideo(const std::string& name, bool skipped) {
-    ENG_LOGW("economy", "store video for [%s] ended (skipped %d); the video store does not count it yet",
-             name.c_str(), skipped ? 1 : 0);
-}
-
-void showBanner(bool /*show*/) {}
-
-void hideSpecialAdPlacements() {}
-
 // The level scene's coins bar slides in while the store shows.
 void slideLevelCoinsBarIn() {
     if (auto* level = SceneLayer::runningAs<puzzle::ArcadeLevelLayer>())
         level->MoveCoinsBar(false, false);
 }
 
+// What the store asks of the event maps and the loading screen.
 void enableEventMapButtons(int /*layer*/) {}
 
 void refreshEventMapCoins(int /*layer*/) {}
 
 bool loadingScreenShowsRestore() {
     return false;
+}
+
+void showBanner(bool show) {
+    if (show)
+        MediationManager::getInstance()->showBanner();
+    else
+        MediationManager::getInstance()->hideBanner();
 }
 
 }  // namespace
@@ -212,7 +204,8 @@ void StorePopup::storePopupCreate(eng::Node* parent, ELayersType layer, int from
 }
 
 void StorePopup::hideAllSpecialBannersPlacements() {
-    hideSpecialAdPlacements();
+    MediationManager* ads = MediationManager::getInstance();
+    for (int placement : {1, 3, 2, 0}) ads->changeVisibilityToSpecificAd(placement, false);
 }
 
 void StorePopup::openStorePopup(bool pushNow) {
@@ -368,11 +361,11 @@ void StorePopup::rvStoreClicked(eng::Ref* sender, Touch type) {
     VideoAds::getInstance()->Show(
         placement, video,
         [serial, name, rowType] {
-            const bool skipped = false;
+            const bool skipped = VideoAds::getInstance()->getSkiped();
             ENG_LOGI("economy",
                      "%s rvStoreClicked video ended callback. Video placement is [%s]. Video skippes id [%s]",
                      "StorePopup", name.c_str(), skipped ? "true" : "false");
-            reportStoreVideo(name, skipped);
+            Monetizing::getInstance()->onRvVideoShownOnStore(name, skipped);
             if (StorePopup* store = findKept(serial))
                 store->refreshVideoRow(rowType);
         },
@@ -487,9 +480,10 @@ eng::ui::Widget* StorePopup::getPriceTxt(eng::ui::Widget* row) const {
 
 void StorePopup::setPriceOrTextOnBundleBuyButton(eng::ui::Widget* row, const StoreItem& item) {
     std::string text = item.price;
-    if (rvBundleOffered(item.name)) {
+    if (Monetizing::getInstance()->shouldShowRvBundle(item.name)) {
         char watch[64];
-        std::snprintf(watch, sizeof watch, getPriceFormat(), rvBundleCounter(item.name));
+        std::snprintf(watch, sizeof watch, getPriceFormat(),
+                      Monetizing::getInstance()->getRvCounterOnBundle(item.name));
         text = watch;
     }
     setWidgetText(getPriceTxt(row), text);
@@ -501,7 +495,7 @@ void StorePopup::setClickEventOnBundleBuyButton(eng::ui::Widget* row, const Stor
         return;
     button->setTag(item.type);
     button->setTouchEnabled(true);
-    if (rvBundleOffered(item.name)) {
+    if (Monetizing::getInstance()->shouldShowRvBundle(item.name)) {
         actionTags_[button] = getActionTagByName(item.name);
         button->addTouchEventListener([this](eng::Ref* sender, Touch type) { rvStoreClicked(sender, type); });
     } else {

@@ -5,6 +5,7 @@
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
 #include "economy/InAppPurchases.h"
+#include "economy/Monetizing.h"
 #include "economy/StorePopup.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
@@ -58,11 +59,6 @@ int countActive(const std::vector<StoreItem>& items) {
     return count;
 }
 
-// Whether the video store offers the bundle named `name`.
-bool rvBundleOffered(const std::string& /*name*/) {
-    return false;
-}
-
 // Adds a bought bundle's bombs and fireballs to the owned boosts.
 void grantBoosts(int bombs, int fireballs) {
     BoostManager* boosts = BoostManager::getInstance();
@@ -109,7 +105,7 @@ bool StorePopupManager::IsShowBeginnerBundle(int /*unused*/) {
         now <= firstTimeStoreShown_ + kBeginnerWindowSeconds &&
         IsThisItemRelevant(BUNDLE_BEGINNER, COINS_PACK_NONE))
         return true;
-    return rvBundleOffered(kBeginnerName);
+    return Monetizing::getInstance()->shouldShowRvBundle(kBeginnerName);
 }
 
 bool StorePopupManager::IsThisItemRelevant(BundleType bundle, CoinSPackType pack) {

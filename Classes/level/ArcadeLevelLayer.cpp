@@ -270,24 +270,6 @@ void ArcadeLevelLayer::onEnterTransitionDidFinish() {
     firebase->crashlyticsLog("ArcadeLevelLayer::onEnterTransitionDidFinish end");
 }
 
-void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
-    SharedMembers* m = members();
-    if (m->gameEndHandled)
-        return;
-    m->gameEndHandled = true;
-    ENG_LOGI("level", "level %d ended: %s, reason %d, score %d", getCurrentLevelFromFactory(),
-             won ? "won" : "lost", static_cast<int>(reason), totalScore_);
-}
-
-void ArcadeLevelLayer::RunWinAnimations(std::function<void()> done) {
-    if (done)
-        done();
-}
-
-void ArcadeLevelLayer::gameEndPopup(float /*unused*/) {
-    ENG_LOGW("level", "the level's end popup is not built yet: nothing shown");
-}
-
 int ArcadeLevelLayer::GravityPercent() {
     return level_ ? level_->GetGravityPercent() : 0;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/Widget.h"
 #include "level/LevelLayer.h"
 #include "rules/ArcadeRezedosModeProtocol.h"
 
@@ -121,10 +122,56 @@ public:
     bool getIsWinGameSeqRunning() const { return winSequenceRunning_; }
     int getBucketCounter() const;
     void setBucketCounter(int counter);
-    // Interim: prepares and queues the level's end popup (the argument is not used).
+    // Prepares and queues the level's end popup (the argument is not used).
     void gameEndPopup(float unused);
     ArcadeRezedosMode* ArcadeMode() const { return arcadeMode_.get(); }
 
+    // --- End of level, out of moves, the end popup's buttons and the way back -------------------
+    using TouchType = eng::ui::Widget::TouchEventType;
+    // The step after the win celebration or the failed banner: the interstitial (unless it is
+    // shown on the end popup's buttons), then the end popup.
+    void OnGameOverAnimEnd() override;
+    // The rate-us flow when it is due, else the end popup.
+    void openGameEndPopup();
+    // Extra moves (a moves level) or exactly `seconds` left (a timed level) for this try; play
+    // goes on. The third argument is not read.
+    void AddMovesOrTime(int moves, int seconds, bool unused);
+    // The end popups' buttons (touch ended only); each may first show an interstitial.
+    void NextLevelClicked(eng::Ref* sender, TouchType type);
+    void ReplayLevelClicked(eng::Ref* sender, TouchType type);
+    void XButtonClicked(eng::Ref* sender, TouchType type);
+    // The out-of-moves popup's video button (touch ended only).
+    void ShowVideoClicked(eng::Ref* sender, TouchType type);
+    // The one way out of the level scene to a map (the argument is not read).
+    void PopToLevelsMap(bool unused);
+    // The running scene's level layer, or null.
+    static ArcadeLevelLayer* getRunningScene();
+    // Records a won level's result (the argument true re-stores the best result as it stands).
+    void increaseUserLevelsData(bool restore);
+    void gameEndPopupChallenge();
+    void updateAndOpenGameEndPopup();
+    // The stars of the end popup, one by one.
+    void ShowAnimEndLevelScore();
+    void moveEndGamePopUpForSpecialAdIfNeeded(BasePopUp* popup);
+    void sendEventAfterWinning(int level, bool won, bool firstCompletion);
+    void SendAchivments(int level);
+    // Once ever: the greatest level and the milestones below it to the game services.
+    void resendCurrentAchieves();
+    static int getMinLevelFromRemoteConfig();
+    // Builds the end popup of the level kind (at set-up).
+    void CreatePostlevelPopup();
+    void ShowMoreLevelPopup();
+    // Closes the quit, boost purchase and out-of-moves popups that show, then the in-game menu.
+    void ClosedOpenedPopups();
+    // For the QA console: the mode wins at once.
+    void QaWinLevel(int level);
+    void NextLevelClickedPartTwo(eng::Ref* sender, TouchType type);
+    void ReplayLevelClickedPartTwo(eng::Ref* sender, TouchType type);
+    void XButtonClickedPartTwo(eng::Ref* sender, TouchType type);
+    BasePopUp* getEndPopup() const { return endPopup_.get(); }
+    bool getWon() const { return won_; }
+    bool isLastLevel() const { return lastLevel_; }
+    bool isRestartPending() const { return restartPending_; }
     // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
     // The coins bar slides out (`hide`) or in; the second argument is not read. Interim: there is
     // no coins bar yet, so nothing moves.
@@ -142,8 +189,6 @@ public:
     // queued for the level's popups; later calls only set its product.
     void OpenPurchase(int product) override;
     PurchaseBoostPopup* getPurchasePopup() const { return purchasePopup_.get(); }
-    // Moves (seconds on a timed level) given to the player; the third argument is not read.
-    void AddMovesOrTime(int moves, int seconds, bool unused);
     // The bucket armature's movement events: "claim" then "center" put the bucket bomb (995) on
     // the cannon with one move back.
     void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
@@ -182,6 +227,38 @@ private:
     int pendingDropIns_ = 0;
     bool levelMessageShown_ = false;
     bool winSequenceRunning_ = false;
+
+    // --- End of level -----------------------------------------------------------------------------
+    // After a win: the end popup's step after the celebration (the interstitial first, or not).
+    void OnGameOverAnimEndPartTwo();
+    // The puzzle end popup's next in place: the following level in this scene, or the paywall.
+    void nextLevelInPlace();
+    // Unpauses and gives the controls back (the end popup's buttons and the resume paths).
+    void unpauseControls();
+    // The end popup's close without its buttons: ad location, banner, the way back.
+    void endPopupClosedByOther();
+    eng::RefPtr<BasePopUp> endPopup_;  // "win_game" or "win_game_challenge", built at set-up
+    eng::ui::Widget* replayButton_ = nullptr;
+    eng::ui::Widget* nextButton_ = nullptr;
+    eng::ui::Widget* shareButton_ = nullptr;
+    eng::ui::Widget* xButton_ = nullptr;
+    eng::Vec2 replayPosition_;
+    eng::Vec2 nextPosition_;
+    eng::Vec2 replayPercent_;
+    eng::Vec2 nextPercent_;
+    EOnGameEndReason endReason_ = END_REASON_WON;
+    int iceLeft_ = 0;
+    int specialCount_ = 0;
+    int targetScore_ = 0;
+    bool won_ = false;
+    bool firstCompletion_ = false;
+    bool resultImproved_ = false;
+    bool lastLevel_ = false;
+    // Set from the first leaving until the scene has gone: the way back runs once.
+    bool leaving_ = false;
+    // A restart asked while the board moved; it runs once the motion ends.
+    bool restartPending_ = false;
+    bool restartFlag_ = false;
     eng::RefPtr<PurchaseBoostPopup> purchasePopup_;
     eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
     eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph

@@ -43,15 +43,6 @@ void ArcadeLevelLayer::OpenPurchase(int product) {
     PopUpManager::getInstance()->Push(EArcadeLevel, purchasePopup_.get());
 }
 
-void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds, bool /*unused*/) {
-    if (!arcadeMode_)
-        return;
-    if (level_ && level_->limitKind == 1)
-        arcadeMode_->SetCurrentTime(arcadeMode_->GetCurrentTime() + seconds);
-    else
-        arcadeMode_->SetCurrentMoves(arcadeMode_->GetCurrentMoves() + moves);
-}
-
 void ArcadeLevelLayer::handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
                                                      const std::string& movement) {
     if (!armature)

@@ -12,6 +12,11 @@ std::unique_ptr<Host>& slot() {
 
 }  // namespace
 
+bool Host::hasMethod(const std::string& /*className*/, const std::string& /*method*/,
+                     const std::string& /*signature*/) const {
+    return false;
+}
+
 Host& Host::active() {
     return *slot();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/HostCall.h"
 #include "host/HostValue.h"
@@ -17,6 +18,10 @@ public:
     // The answer to `call`, already checked against the call's signature by the caller;
     // monostate for void and null.
     virtual HostValue answer(const HostCall& call) = 0;
+    // Whether the host declares the static method, as a JNI method lookup finds it; asking is not
+    // a call and is never an error. By default (the null host) nothing is declared.
+    virtual bool hasMethod(const std::string& className, const std::string& method,
+                           const std::string& signature) const;
 
     static Host& active();
     // Installs `host` (null restores the null host) and returns the previous one.

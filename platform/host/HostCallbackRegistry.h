@@ -19,8 +19,13 @@ public:
 
     virtual ~HostCallbackRegistry() = default;
 
+    // An entry point that answers the host at once (on the host's thread) with a value.
+    using Query = std::function<HostValue()>;
+
     // Replaces any callback registered under `exportName`.
     virtual void registerCallback(const std::string& exportName, Callback callback) = 0;
+    // Replaces any query registered under `exportName`.
+    virtual void registerQuery(const std::string& exportName, Query query) = 0;
 };
 
 }  // namespace host

@@ -27,6 +27,10 @@ JniType typeOfKind(char kind) {
 
 }  // namespace
 
+bool JniCall::hasStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) {
+    return Host::active().hasMethod(cls, method, sig);
+}
+
 HostValue JniCall::call(const std::string& cls, const std::string& method, const std::string& sig, char kind,
                         std::vector<HostValue> arguments) {
     const JniType expected = typeOfKind(kind);

@@ -53,6 +53,9 @@ public:
         return object ? *object : nullptr;
     }
 
+    // Whether the host declares the method (a lookup, not a call: nothing is logged or recorded).
+    static bool hasStaticMethod(const std::string& cls, const std::string& method, const std::string& sig);
+
 private:
     static bool convert(bool value) { return value; }
     static int32_t convert(int value) { return value; }

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "engine/ui/menu/MenuItemSprite.h"
 #include "host/substitute/SubstituteHost.h"
 #include "map/LevelsMapLayer.h"
 #include "online/ZintrelClient.h"
@@ -213,7 +214,8 @@ TEST_F(GameApplicationTest, WithoutARunningSceneOnlyTheFlagAndTheShareRewardAreH
     EXPECT_TRUE(members()->appRunning);
     EXPECT_FALSE(director()->isAnimating());
     EXPECT_TRUE(store()->getBoolForKey("OnRateClicked", false));
-    EXPECT_EQ(logLines("share_button"), (std::vector<std::string>{"C++ application Did Become Active",
+    // The remote switch writes its answer under the same tag.
+    EXPECT_EQ(logLines("share_button"), (std::vector<std::string>{"C++ application Did Become Active", "true",
                                                                   "C++ should reward user with coins",
                                                                   "C++ levels map layer is nullptr"}));
     EXPECT_TRUE(Monetizing::getInstance()->getShareCompletedStatus());
@@ -234,7 +236,8 @@ TEST_F(GameApplicationTest, AShareReportedDuringALevelIsPaidOnTheMap) {
     EXPECT_TRUE(Monetizing::getInstance()->getShareCompletedStatus());
     EXPECT_EQ(store()->getIntegerForKey("num_share_clicks", 0), 0);
 
-    eng::Sprite* button = eng::Sprite::create();
+    // The map's share button is a menu item: coins are paid only at a button or a menu item.
+    auto* button = eng::MenuItemSprite::create(eng::Sprite::create(), eng::Sprite::create());
     map->addChild(button);
     map->setShareButton(button);
     const int coins = Wallet::getInstance()->GetCoinsCount();
@@ -254,7 +257,8 @@ TEST_F(GameApplicationTest, AShareRewardThatPaysNothingStaysDue) {
     host().script(kRemote, "isShareButtonActiveRC", true);
     Monetizing::getInstance()->setShareCompletedStatus(true);
     auto* map = puzzle::LevelsMapLayer::create();
-    eng::Sprite* button = eng::Sprite::create();
+    // The map's share button is a menu item: coins are paid only at a button or a menu item.
+    auto* button = eng::MenuItemSprite::create(eng::Sprite::create(), eng::Sprite::create());
     map->addChild(button);
     map->setShareButton(button);
     show(map);

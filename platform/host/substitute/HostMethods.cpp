@@ -56,7 +56,7 @@ std::vector<HostMethod> build() {
         m(kMain, "getCurrentAppVersionName", "()S", version),
         m(kMain, "getPriceMultiplier", "()D", 1.0),
         m(kMain, "getUserCountry", "()S", std::string("US")),
-        m(kMain, "shareButtonClicked", "()V"),
+        act(kMain, "shareButtonClicked", "()V", A::ShareSheet),
         m(kMain, "getBannerId", "()S", std::string("test")),
         m(kMain, "getRewardedVideoId", "()S", std::string("test")),
         m(kMain, "getInterstitialId", "()S", std::string("test")),

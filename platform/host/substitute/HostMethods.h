@@ -20,7 +20,8 @@ enum class DesktopAction {
     PrintLog,              // writes "[tag] message" to stderr
     RateUsFinished,        // calls back the end of the rate-us flow
     InterstitialFinished,  // resets the interstitial time, then calls back the ad's end
-    VideoFinished,         // calls back the video's end (not skipped) after a short delay
+    VideoFinished,         // calls back the video's end as the ad script says (completed after 1 s)
+    ShareSheet,            // calls back a completed share when the ad script says so
     PurchaseCompleted,     // calls back the purchase of the product as bought
     RestoreCompleted,      // calls back the restore
     LoginFailed,           // calls back a failed social login

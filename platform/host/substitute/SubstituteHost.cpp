@@ -28,12 +28,12 @@ const char* const kResetInterstitial =
 const char* const kAdFinished = "Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished";
 const char* const kVideoFinished = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished";
 const char* const kVideoAvailable = "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable";
+const char* const kShareCompleted = "Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted";
 const char* const kPurchase = "Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase";
 const char* const kRestore = "Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases";
 const char* const kLoginFail = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail";
 
 // How long a desktop "video" plays before it reports its end.
-constexpr double kVideoSeconds = 1.0;
 // The purchase status that grants the product.
 constexpr int32_t kPurchaseBought = 3;
 
@@ -136,6 +136,7 @@ struct ScriptedAnswer {
 struct ScriptFile {
     std::optional<bool> offline;
     std::vector<ScriptedAnswer> answers;
+    AdScript ads;
 };
 
 bool readAnswers(const cJSON* answers, const std::set<std::string>& knownMethods,
@@ -181,8 +182,13 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
         } else if (name == "answers") {
             problem = "\"answers\" must be an object of \"<class>.<method>\": value";
             return std::nullopt;
+        } else if (AdScript::owns(name)) {
+            if (!file.ads.read(name, item, problem))
+                return std::nullopt;
         } else {
-            problem = "unknown key \"" + name + "\" (a script has \"offline\" and \"answers\")";
+            problem = "unknown key \"" + name +
+                      "\" (a script has \"offline\", \"answers\", \"videos\", \"videoAvailable\", "
+                      "\"interstitials\" and \"share\")";
             return std::nullopt;
         }
     }
@@ -220,6 +226,16 @@ const HostMethod* SubstituteHost::find(const HostCall& call) {
     if (reported_.insert(what).second)
         ENG_LOGE("host", "%s; answering the neutral value", what.c_str());
     return nullptr;
+}
+
+bool SubstituteHost::hasMethod(const std::string& className, const std::string& method,
+                               const std::string& signature) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!methods_.count(key(key(className, method), signature)))
+        return false;
+    const bool gateValue =
+        method == "getMinimumLevelToShowInterstitialFrom" || method == "getInterstitialCoolDown";
+    return !gateValue || scripts_.count({className, method}) != 0;
 }
 
 HostValue SubstituteHost::answer(const HostCall& call) {
@@ -295,11 +311,17 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
             sendCallback(kRateUsFinished, {});
             break;
         case DesktopAction::InterstitialFinished:
-            sendCallback(kResetInterstitial, {});
-            sendCallback(kAdFinished, {});
+            if (adScript().interstitialsShown()) {
+                sendCallback(kResetInterstitial, {});
+                sendCallback(kAdFinished, {});
+            }
             break;
         case DesktopAction::VideoFinished:
-            sendCallback(kVideoFinished, {int32_t{0}, false}, kVideoSeconds);
+            videoFinished();
+            break;
+        case DesktopAction::ShareSheet:
+            if (adScript().shareCompletes())
+                sendCallback(kShareCompleted, {});
             break;
         case DesktopAction::PurchaseCompleted: {
             const auto* product = call.arguments.empty() ? nullptr : std::get_if<int32_t>(&call.arguments[0]);
@@ -343,6 +365,10 @@ bool SubstituteHost::loadScript(const std::string& path) {
     }
     if (file->offline)
         setOffline(*file->offline);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ads_ = file->ads;
+    }
     for (const ScriptedAnswer& answer : file->answers) script(answer.className, answer.method, answer.value);
     return true;
 }
@@ -420,6 +446,29 @@ void SubstituteHost::setManualDelivery(bool manual) {
     wake_.notify_all();
 }
 
+void SubstituteHost::registerQuery(const std::string& exportName, Query query) {
+    std::lock_guard<std::mutex> lock(callbackMutex_);
+    queries_[exportName] = std::move(query);
+}
+
+HostValue SubstituteHost::ask(const std::string& exportName) {
+    Query query;
+    {
+        std::lock_guard<std::mutex> lock(callbackMutex_);
+        auto it = queries_.find(exportName);
+        if (it != queries_.end())
+            query = it->second;
+    }
+    if (!query) {
+        ENG_LOGW("host", "the game has no entry point %s; no answer", exportName.c_str());
+        return HostValue();
+    }
+    HostValue answer;
+    std::thread host([&] { answer = query(); });
+    host.join();
+    return answer;
+}
+
 size_t SubstituteHost::deliverCallbacks() {
     std::vector<Pending> due;
     {
@@ -494,7 +543,32 @@ void SubstituteHost::start() {
     if (!isOffline())
         sendCallback(kNetworkUp, {});
     if (profile_ == Profile::Desktop)
-        sendCallback(kVideoAvailable, {true});
+        sendCallback(kVideoAvailable, {adScript().videoAvailable()});
+}
+
+AdScript SubstituteHost::adScript() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ads_;
+}
+
+void SubstituteHost::videoFinished() {
+    AdScript::Video video;
+    bool available = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        available = ads_.videoAvailable();
+        video = ads_.nextVideo();
+    }
+    // With no video to play, a device closes the request at once as not watched.
+    if (!available) {
+        sendCallback(kVideoFinished, {int32_t{0}, true});
+        return;
+    }
+    if (video.result == AdScript::Result::None)
+        return;
+    for (int i = 0; i < video.times; ++i)
+        sendCallback(kVideoFinished, {int32_t{0}, video.result == AdScript::Result::Skipped},
+                     video.delaySeconds);
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 
 #include "host/Host.h"
 #include "host/HostCallbackRegistry.h"
+#include "host/substitute/AdScript.h"
 #include "host/substitute/HostMethods.h"
 
 namespace host {
@@ -37,6 +38,10 @@ public:
     ~SubstituteHost() override;
 
     HostValue answer(const HostCall& call) override;
+    // Every method of the table, except the two interstitial gate values, which a device's bridge
+    // leaves out until they are configured: those only once scripted.
+    bool hasMethod(const std::string& className, const std::string& method,
+                   const std::string& signature) const override;
 
     // Scripted answers win over the profile's, for every signature of the method. Numbers and
     // booleans are converted to the method's result type; a number an integer result cannot hold
@@ -64,6 +69,10 @@ public:
 
     // The game's exported callbacks, by their exported names ("Java_...").
     void registerCallback(const std::string& exportName, Callback callback) override;
+    void registerQuery(const std::string& exportName, Query query) override;
+    // Asks the game's query `exportName` from a thread of the host's own, as a device's host does,
+    // and returns its answer; the null value when the game registered none (logged).
+    HostValue ask(const std::string& exportName);
     // Calls the game back from the host's thread after `delaySeconds`. A callback the game did
     // not register is logged and dropped.
     void sendCallback(const std::string& exportName, std::vector<HostValue> arguments,
@@ -89,6 +98,9 @@ private:
 
     const HostMethod* find(const HostCall& call);
     void desktopAction(const HostMethod& method, const HostCall& call);
+    AdScript adScript() const;
+    // The reports of one rewarded video, as the ad script says it ends.
+    void videoFinished();
     void run(const Pending& pending);
     void workerLoop();
 
@@ -98,6 +110,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, HostValue> scripts_;
+    AdScript ads_;
     std::vector<HostCall> calls_;
     std::ofstream callLog_;
     bool strict_ = false;
@@ -108,6 +121,7 @@ private:
     std::mutex callbackMutex_;
     std::condition_variable wake_;
     std::map<std::string, Callback> callbacks_;
+    std::map<std::string, Query> queries_;
     std::vector<Pending> pending_;
     bool manual_ = false;
     bool stopping_ = false;

@@ -193,6 +193,56 @@ TEST_F(SubstituteHostTest, ScriptFilesSetAnswersAndTheOfflineSwitch) {
     EXPECT_EQ(JniCall::callStaticStringMethod(kMain, "getUserCountry", "()Ljava/lang/String;"), "IN");
 }
 
+// The ad keys of a script: each Show takes the next video (the last repeats, "times" reports
+// it again), "none" answers nothing, and the interstitial and share switches.
+TEST_F(SubstituteHostTest, ScriptedAdsEndAsTheScriptSays) {
+    use(SubstituteHost::Profile::Desktop);
+    const std::string path = tempDir() + "/ads.json";
+    std::ofstream(path) << R"({"videos": ["skipped", "none", {"result": "completed", "delay": 0, "times": 2}],
+        "interstitials": "none", "share": "completed"})";
+    ASSERT_TRUE(substitute->loadScript(path));
+    std::vector<bool> reports;  // the skipped flag of each finished report
+    int shares = 0;
+    int adEnds = 0;
+    substitute->registerCallback(
+        "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+        [&](const auto& arguments) { reports.push_back(std::get<bool>(arguments.at(1))); });
+    substitute->registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackShareCompleted",
+                                 [&](const auto&) { ++shares; });
+    substitute->registerCallback("Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished",
+                                 [&](const auto&) { ++adEnds; });
+    const char* videos = "com/quorvix/monetization/ads/VideoAds";
+    const std::vector<std::vector<bool>> expected = {
+        {true}, {true}, {true, false, false}, {true, false, false, false, false}};
+    for (const auto& after : expected) {
+        JniCall::callStaticVoidMethod(videos, "Show", "(Ljava/lang/String;)V", std::string("daily_map"));
+        substitute->deliverCallbacks();
+        EXPECT_EQ(reports, after);
+    }
+    JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "showFullScreenAdPopup",
+                                  "()V");
+    JniCall::callStaticVoidMethod(kMain, "shareButtonClicked", "()V");
+    substitute->deliverCallbacks();
+    EXPECT_EQ(adEnds, 0);
+    EXPECT_EQ(shares, 1);
+
+    // No video available: the start notice says so and a Show is answered skipped at once.
+    std::ofstream(path, std::ios::trunc) << R"({"videoAvailable": false})";
+    ASSERT_TRUE(substitute->loadScript(path));
+    std::vector<bool> available;
+    substitute->registerCallback(
+        "Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+        [&](const auto& arguments) { available.push_back(std::get<bool>(arguments.at(0))); });
+    substitute->registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected",
+                                 [](const auto&) {});
+    substitute->start();
+    reports.clear();
+    JniCall::callStaticVoidMethod(videos, "Show", "(Ljava/lang/String;)V", std::string("bucket_rv"));
+    substitute->deliverCallbacks();
+    EXPECT_EQ(available, std::vector<bool>{false});
+    EXPECT_EQ(reports, std::vector<bool>{true});
+}
+
 // A script not of the documented form is refused whole, with one line saying what is wrong, and
 // changes nothing: a tester's typo must not go unnoticed while the run plays on.
 TEST_F(SubstituteHostTest, ScriptFilesNotOfTheDocumentedFormAreRefusedWhole) {
@@ -214,6 +264,13 @@ TEST_F(SubstituteHostTest, ScriptFilesNotOfTheDocumentedFormAreRefusedWhole) {
          "\"x\""},
         {R"({"offline": true, "answers": {"a/B.m": {"x": 1}}})", "a/B.m"},
         {R"({"offline": true, "answers": {"no/such/Class.method": 1}})", "no/such/Class.method"},
+        {R"({"offline": true, "videos": []})", "\"videos\""},
+        {R"({"offline": true, "videos": ["watched"]})", "\"completed\""},
+        {R"({"offline": true, "videos": [{"result": "completed", "times": 0}]})", "\"times\""},
+        {R"({"offline": true, "videos": [{"result": "skipped", "delay": -1}]})", "\"delay\""},
+        {R"({"offline": true, "videoAvailable": "no"})", "\"videoAvailable\""},
+        {R"({"offline": true, "interstitials": "always"})", "\"interstitials\""},
+        {R"({"offline": true, "share": true})", "\"share\""},
     };
     const std::string path = tempDir() + "/bad.json";
     for (const Case& c : cases) {
