@@ -33,13 +33,12 @@ public:
     // Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName: the install
     // campaign's name; a copy goes to the game thread.
     static void callBackWithCampaignName(std::string campaign);
-
-    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished: the rewarded video ended
-    // (`skipped` when closed early; the first argument is not read); the video bridge ends its
-    // request on the game thread.
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished: the rewarded video closed;
+    // the first argument is not read, `skipped` is true when it was closed before its end. The
+    // video's end (VideoAds::OnVideoFinished) is queued for the game thread.
     static void callBackVideoFinished(int32_t unused, bool skipped);
-    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable: a video is (or is not)
-    // ready; the bridge's flag changes on the game thread.
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable: whether a rewarded video can
+    // be shown; the flag is set on the game thread (VideoAds::SetVideoAvailable).
     static void callBackVideoAvailable(bool available);
 
     // --- Interstitials, share and the native-ads bridge ----------------------------------------

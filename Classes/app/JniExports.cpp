@@ -41,17 +41,6 @@ JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDi
     HostCallbacks::notifyNetWorkDisConnected();
 }
 
-JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished(JNIEnv*, jclass,
-                                                                                        jint unused,
-                                                                                        jint skipped) {
-    HostCallbacks::callBackVideoFinished(unused, skipped != 0);
-}
-
-JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable(JNIEnv*, jclass,
-                                                                                         jboolean available) {
-    HostCallbacks::callBackVideoAvailable(available != JNI_FALSE);
-}
-
 JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_AdsCppManager_callBackAdFinished(JNIEnv*, jclass) {
     HostCallbacks::callBackAdFinished();
 }
@@ -102,6 +91,17 @@ Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases(JNIEnv*, j
 JNIEXPORT void JNICALL Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName(
     JNIEnv* env, jclass, jstring campaign) {
     HostCallbacks::callBackWithCampaignName(jniString(env, campaign));
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished(JNIEnv*, jclass,
+                                                                                        jint unused,
+                                                                                        jboolean skipped) {
+    HostCallbacks::callBackVideoFinished(unused, skipped != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable(JNIEnv*, jclass,
+                                                                                         jboolean available) {
+    HostCallbacks::callBackVideoAvailable(available != JNI_FALSE);
 }
 
 }  // extern "C"

@@ -93,13 +93,13 @@ constexpr std::array<const char*, PRODUCT_COUNT> kProductNames = {
 // The analytics name of a boost bought with coins; null for other products.
 const char* boostAnalyticsName(int product) {
     switch (product) {
-        case PRODUCT_FIREBALL:
+        case FIREBALL:
             return "fireball";
-        case PRODUCT_COTTON:
+        case COTTON:
             return "bomb";
-        case PRODUCT_SUPER_AIM:
+        case SUPER_AIM:
             return "super_aim";
-        case PRODUCT_SUPER_SWAP:
+        case SUPER_SWAP:
             return "super_swap";
         default:
             return nullptr;
@@ -108,9 +108,9 @@ const char* boostAnalyticsName(int product) {
 
 // The legacy coin pack (1..6) a product pays, or 0.
 int legacyCoinPack(int product) {
-    if (product >= PRODUCT_XS_COINPACK && product <= PRODUCT_XL_COINPACK)
-        return product - PRODUCT_XS_COINPACK + 1;
-    if (product == PRODUCT_STARTER_PACK || product == PRODUCT_XXL_COINPACK)
+    if (product >= XS_COINPACK && product <= XL_COINPACK)
+        return product - XS_COINPACK + 1;
+    if (product == STARTER_PACK || product == XXL_COINPACK)
         return 6;
     return 0;
 }
@@ -133,7 +133,7 @@ void logBoosterPurchase(int product, const char* name) {
     int count = 0;
     if (mode == 1 || mode == 4)
         count = InAppPurchases::GetProductAmount(product);
-    else if (product == PRODUCT_FIREBALL || product == PRODUCT_COTTON)
+    else if (product == FIREBALL || product == COTTON)
         count = 1;  // the events' fireball and bomb packs
     LogManager::LogMessage("qa_booster_purchased", std::string(name) + " " + std::to_string(count));
 }
@@ -208,34 +208,34 @@ std::string InAppPurchases::getProductByProductType(int product) {
 
 int InAppPurchases::GetProductAmount(int product) {
     switch (product) {
-        case PRODUCT_SNIPER:
+        case SNIPER:
             return 3;
-        case PRODUCT_SUPER_AIM:
+        case SUPER_AIM:
             return PRODUCT_SUPER_AIM_COUNTER;
-        case PRODUCT_SUPER_SWAP:
+        case SUPER_SWAP:
             return PRODUCT_SUPER_SWAP_COUNTER;
-        case PRODUCT_SUPER_AIM_MAP:
+        case SUPER_AIM_MAP:
             return PRODUCT_SUPER_AIM_MAP_COUNTER;
-        case PRODUCT_SUPER_SWAP_MAP:
+        case SUPER_SWAP_MAP:
             return PRODUCT_SUPER_SWAP_MAP_COUNTER;
-        case PRODUCT_EXTRA_TIME:
-        case PRODUCT_EXTRA_SHOTS:
-        case PRODUCT_MAGIC_BALL:
-        case PRODUCT_COTTON:
-        case PRODUCT_STARTER_PACK:
-        case PRODUCT_STARTER_PACK_DISCOUNT:
-        case PRODUCT_XXL_COINPACK:
+        case EXTRA_TIME:
+        case EXTRA_SHOTS:
+        case MAGIC_BALL:
+        case COTTON:
+        case STARTER_PACK:
+        case STARTER_PACK_DISCOUNT:
+        case XXL_COINPACK:
             return 1;
         default:
-            return product >= PRODUCT_FIREBALL && product <= PRODUCT_XL_COINPACK ? 1 : 0;
+            return product >= FIREBALL && product <= XL_COINPACK ? 1 : 0;
     }
 }
 
 int InAppPurchases::ConvertBoostToProduct(int boost) {
     if (boost == 1)
-        return PRODUCT_COTTON;
+        return COTTON;
     if (boost == 2)
-        return PRODUCT_FIREBALL;
+        return FIREBALL;
     return 0;
 }
 
@@ -259,13 +259,14 @@ void InAppPurchases::ProvideContent(int product, const std::string& /*text1*/, c
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (const char* name = boostAnalyticsName(product)) {
         const int price = Wallet::getInstance()->GetProductPrice(product);
-        if (product == PRODUCT_FIREBALL || product == PRODUCT_COTTON) {
+        puzzle::FireBase::getInstance()->send_On_purchase(name, price);
+        if (product == FIREBALL || product == COTTON) {
             puzzle::level_completed_struct* level =
                 puzzle::FireBase::getInstance()->get_level_completed_struct();
-            (product == PRODUCT_FIREBALL ? level->fireballsPurchased : level->bombsPurchased) += 1;
+            (product == FIREBALL ? level->fireballsPurchased : level->bombsPurchased) += 1;
             level->coinsSpent += price;
         } else {
-            const char* key = product == PRODUCT_SUPER_AIM ? "super_aim_amount" : "super_swap_amount";
+            const char* key = product == SUPER_AIM ? "super_aim_amount" : "super_swap_amount";
             store->setIntegerForKey(key, store->getIntegerForKey(key, 2) + GetProductAmount(product));
             store->flush();
         }
@@ -273,29 +274,29 @@ void InAppPurchases::ProvideContent(int product, const std::string& /*text1*/, c
         raiseFirstTimeFlag(6);
         return;
     }
-    if (product == PRODUCT_SNIPER) {
+    if (product == SNIPER) {
         raiseFirstTimeFlag(6);
         return;
     }
-    if (product == PRODUCT_FULL_LIFE) {
+    if (product == FULL_LIFE) {
         store->setFloatForKey("life_level", 100.f);
         store->flush();
         raiseFirstTimeFlag(6);
         return;
     }
-    if (product == PRODUCT_STARTER_PACK_DISCOUNT) {
+    if (product == STARTER_PACK_DISCOUNT) {
         easeCurrentLevel();
         StorePopupManager::getInstance()->SetPurchaseHappenedOutsideOfStore();
         store->setBoolForKey("did_buy_starter", true);
         members->SetPayerTrue();
-        store->setIntegerForKey("last_purchase_coins_number", PRODUCT_STARTER_PACK_DISCOUNT);
+        store->setIntegerForKey("last_purchase_coins_number", STARTER_PACK_DISCOUNT);
         Wallet::getInstance()->FoundCoins(GetStPackCoinsAmount(), STARTER_PACK_NAME);
         ENG_LOGI("economy", "Purchase_Callback FoundCoins");
         return;
     }
     if (const int pack = legacyCoinPack(product)) {
         easeCurrentLevel();
-        if (product == PRODUCT_STARTER_PACK) {
+        if (product == STARTER_PACK) {
             store->setBoolForKey("did_buy_starter", true);
             members->SetPayerTrue();
             raiseFirstTimeFlag(13);
@@ -309,7 +310,7 @@ void InAppPurchases::ProvideContent(int product, const std::string& /*text1*/, c
         ENG_LOGI("economy", "Purchase_Callback FoundCoins");
         return;
     }
-    if (product >= PRODUCT_BEGINNER_BUNDLE && product <= PRODUCT_XL_COINS_PACK) {
+    if (product >= BEGINNER_BUNDLE && product <= XL_COINS_PACK) {
         members->SetPayerTrue();
         puzzle::FireBase::getInstance()->send_On_coin_purchase(0, GetLocalePrice(product), product, false,
                                                                false);
@@ -397,5 +398,5 @@ void InAppPurchases::CheckRestorePurchasesAnswer() {
     std::vector<bool> answers;
     answers.swap(pending_restore_answer);
     for (bool success : answers)
-        notifyObservers(PRODUCT_RESTORE_PURCHASES, success ? TRANSACTION_PURCHASED : TRANSACTION_FAILED);
+        notifyObservers(RESTORE_PURCHASES, success ? TRANSACTION_PURCHASED : TRANSACTION_FAILED);
 }

@@ -35,14 +35,14 @@ bool PurchaseStatusPopup::Create(eng::Node* parent, bool success, const std::str
         button->addTouchEventListener(
             [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) { OkayClicked(sender, type); });
     }
-    heldParent_.reset(parent);
+    setPopupParent(parent);
     return true;
 }
 
 void PurchaseStatusPopup::OkayClicked(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType type) {
     if (type != eng::ui::Widget::TouchEventType::ENDED)
         return;
-    if (eng::Node* parent = heldParent_.get()) {
+    if (eng::Node* parent = getParent()) {
         if (eng::Node* marker = parent->getChildByTag(kRemovedTag))
             parent->removeChild(marker, true);
     }

@@ -3,15 +3,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
 #include "popups/BasePopUp.h"
 
 // Tells the player whether a store purchase succeeded ("succeed_panel") or failed
 // ("failed_panel"), from the layout "purchase_status"; "ok_btn" and "x_btn" close it and run the
 // close callback.
 //
-// Ownership: an engine object owned by its parent once added (depth 100); it holds a reference on
-// the parent it records. Threading: game thread only.
+// Ownership: an engine object owned by its parent once added (depth 100); it records the parent
+// without holding it (the parent owns it: a reference back would keep both alive for ever).
+// Threading: game thread only.
 class PurchaseStatusPopup : public BasePopUp {
 public:
     // The tag of a node of the parent that the OK button removes.
@@ -28,6 +28,4 @@ public:
 
 private:
     PurchaseStatusPopup() = default;
-
-    eng::RefPtr<eng::Node> heldParent_;
 };

@@ -10,6 +10,8 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "economy/InAppPurchases.h"
+#include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
 #include "economy/PurchaseStatusPopup.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/extension/TableView.h"
 #include "engine/ui/extension/TableViewCell.h"
+#include "level/ArcadeLevelLayer.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
@@ -56,32 +59,26 @@ float worldY(const eng::Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()).y : node->getPositionY();
 }
 
-// What the store asks of the ads, the video store, the level scene and the event maps.
-bool rvBundleOffered(const std::string& /*name*/) {
-    return false;
+// The level scene's coins bar slides in while the store shows.
+void slideLevelCoinsBarIn() {
+    if (auto* level = SceneLayer::runningAs<puzzle::ArcadeLevelLayer>())
+        level->MoveCoinsBar(false, false);
 }
 
-int rvBundleCounter(const std::string& /*name*/) {
-    return 0;
-}
-
-void reportStoreVideo(const std::string& name, bool skipped) {
-    ENG_LOGW("economy", "store video for [%s] ended (skipped %d); the video store does not count it yet",
-             name.c_str(), skipped ? 1 : 0);
-}
-
-void showBanner(bool /*show*/) {}
-
-void hideSpecialAdPlacements() {}
-
-void slideLevelCoinsBarIn() {}
-
+// What the store asks of the event maps and the loading screen.
 void enableEventMapButtons(int /*layer*/) {}
 
 void refreshEventMapCoins(int /*layer*/) {}
 
 bool loadingScreenShowsRestore() {
     return false;
+}
+
+void showBanner(bool show) {
+    if (show)
+        MediationManager::getInstance()->showBanner();
+    else
+        MediationManager::getInstance()->hideBanner();
 }
 
 }  // namespace
@@ -92,20 +89,44 @@ StorePopup* StorePopup::create() {
     return popup;
 }
 
+int StorePopup::nextSerial() {
+    static int serial = 0;
+    return ++serial;
+}
+
+StorePopup* StorePopup::findKept(int serial) {
+    StorePopupManager* store = StorePopupManager::getInstance();
+    for (int layer = ECurrentLayer; layer <= EArcadeMap; ++layer) {
+        StorePopup* popup = store->getPointerByType(static_cast<ELayersType>(layer));
+        if (popup && popup->serial_ == serial)
+            return popup;
+    }
+    return nullptr;
+}
+
 StorePopup::~StorePopup() {
     InAppPurchases::getInstance()->RemoveObserver(this);
-    if (table_) {
+    if (BasePopUp* popup = popup_.get()) {
+        popup->SetCloseCallback(nullptr);
+        popup->SetOpenCallBackFunc(nullptr);
+    }
+    if (table_.get()) {
         table_->setDataSource(nullptr);
         table_->setDelegate(nullptr);
     }
 }
 
 BasePopUp* StorePopup::getPopup() const {
-    return popup_.get<BasePopUp>();
+    return popup_.get();
 }
 
 bool StorePopup::isLive() const {
     return StorePopupManager::getInstance()->getActivePointer() == this;
+}
+
+eng::Node* StorePopup::popupParent() const {
+    // The popup leaves its parent when it closes, and loses it when the parent goes first.
+    return popup_ ? popup_->getParent() : nullptr;
 }
 
 bool StorePopup::isSmallSizeStore() const {
@@ -119,7 +140,6 @@ void StorePopup::storePopupCreate(eng::Node* parent, ELayersType layer, int from
     activeRows_ = store->getTotalActiveItems();
     if (firstBuildActive_ == 0)
         firstBuildActive_ = activeRows_;
-    parent_ = parent;
     layer_ = layer;
     from_ = from;
     fromOtherThanCoins_ = from != STORE_FROM_COINS_BUTTON;
@@ -134,14 +154,9 @@ void StorePopup::storePopupCreate(eng::Node* parent, ELayersType layer, int from
         ENG_LOGW("economy", "the coin store's layout cannot be built; no store");
         return;
     }
-    popup_ = popup;
+    popup_.reset(popup);
     parent->addChild(popup, 100);
-    // The popup and its callbacks hold the store weakly: the catalogue may drop it first.
-    WeakRef self(this);
-    popup->SetCloseCallback([self] {
-        if (auto* store = self.get<StorePopup>())
-            store->onPopupClosed();
-    });
+    popup->SetCloseCallback([this] { onPopupClosed(); });
     popup->SetOpenCallBackFunc([] { slideLevelCoinsBarIn(); });
 
     closeBtn_ = popup->getChildByName("x_btn");
@@ -176,7 +191,7 @@ void StorePopup::storePopupCreate(eng::Node* parent, ELayersType layer, int from
         ENG_LOGW("economy", "coins_shop_fs has no \"shop_items\"; the store shows no rows");
         return;
     }
-    table_ = TableView::create(this, holder->getContentSize());
+    table_.reset(TableView::create(this, holder->getContentSize()));
     table_->setDirection(eng::extension::ScrollView::Direction::VERTICAL);
     table_->setTouchEnabled(true);
     table_->setTag(kTableTag);
@@ -185,11 +200,12 @@ void StorePopup::storePopupCreate(eng::Node* parent, ELayersType layer, int from
     if (isSmallSizeStore() && moreOffersBtn_)
         moreOffersBtn_->setScale(table_->getScale());
     table_->reloadData();
-    holder->addChild(table_, 10);
+    holder->addChild(table_.get(), 10);
 }
 
 void StorePopup::hideAllSpecialBannersPlacements() {
-    hideSpecialAdPlacements();
+    MediationManager* ads = MediationManager::getInstance();
+    for (int placement : {1, 3, 2, 0}) ads->changeVisibilityToSpecificAd(placement, false);
 }
 
 void StorePopup::openStorePopup(bool pushNow) {
@@ -211,6 +227,8 @@ void StorePopup::openStorePopup(bool pushNow) {
             PopUpManager::getInstance()->PushImmediately(ECurrentLayer, popup);
         else
             PopUpManager::getInstance()->Push(static_cast<ELayersType>(layer_), popup);
+        // Nothing else may be showing to open the queue's front.
+        PopUpManager::getInstance()->CheckPopups();
     }
     purchaseInFlight_ = false;
 }
@@ -218,6 +236,8 @@ void StorePopup::openStorePopup(bool pushNow) {
 void StorePopup::onPopupClosed() {
     if (isLive())
         InAppPurchases::getInstance()->RemoveObserver(this);
+    // A closed store is no longer the live one: its rows and buttons go with the popup.
+    built_ = false;
     enableEventMapButtons(layer_);
 }
 
@@ -300,10 +320,14 @@ void StorePopup::BuyClicked(eng::Ref* sender, Touch type) {
     if (InAppPurchases::getInstance()->Buy(StorePopupManager::getInappProductNameById(tag)))
         return;
     purchaseInFlight_ = false;
+    eng::Node* parent = popupParent();
     closeStore();
+    if (!parent)
+        return;
     if (ErrorPopup* error = ErrorPopup::Create(
-            parent_, "Purchase Error", "Please try again later", [] {}, false, true)) {
+            parent, "Purchase Error", "Please try again later", [] {}, false, true)) {
         PopUpManager::getInstance()->PushImmediately(ECurrentLayer, error);
+        PopUpManager::getInstance()->CheckPopups();
         error->release();
     }
 }
@@ -331,18 +355,18 @@ void StorePopup::rvStoreClicked(eng::Ref* sender, Touch type) {
     }
     ENG_LOGI("economy", "%s rvStoreClicked trying to show Video with placement [%s].", "StorePopup",
              placement);
-    // Held weakly: the video may end after the store is gone, and is still reported then.
-    WeakRef self(this);
+    // Held by serial: the video may end after the store is gone, and is still reported then.
+    const int serial = serial_;
     const std::string name = placement;
     VideoAds::getInstance()->Show(
         placement, video,
-        [self, name, rowType] {
-            const bool skipped = false;
+        [serial, name, rowType] {
+            const bool skipped = VideoAds::getInstance()->getSkiped();
             ENG_LOGI("economy",
                      "%s rvStoreClicked video ended callback. Video placement is [%s]. Video skippes id [%s]",
                      "StorePopup", name.c_str(), skipped ? "true" : "false");
-            reportStoreVideo(name, skipped);
-            if (auto* store = self.get<StorePopup>())
+            Monetizing::getInstance()->onRvVideoShownOnStore(name, skipped);
+            if (StorePopup* store = findKept(serial))
                 store->refreshVideoRow(rowType);
         },
         layer_);
@@ -372,21 +396,24 @@ void StorePopup::refreshVideoRow(int rowType) {
 // --- Purchase results --------------------------------------------------------------------------
 
 void StorePopup::showStatus(bool success) {
-    WeakRef self(this);
+    eng::Node* parent = popupParent();
+    if (!parent)
+        return;
+    const int serial = serial_;
     PurchaseStatusPopup* status = PurchaseStatusPopup::Create(
-        parent_, success,
-        [self, success] {
-            auto* store = self.get<StorePopup>();
-            if (!store)
-                return;
-            store->closeStore();
+        parent, success,
+        [serial, success] {
+            if (StorePopup* store = findKept(serial))
+                store->closeStore();
             if (!success)
                 LogManager::LogMessage("quorvix_in_app_ai",
                                        "TransactionStatusChanged TRANS_FAILED calling RemoveObserver");
         },
         false, false, POPUP_HORIZONTAL);
-    if (status)
-        PopUpManager::getInstance()->PushImmediately(ECurrentLayer, status);
+    if (!status)
+        return;
+    PopUpManager::getInstance()->PushImmediately(ECurrentLayer, status);
+    PopUpManager::getInstance()->CheckPopups();
 }
 
 void StorePopup::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
@@ -394,14 +421,13 @@ void StorePopup::TransactionStatusChanged(const int& product, const ETransaction
     if (!isLive())
         return;
     StorePopupManager* store = StorePopupManager::getInstance();
-    if (product == PRODUCT_RESTORE_PURCHASES &&
-        (status == TRANSACTION_PURCHASED || status == TRANSACTION_FAILED)) {
+    if (product == RESTORE_PURCHASES && (status == TRANSACTION_PURCHASED || status == TRANSACTION_FAILED)) {
         // The loading screen shows its own restore result.
         if (!loadingScreenShowsRestore())
             store->OpenRestorePurchasePopup(status == TRANSACTION_PURCHASED);
         return;
     }
-    const bool storeProduct = product >= PRODUCT_BEGINNER_BUNDLE && product <= PRODUCT_XL_COINS_PACK;
+    const bool storeProduct = product >= BEGINNER_BUNDLE && product <= XL_COINS_PACK;
     const bool anyProduct = status == TRANSACTION_CANCELLED || status == TRANSACTION_RESTORE_FAILED;
     if (!anyProduct && !(storeProduct && (status == TRANSACTION_FAILED || status == TRANSACTION_PURCHASED ||
                                           status == TRANSACTION_RESTORED)))
@@ -454,9 +480,10 @@ eng::ui::Widget* StorePopup::getPriceTxt(eng::ui::Widget* row) const {
 
 void StorePopup::setPriceOrTextOnBundleBuyButton(eng::ui::Widget* row, const StoreItem& item) {
     std::string text = item.price;
-    if (rvBundleOffered(item.name)) {
+    if (Monetizing::getInstance()->shouldShowRvBundle(item.name)) {
         char watch[64];
-        std::snprintf(watch, sizeof watch, getPriceFormat(), rvBundleCounter(item.name));
+        std::snprintf(watch, sizeof watch, getPriceFormat(),
+                      Monetizing::getInstance()->getRvCounterOnBundle(item.name));
         text = watch;
     }
     setWidgetText(getPriceTxt(row), text);
@@ -468,7 +495,7 @@ void StorePopup::setClickEventOnBundleBuyButton(eng::ui::Widget* row, const Stor
         return;
     button->setTag(item.type);
     button->setTouchEnabled(true);
-    if (rvBundleOffered(item.name)) {
+    if (Monetizing::getInstance()->shouldShowRvBundle(item.name)) {
         actionTags_[button] = getActionTagByName(item.name);
         button->addTouchEventListener([this](eng::Ref* sender, Touch type) { rvStoreClicked(sender, type); });
     } else {

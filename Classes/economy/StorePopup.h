@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/WeakRef.h"
 #include "economy/ITransactionObserver.h"
 #include "economy/StorePopupManager.h"
 #include "engine/base/Geometry.h"
@@ -76,9 +75,13 @@ public:
     int getRowsShown() const { return rowsShown_; }
     int getActiveRows() const { return activeRows_; }
     BasePopUp* getPopup() const;
-    eng::extension::TableView* getTable() const { return table_; }
+    eng::extension::TableView* getTable() const { return table_.get(); }
     // Leaves the purchase observers and closes the popup if open.
     void closeStore();
+    // Tells a store apart from one made later at the same address.
+    int getSerial() const { return serial_; }
+    // The store of `serial` while the catalogue keeps it; null once it is gone.
+    static StorePopup* findKept(int serial);
 
 private:
     struct Row {
@@ -87,10 +90,13 @@ private:
     };
 
     StorePopup() = default;
+    static int nextSerial();
 
     // What row `idx` of the table shows.
     Row rowAt(ssize_t idx) const;
     bool isLive() const;
+    // The node the popup is on; null once it closed or its parent went.
+    eng::Node* popupParent() const;
     void onPopupClosed();
     void refreshVideoRow(int rowType);
     void setBeginner();
@@ -124,11 +130,11 @@ private:
     bool fromOtherThanCoins_ = false;
     std::map<std::pair<int, int>, eng::RefPtr<eng::Node>> cells_;  // by (row kind, row index)
     bool purchaseInFlight_ = false;
-    WeakRef popup_;
+    eng::RefPtr<BasePopUp> popup_;  // held; its callbacks are cleared when this goes
+    const int serial_ = nextSerial();
     int layer_ = 0;
-    eng::Node* parent_ = nullptr;
     bool built_ = false;
-    eng::extension::TableView* table_ = nullptr;
+    eng::RefPtr<eng::extension::TableView> table_;  // held: closing the popup drops its children
     float packBuyScale_ = 0.f;
     std::map<const eng::Ref*, int> actionTags_;  // a video bundle's buy button to its action tag
 };

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
 #include "economy/InAppPurchases.h"
+#include "economy/Monetizing.h"
 #include "economy/StorePopup.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
@@ -57,17 +59,13 @@ int countActive(const std::vector<StoreItem>& items) {
     return count;
 }
 
-// Whether the video store offers the bundle named `name`.
-bool rvBundleOffered(const std::string& /*name*/) {
-    return false;
-}
-
 // Adds a bought bundle's bombs and fireballs to the owned boosts.
 void grantBoosts(int bombs, int fireballs) {
-    if (bombs > 0 || fireballs > 0)
-        ENG_LOGE("economy",
-                 "%d bombs and %d fireballs of a bundle not granted: the boosts' purchase is missing", bombs,
-                 fireballs);
+    BoostManager* boosts = BoostManager::getInstance();
+    if (bombs > 0)
+        boosts->BoosterPurchase(NAME_BOMB, TYPE_OWNED, bombs, false);
+    if (fireballs > 0)
+        boosts->BoosterPurchase(NAME_FIREBALL, TYPE_OWNED, fireballs, false);
 }
 
 }  // namespace
@@ -107,7 +105,7 @@ bool StorePopupManager::IsShowBeginnerBundle(int /*unused*/) {
         now <= firstTimeStoreShown_ + kBeginnerWindowSeconds &&
         IsThisItemRelevant(BUNDLE_BEGINNER, COINS_PACK_NONE))
         return true;
-    return rvBundleOffered(kBeginnerName);
+    return Monetizing::getInstance()->shouldShowRvBundle(kBeginnerName);
 }
 
 bool StorePopupManager::IsThisItemRelevant(BundleType bundle, CoinSPackType pack) {
@@ -152,17 +150,17 @@ StoreItem StorePopupManager::getStoreCoinsPack(int type, bool active) {
 }
 
 StoreItem StorePopupManager::getItemByProductNumber(int product) {
-    if (product >= PRODUCT_BEGINNER_BUNDLE && product <= PRODUCT_LEGEND_BUNDLE)
-        return getStoreBundle(product - PRODUCT_BEGINNER_BUNDLE + 1, false);
-    if (product >= PRODUCT_MINI_COINS_PACK && product <= PRODUCT_XL_COINS_PACK)
-        return getStoreCoinsPack(product - PRODUCT_MINI_COINS_PACK + 1, false);
+    if (product >= BEGINNER_BUNDLE && product <= LEGEND_BUNDLE)
+        return getStoreBundle(product - BEGINNER_BUNDLE + 1, false);
+    if (product >= MINI_COINS_PACK && product <= XL_COINS_PACK)
+        return getStoreCoinsPack(product - MINI_COINS_PACK + 1, false);
     return getStoreCoinsPack(COINS_PACK_MINI, false);
 }
 
 int StorePopupManager::getInappProductNameById(int type) {
     if (type >= 1 && type <= 12)
         return type + 47;
-    return PRODUCT_MINI_COINS_PACK;
+    return MINI_COINS_PACK;
 }
 
 void StorePopupManager::initStore(int from) {
@@ -311,13 +309,13 @@ void StorePopupManager::updateNewPurchase(int product) {
     const StoreItem item = getItemByProductNumber(product);
     if (item.coins > 0)
         Wallet::getInstance()->FoundCoins(item.coins, "Store");
-    if (product == PRODUCT_BEGINNER_BUNDLE) {
+    if (product == BEGINNER_BUNDLE) {
         SetIsBeginnerBundlePurchased(true);
         SetLastBundlePurchased(BUNDLE_BEGINNER);
-    } else if (product > PRODUCT_BEGINNER_BUNDLE && product <= PRODUCT_LEGEND_BUNDLE) {
-        SetLastBundlePurchased(product - PRODUCT_BEGINNER_BUNDLE + 1);
-    } else if (product >= PRODUCT_MINI_COINS_PACK && product <= PRODUCT_XL_COINS_PACK) {
-        SetLastCoinsPackPurchased(product - PRODUCT_MINI_COINS_PACK + 1);
+    } else if (product > BEGINNER_BUNDLE && product <= LEGEND_BUNDLE) {
+        SetLastBundlePurchased(product - BEGINNER_BUNDLE + 1);
+    } else if (product >= MINI_COINS_PACK && product <= XL_COINS_PACK) {
+        SetLastCoinsPackPurchased(product - MINI_COINS_PACK + 1);
     } else {
         SetLastCoinsPackPurchased(COINS_PACK_MINI);
     }
@@ -327,7 +325,7 @@ void StorePopupManager::addPrizeByInappProductName(int product, int& coins, int&
     coins = 0;
     bombs = 0;
     fireballs = 0;
-    if (product < PRODUCT_BEGINNER_BUNDLE || product > PRODUCT_XL_COINS_PACK) {
+    if (product < BEGINNER_BUNDLE || product > XL_COINS_PACK) {
         ENG_LOGI("economy", "send_On_coin_purchase: product name error");
         return;
     }
@@ -393,6 +391,7 @@ void StorePopupManager::OpenRestorePurchasePopup(bool success) {
             setWidgetText(failed, "RESTORE FAILED");
     }
     PopUpManager::getInstance()->PushImmediately(ECurrentLayer, popup);
+    PopUpManager::getInstance()->CheckPopups();
 }
 
 void StorePopupManager::restoreFinished() {

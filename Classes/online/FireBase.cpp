@@ -20,6 +20,10 @@ void FireBase::send_gdpr_status_changed_event() {
     ENG_LOGI("online", "event gdpr_status_changed not sent: analytics events are not built yet");
 }
 
+void FireBase::send_On_purchase(const std::string& item, int cost) {
+    ENG_LOGI("online", "analytics event On_purchase (not sent yet): item %s, cost %d", item.c_str(), cost);
+}
+
 void FireBase::send_On_coin_purchase(int pack, const std::string& /*price*/, int product, bool /*flag1*/,
                                      bool /*flag2*/) {
     if (pack == 0) {
@@ -30,10 +34,6 @@ void FireBase::send_On_coin_purchase(int pack, const std::string& /*price*/, int
     }
     ENG_LOGI("online", "event coin purchase of product %d not sent: analytics events are not built yet",
              product);
-}
-
-void FireBase::send_On_purchase(const std::string& item, int cost) {
-    ENG_LOGI("online", "analytics event On_purchase (not sent yet): item %s, cost %d", item.c_str(), cost);
 }
 
 }  // namespace puzzle

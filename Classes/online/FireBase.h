@@ -38,13 +38,13 @@ public:
     // The analytics event of a consent change ("gdpr_status_changed"). Analytics events are not
     // sent yet: this only logs the event.
     void send_gdpr_status_changed_event();
+    // The analytics event of a coin purchase ("On_purchase") of `item` for `cost` coins. Analytics
+    // events are not sent yet: this only logs the event.
+    void send_On_purchase(const std::string& item, int cost);
     // The analytics event of a coin purchase (`pack` 1..6 for the legacy packs, 0 for the store's
     // products). Building it grants a store bundle's bombs and fireballs; the event itself is not
     // sent yet (logged).
     void send_On_coin_purchase(int pack, const std::string& price, int product, bool flag1, bool flag2);
-    // The analytics event of a purchase with coins ("On_purchase") of `item` for `cost` coins. Not
-    // sent yet: this only logs the event.
-    void send_On_purchase(const std::string& item, int cost);
 
     // The counters of the level in play; callers change the fields in place.
     level_completed_struct* get_level_completed_struct() { return &levelCompleted_; }
