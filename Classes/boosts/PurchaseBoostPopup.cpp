@@ -30,21 +30,21 @@ void playSound(const char* file) {
 
 std::string PurchaseBoostPopup::PanelFor(int product) {
     switch (product) {
-        case PRODUCT_EXTRA_SHOTS:
+        case EXTRA_SHOTS:
             return "boost7_panel";
-        case PRODUCT_FIREBALL:
+        case FIREBALL:
             return "boost2_panel";
-        case PRODUCT_MULTICOLOR_BALL:
+        case MULTICOLOR_BALL:
             return "boost3_panel";
-        case PRODUCT_DEATHROW_BALL:
+        case DEATHROW_BALL:
             return "boost4_panel";
-        case PRODUCT_COTTON:
+        case COTTON:
             return "boost1_panel";
-        case PRODUCT_SUPER_AIM:
-        case PRODUCT_SUPER_AIM_MAP:
+        case SUPER_AIM:
+        case SUPER_AIM_MAP:
             return "boost6_panel";
-        case PRODUCT_SUPER_SWAP:
-        case PRODUCT_SUPER_SWAP_MAP:
+        case SUPER_SWAP:
+        case SUPER_SWAP_MAP:
             return "boost5_panel";
         default:
             return "";
@@ -140,7 +140,7 @@ void PurchaseBoostPopup::initVideoBtnPanel() {
 void PurchaseBoostPopup::Open(OpenSelector selector) {
     showProductPanel();
     eng::ui::Widget* amount = getChildByName("pack_amount_font");
-    if (product_ == PRODUCT_EXTRA_SHOTS && amount)
+    if (product_ == EXTRA_SHOTS && amount)
         amount->setVisible(false);
     BasePopUp::Open(std::move(selector));
     if (parent_) {
@@ -207,15 +207,15 @@ void PurchaseBoostPopup::grant(int price) {
         store->setIntegerForKey(key, store->getIntegerForKey(key, 2) + n);
     };
     switch (product_) {
-        case PRODUCT_COTTON:
+        case COTTON:
             BoostManager::getInstance()->BoosterPurchase(NAME_BOMB, TYPE_OWNED, CHALLENGE_BOMB_PACK_AMOUNT,
                                                          true);
             break;
-        case PRODUCT_FIREBALL:
+        case FIREBALL:
             BoostManager::getInstance()->BoosterPurchase(NAME_FIREBALL, TYPE_OWNED,
                                                          CHALLENGE_FIREBALL_PACK_AMOUNT, true);
             break;
-        case PRODUCT_SUPER_AIM:
+        case SUPER_AIM:
             // The wallet's purchase added one; switching it on takes it again.
             if (level)
                 level->superAimActive(true, false);
@@ -223,26 +223,26 @@ void PurchaseBoostPopup::grant(int price) {
             members->SetIsSuperAimActive(true);
             playSound(files->GetSuperAimSound());
             break;
-        case PRODUCT_SUPER_SWAP:
+        case SUPER_SWAP:
             if (level)
                 level->superSwapActive(true, false);
             addToStore("super_swap_amount", -1);
             members->superSwapActive = true;
             playSound(files->GetSuperSwapSound());
             break;
-        case PRODUCT_SUPER_AIM_MAP:
+        case SUPER_AIM_MAP:
             puzzle::FireBase::getInstance()->send_On_purchase("super_aim_map", price);
-            addToStore("super_aim_amount", InAppPurchases::getInstance()->GetProductAmount(PRODUCT_SUPER_AIM_MAP));
+            addToStore("super_aim_amount", InAppPurchases::getInstance()->GetProductAmount(SUPER_AIM_MAP));
             members->SetIsSuperAimActive(true);
             playSound(files->GetSuperAimSound());
             break;
-        case PRODUCT_SUPER_SWAP_MAP:
+        case SUPER_SWAP_MAP:
             puzzle::FireBase::getInstance()->send_On_purchase("super_swap_map", price);
-            addToStore("super_swap_amount", InAppPurchases::getInstance()->GetProductAmount(PRODUCT_SUPER_SWAP_MAP));
+            addToStore("super_swap_amount", InAppPurchases::getInstance()->GetProductAmount(SUPER_SWAP_MAP));
             members->superSwapActive = true;
             playSound(files->GetSuperSwapSound());
             break;
-        case PRODUCT_EXTRA_SHOTS: {
+        case EXTRA_SHOTS: {
             puzzle::FireBase* analytics = puzzle::FireBase::getInstance();
             analytics->send_On_purchase("extra_shots", price);
             puzzle::level_completed_struct* record = analytics->get_level_completed_struct();

@@ -88,8 +88,8 @@ TEST_F(PurchaseBoostPopupTest, EachLevelProductGrantsItsOwnThing) {
         const char* panel;
     };
     for (const Case& c :
-         {Case{PRODUCT_EXTRA_SHOTS, "boost7_panel"}, Case{PRODUCT_COTTON, "boost1_panel"}, Case{PRODUCT_FIREBALL, "boost2_panel"},
-          Case{PRODUCT_SUPER_AIM, "boost6_panel"}, Case{PRODUCT_SUPER_SWAP, "boost5_panel"}}) {
+         {Case{EXTRA_SHOTS, "boost7_panel"}, Case{COTTON, "boost1_panel"}, Case{FIREBALL, "boost2_panel"},
+          Case{SUPER_AIM, "boost6_panel"}, Case{SUPER_SWAP, "boost5_panel"}}) {
         SCOPED_TRACE(c.product);
         BoostManager::destroyInstance();
         puzzle::SharedMembers::getInstance()->SetIsSuperAimActive(false);
@@ -113,22 +113,22 @@ TEST_F(PurchaseBoostPopupTest, EachLevelProductGrantsItsOwnThing) {
         BoostManager* boosts = BoostManager::getInstance();
         puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
         switch (c.product) {
-            case PRODUCT_EXTRA_SHOTS:
+            case EXTRA_SHOTS:
                 EXPECT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 13);
                 EXPECT_TRUE(puzzle::FireBase::getInstance()->get_level_completed_struct()->tenShotBought);
                 break;
-            case PRODUCT_COTTON:
-            case PRODUCT_FIREBALL:
-                EXPECT_EQ(boosts->GetCannonBoost(), c.product == PRODUCT_COTTON ? NAME_BOMB : NAME_FIREBALL);
+            case COTTON:
+            case FIREBALL:
+                EXPECT_EQ(boosts->GetCannonBoost(), c.product == COTTON ? NAME_BOMB : NAME_FIREBALL);
                 EXPECT_EQ(boosts->GetCannonBoostType(), TYPE_OWNED);
                 break;
-            case PRODUCT_SUPER_AIM:
+            case SUPER_AIM:
                 // Switched on; it takes back the one the wallet's purchase added.
                 EXPECT_TRUE(members->GetIsSuperAimActive());
                 EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("super_aim_amount", 2),
                           payment.amount - 1);
                 break;
-            case PRODUCT_SUPER_SWAP:
+            case SUPER_SWAP:
                 EXPECT_TRUE(members->superSwapActive);
                 break;
         }
@@ -141,7 +141,7 @@ TEST_F(PurchaseBoostPopupTest, ABombBoughtWhileTheFireballIsLoadedTakesItsPlace)
     BoostManager* boosts = BoostManager::getInstance();
     boosts->SetBoost(NAME_FIREBALL, TYPE_OWNED, 1, false);
     boosts->loadBoostOnCannon(NAME_FIREBALL, TYPE_OWNED, false);
-    PurchaseBoostPopup* popup = open(layer, PRODUCT_COTTON, [](int) {});
+    PurchaseBoostPopup* popup = open(layer, COTTON, [](int) {});
     ASSERT_NE(popup, nullptr);
     popup->PurchaseButtonClicked(nullptr, kEnded);
     EXPECT_EQ(boosts->GetCannonBoost(), NAME_BOMB);
@@ -154,7 +154,7 @@ TEST_F(PurchaseBoostPopupTest, AMapPurchaseAddsToTheStoredAmountAndTheNextOpenin
     eng::Layer* map = eng::Layer::create();
     scene->addChild(map);
     eng::UserDefault::getInstance()->setIntegerForKey("super_aim_amount", 2);
-    PurchaseBoostPopup* popup = open(map, PRODUCT_SUPER_AIM_MAP, [](int) {});
+    PurchaseBoostPopup* popup = open(map, SUPER_AIM_MAP, [](int) {});
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(visiblePanels(popup), "boost6_panel");
     popup->PurchaseButtonClicked(nullptr, kEnded);
@@ -162,20 +162,20 @@ TEST_F(PurchaseBoostPopupTest, AMapPurchaseAddsToTheStoredAmountAndTheNextOpenin
     EXPECT_TRUE(puzzle::SharedMembers::getInstance()->GetIsSuperAimActive());
 
     settle(1.f);
-    popup->setProduct(PRODUCT_SUPER_SWAP_MAP);
+    popup->setProduct(SUPER_SWAP_MAP);
     popup->Open();
     settle(1.f);
     EXPECT_EQ(visiblePanels(popup), "boost5_panel");
     auto* price = dynamic_cast<eng::ui::TextBMFont*>(popup->getChildByName("boost_price_font"));
     ASSERT_NE(price, nullptr);
-    EXPECT_EQ(price->getString(), std::to_string(Wallet::getInstance()->GetProductPrice(PRODUCT_SUPER_SWAP_MAP)));
+    EXPECT_EQ(price->getString(), std::to_string(Wallet::getInstance()->GetProductPrice(SUPER_SWAP_MAP)));
 }
 
 TEST_F(PurchaseBoostPopupTest, APressWhileOpeningStartsNoPurchase) {
     ArcadeLevelLayer* layer = level();
     ASSERT_NE(layer, nullptr);
     PurchaseBoostPopup* popup = PurchaseBoostPopup::Create(
-        layer, POPUP_HORIZONTAL, PRODUCT_COTTON, [] {}, [](int) {}, "level", 0, nullptr);
+        layer, POPUP_HORIZONTAL, COTTON, [] {}, [](int) {}, "level", 0, nullptr);
     ASSERT_NE(popup, nullptr);
     popup->Open();
     step();
@@ -188,7 +188,7 @@ TEST_F(PurchaseBoostPopupTest, APressWhileOpeningStartsNoPurchase) {
 TEST_F(PurchaseBoostPopupTest, TooFewCoinsKeepThePopupOpenAndAnEmptyResultCallbackIsSkipped) {
     ArcadeLevelLayer* layer = level();
     ASSERT_NE(layer, nullptr);
-    PurchaseBoostPopup* popup = open(layer, PRODUCT_COTTON, nullptr);
+    PurchaseBoostPopup* popup = open(layer, COTTON, nullptr);
     ASSERT_NE(popup, nullptr);
     Wallet::getInstance()->SetCoinsCount(1);
     popup->PurchaseButtonClicked(nullptr, kEnded);
@@ -207,7 +207,7 @@ TEST_F(PurchaseBoostPopupTest, ThePopupDoesNotKeepItsParentAlive) {
     eng::Scene* scene = runScene();
     CountedLayer* parent = CountedLayer::create();
     scene->addChild(parent);
-    PurchaseBoostPopup* popup = open(parent, PRODUCT_SUPER_AIM_MAP, [](int) {});
+    PurchaseBoostPopup* popup = open(parent, SUPER_AIM_MAP, [](int) {});
     ASSERT_NE(popup, nullptr);
     // The coins bar's label follows the balance while the popup lives.
     eng::Node* bar = eng::Node::create();
