@@ -10,6 +10,7 @@
 #include "app/JsonConverter.h"
 #include "app/LogManager.h"
 #include "app/SharedMethods.h"
+#include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelsFactory.h"
@@ -24,6 +25,7 @@
 #include "engine/values/Dictionary.h"
 #include "engine/values/String.h"
 #include "host/JniCall.h"
+#include "map/LevelsMapLayer.h"
 #include "online/OnlineSettings.h"
 #include "online/RequestWrapper.h"
 #include "online/Xxtea.h"
@@ -103,7 +105,10 @@ ZintrelClient::ZintrelClient() {
 }
 
 bool ZintrelClient::ziHasInternetConnection() {
-    // The map's social-network loading popup is closed here once the map has one.
+    // Offline, the kept map's social-network loading popup cannot finish: it closes first.
+    if (!sHasInternetConnection)
+        if (puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer)
+            map->closeLoadingFaceBookPopUp(false);
     return sHasInternetConnection;
 }
 
