@@ -2,6 +2,8 @@
 
 // What the host's store answered about a purchase.
 enum ETransactionStatus {
+    // The store could not be reached.
+    TRANSACTION_NO_CONNECTION = -1,
     TRANSACTION_PURCHASING = 0,
     TRANSACTION_FAILED = 1,
     TRANSACTION_CANCELLED = 2,
