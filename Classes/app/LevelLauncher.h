@@ -6,7 +6,7 @@ class Scene;
 
 // Starts a puzzle level without the map: reads the level sets and the stored results, preloads the
 // level scene's caches, sets game mode 0 and the current level, and builds the level scene. Used by
-// the desktop's --level and by the loading screen until the map exists.
+// the desktop's --level.
 //
 // Game thread only; the scene is autoreleased (the caller runs it).
 class LevelLauncher {

@@ -304,6 +304,14 @@ int SharedMethods::SToI(const std::string& text) {
     return value;
 }
 
+int SharedMethods::RemoteCount(const std::string& text) {
+    std::istringstream in(text);
+    int value = 0;
+    if (!(in >> value) || value < 0)
+        return 0;
+    return value;
+}
+
 unsigned long long SharedMethods::SToULL(const std::string& text) {
     std::istringstream in(text);
     unsigned long long value = 0;

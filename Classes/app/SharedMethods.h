@@ -72,6 +72,9 @@ public:
     // skipped, reading stops at the first non-digit); 0 when there is none.
     static int SToI(const std::string& text);
     static unsigned long long SToULL(const std::string& text);
+    // A count or switch from the remote configuration: the decimal number at the start of `text`;
+    // 0 for garbage, a negative number or one an int cannot hold.
+    static int RemoteCount(const std::string& text);
     // `value` as a default formatted stream writes it (60.0 gives "60").
     template <class T>
     static std::string ToString(const T& value) {

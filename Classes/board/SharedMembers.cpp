@@ -9,6 +9,7 @@
 
 #include "app/BaseMediaPlayer.h"
 #include "app/LogManager.h"
+#include "app/SharedMethods.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelResultsText.h"
@@ -497,8 +498,7 @@ void SharedMembers::SetDidLastWin(bool won) {
 // --- Remote values -------------------------------------------------------------------------------
 
 void SharedMembers::setQuestControllerVal() {
-    std::string text = RemoteConfigManager::getInstance()->getQuestActiveController();
-    questControllerVal = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    questControllerVal = SharedMethods::RemoteCount(RemoteConfigManager::getInstance()->getQuestActiveController());
 }
 
 namespace {

@@ -1,14 +1,37 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "economy/ICoinsCountChanged.h"
+#include "economy/ITransactionObserver.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/extension/ScrollViewDelegate.h"
+#include "map/LevelMeta.h"
+#include "online/ZintrelTypes.h"
 #include "popups/SettingsPopupMethods.h"
 
+class BasePopUp;
+class DefaultRezedoMenuItem;
+class LevelInitializer;
+class WebSprite;
+
 namespace eng {
+class Label;
+class Menu;
 class Scene;
+class Sprite;
+class SpriteBatchNode;
+namespace extension {
+class ScrollView;
 }
+}  // namespace eng
 
 namespace puzzle {
 
@@ -28,7 +51,12 @@ namespace puzzle {
 // Ownership: an engine object owned by its scene; the loading screen keeps the run's one map
 // (classic::WelcomeScreen::initial_map_layer), which moves into a fresh scene whenever the player
 // comes back to the map. Game thread only.
-class LevelsMapLayer : public SettingsPopupMethods {
+class LazyNodeMap;
+
+class LevelsMapLayer : public SettingsPopupMethods,
+                       public eng::extension::ScrollViewDelegate,
+                       public ITransactionObserver,
+                       public ICoinsCountChanged {
 public:
     // Called once, at build step 4, with the layer.
     using CreatedCallback = std::function<void(LevelsMapLayer*)>;
@@ -39,11 +67,28 @@ public:
     static constexpr int kSuperAimButtonTag = 901;
     static constexpr int kSuperSwapButtonTag = 902;
     static constexpr int kVideoTagTag = 546;
-    static constexpr int kQaButtonTag = 2599345;
-    static constexpr int kQaButtonLabelTag = 2599346;
     // The build's steps and the time between them.
     static constexpr int kLastBuildStep = 7;
     static constexpr float kBuildStepSeconds = 0.05f;
+    // Levels per trail section, and the button places one section image holds (image pixels).
+    static constexpr int kLevelsPerSection = 11;
+    static constexpr int kLevelPlaceCount = 14;
+    static const eng::Vec2 kLevelPlaces[kLevelPlaceCount];
+    // Every fifth level from level index 2 carries a coin of this value.
+    static constexpr int kCoinLevelsInterval = 5;
+    static constexpr int kCoinLevelValue = 5;
+    // The level whose first start may ask for a video first.
+    static constexpr int kPaywallLevel = 5;
+    static constexpr int kPaywallCoins = 15;
+    // Friends' picture stacks beside a button: its tag + this.
+    static constexpr int kFriendStackTagOffset = 9001;
+    static constexpr int kMaxFriendPictures = 3;
+    static constexpr int kFriendsSpinnerTag = 6002;
+    static constexpr int kRateUsButtonTag = 15749;
+    static constexpr int kExitRateUsButtonTag = 13749;
+    // The pre-boosts' purchase products.
+    static constexpr int kSuperAimMapProduct = 20;
+    static constexpr int kSuperSwapMapProduct = 21;
 
     // The layer, not yet built (setScene builds it); null when init fails.
     static LevelsMapLayer* create(CreatedCallback callback = nullptr);
@@ -104,8 +149,98 @@ public:
     // Refreshes the map from the stored progress (the greatest level and every button up to it).
     void ReloadMap(bool flag);
 
+    // --- The map itself ---------------------------------------------------------------------------
+    // The scroll view and every level record (build step 0).
+    void setMapScrollView();
+    // The button places of one section at `scale`.
+    void FillLevelsPlaceDictionary(float scale);
+    // One record per level.
+    void setUpLevelButtons(float scale);
+    // The button of `record`, built on first need.
+    DefaultRezedoMenuItem* GetMenuByData(const LevelMeta& record);
+    // A button built directly and placed (the records' template).
+    DefaultRezedoMenuItem* GetMenuItemForLevel(int index, int greatest, float scale);
+    // The coloured frame name of level number `number` ("level_btn.png" when none of the 16 is
+    // in the frame cache).
+    static std::string GetLevelButtonSprite(int number);
+    // The stars under `button` of level index `index`, each made once.
+    void repositionStars(eng::Node* button, eng::SpriteBatchNode* batch, int index);
+    // Level index `index`'s button becomes the open look with its stars.
+    void UpdateMenuItemForLevel(int index);
+    void setButtonDataActive(int index);
+    // The marker at its level; `recentre` scrolls to where it stands now.
+    void setUpHatWithBear(float dt, bool recentre);
+    void setLevelAura();
+    eng::Vec2 GetHatPos(int index) const;
+    // Scrolls (not animated) so that level number `level` is four levels above the bottom.
+    void scrollToSpecificLevel(int level, bool force);
+    // The scroll delegate: bands near the screen attach and get their buttons.
+    void scrollViewDidScroll(eng::extension::ScrollView* view) override;
+    // The scroll callback's work; `view` is null when called by code.
+    void onMapScrolled(eng::extension::ScrollView* view);
+    // Detaches the bands off the screen (every second).
+    void updateActiveNodes(float dt);
+
+    // --- Timed steps, coins, purchases ----------------------------------------------------------
+    void update(float dt) override;
+    void updateNetworkConnection(float dt);
+    void updateTimers(float dt);
+    void OnCoinsCountChanged(Wallet* wallet, const int& coins) override;
+    void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
+
+    // --- Friends --------------------------------------------------------------------------------
+    void LoadFriendsLevels();
+    void LoadUserPicture();
+    void removeFriendsOnLevels();
+    // Copies the friends' scores of `level`, adding the player; true when the table should reload.
+    bool setFriendsHighScores(const std::vector<ziSFriendsScoreForLevel>& scores, int level);
+    void MeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void FacebookLoginClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+
+    // --- Pre-level popup and paywall ------------------------------------------------------------
+    void LevelClicked(eng::Ref* button);
+    void ReplaceToLevelScene();
+    void PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void BuyBoost(int product);
+    void VideoPayWallCreated();
+
+    // --- Back key and the exit popup ------------------------------------------------------------
+    void onKeyReleased(int keyCode) override;
+    void SetBackBtnEnabled(bool enabled) { backEnabled_ = enabled; }
+    void noButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void yesButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void rateUsNow(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void moregamesButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+
+    // --- Read by tests and the other screens ----------------------------------------------------
+    const std::vector<LevelMeta>& getLevelRecords() const { return records_; }
+    eng::extension::ScrollView* getScrollView() const { return scrollView_; }
+    eng::Node* getContainer() const { return container_.get(); }
+    int getBandCount() const { return static_cast<int>(bands_.size()); }
+    bool isBandAttached(int band) const;
+    eng::Node* getBandNode(int band) const;
+    const std::vector<LazyNodeMap*>& getSections() const { return sections_; }
+    // The built button of level index `index`, or null.
+    DefaultRezedoMenuItem* getLevelButton(int index) const;
+    int getBuiltButtonCount() const { return builtButtons_; }
+    eng::Sprite* getMarker() const { return marker_; }
+    int getMarkerLevel() const { return markerLevel_; }
+    eng::Sprite* getCoinSprite(int level) const;
+    eng::SpriteBatchNode* getStarBatch() const { return starBatch_; }
+    BasePopUp* getPreLevelPopup() const { return preLevelPopup_.get(); }
+    BasePopUp* getPaywallPopup() const { return paywallPopup_; }
+    BasePopUp* getExitPopup() const { return exitPopup_; }
+    bool isMenuHidden() const { return menuHidden_; }
+    eng::Menu* getCoinMenu() const { return coinMenu_; }
+    eng::Label* getCoinLabel() const { return coinLabel_; }
+    eng::Sprite* getNoConnectionSprite() const { return noConnectionSprite_; }
+    const std::vector<ziSFriendsScoreForLevel>& getFriendsHighScores() const { return friendsScores_; }
+    const std::map<int, std::vector<ziSFriendsLevels>>& getFriendsByKey() const { return friendsByKey_; }
+
+    ~LevelsMapLayer() override;
+
 protected:
-    explicit LevelsMapLayer(CreatedCallback callback = nullptr) : createdCallback_(std::move(callback)) {}
+    explicit LevelsMapLayer(CreatedCallback callback = nullptr);
 
     // --- Event, daily bonus and starter pack buttons (LevelsMapLayerEvents.cpp) ----------------
     // Adds their groups to the top menu, after the map's own.
@@ -113,12 +248,155 @@ protected:
     // Slide them away or back with the map's groups.
     void HideEventButtons();
     void ShowEventButtons();
+    // Their timers, every second.
+    void UpdateEventTimers();
+    // The back key closes the daily-bonus popup when it is open; true when it did.
+    bool closeDailyPopupOnBack();
+
+public:
+    // --- Top menu parts -------------------------------------------------------------------------
+    void GooglePlayServicesClicked(eng::Ref* sender);
+    bool shoudShowShareButton();
+    void createShareButton();
+    void removeShareButton();
+    void shareButtonClicked(eng::Ref* sender);
+    void addRvTagToCoinsBarIfNeeded();
+    void checkMapRVAvailability(float dt);
+    void initSpecialAdLocationForPlaceMent(int placement, bool visible, BasePopUp* popup);
+    void onRvClickedOnStartPopUp(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+
+protected:
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // Top-menu groups the events' buttons share: each a menu at (0, 0) of the layer, z 10.
+    std::vector<eng::Menu*> topMenuGroups_;
+    bool menuHidden_ = false;
 
 private:
+    struct Band {
+        eng::Rect rect;
+        eng::RefPtr<eng::Node> node;
+        std::vector<int> levels;  // record indices whose box meets the band
+        bool attached = false;
+    };
+
+    bool init() override;
+    eng::Menu* addMenuGroup(DefaultRezedoMenuItem* button);
+    void createRateUsButton();
+    void showRateUsButton();
+    void startTimedSteps();
+    void stopTimedSteps();
+    void refreshCoinsOnMap();
+    void placeAds();
+    static void changeAdVisibility(int placement, bool visible);
+    bool paywallApplies() const;
+    void paywallSeen();
+    void openBoostPurchase(int product);
+    // The node the build's steps wait on: the loading screen when it runs, else the map.
+    eng::Node* buildStepHost() const;
+    void addComingSoonClouds(eng::Sprite* templ);
+    void attachBand(int band);
+    void updateCoinsOnMap(const std::vector<int>& levels);
+    void placeCoin(int level, eng::Sprite* coin);
+    void addFriendStacks(int band);
+    void SetHatPos(int index);
+    int greatestLevel() const;
+    float cloudsHeight() const;
+
+    void CreateTopMenu();
+    void setUpConnectionIndicators(float scale);
+    void moveTopMenu(bool show);
+    void setMapTouch(bool enabled);
+    void CreatePrelevelPopup();
+    void choosePlayButton();
+    void initPreBoostButton(int tag, const char* key);
+    void closePreLevelIntoLevel();
+    void videoPaywallXbtnClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void fillFriendsPanel(int level);
+    void FinishedFacebookFriendLoad();
+    void fileFriends(const std::vector<ziSFriendsLevels>& friends);
+    void createExitPopup();
+
     CreatedCallback createdCallback_;
     eng::Node* shareButton_ = nullptr;
     bool facebookVisible_ = true;
     bool mapBuilt_ = false;
+    bool backEnabled_ = true;
+    bool firstEntry_ = true;
+    bool starterAdSeen_ = false;
+
+    // The map.
+    eng::RefPtr<eng::Node> container_;
+    eng::extension::ScrollView* scrollView_ = nullptr;
+    eng::Sprite* background_ = nullptr;
+    float sectionScale_ = 1.f;
+    int sectionCount_ = 0;
+    int levelCount_ = 0;
+    std::vector<LazyNodeMap*> sections_;  // children of the container
+    std::vector<Band> bands_;
+    std::vector<LevelMeta> records_;
+    std::vector<DefaultRezedoMenuItem*> buttons_;  // by level index; null until built
+    int builtButtons_ = 0;
+    std::vector<eng::Vec2> points_;
+    float buttonSize_ = 0.f;
+    eng::SpriteBatchNode* starBatch_ = nullptr;
+    eng::Sprite* marker_ = nullptr;
+    int markerLevel_ = 0;
+    eng::RefPtr<eng::Sprite> aura_;
+    std::map<int, int> coinLevels_;
+    std::map<int, eng::Sprite*> coinSprites_;
+    eng::Sprite* clouds_ = nullptr;
+    double hideDeadline_ = 0.0;
+    std::vector<int> justBuilt_;  // the scroll callback's list of levels whose buttons were built
+
+    // The top menu.
+    bool showPending_ = false;
+    bool menuReturnBlocked_ = false;
+    eng::Menu* coinMenu_ = nullptr;
+    eng::Menu* settingsMenu_ = nullptr;
+    eng::Menu* servicesMenu_ = nullptr;
+    eng::Menu* socialMenu_ = nullptr;
+    eng::Menu* moreGamesMenu_ = nullptr;
+    eng::Menu* rateUsMenu_ = nullptr;
+    eng::Node* rateUsButton_ = nullptr;
+    eng::Vec2 rateUsShown_;
+    eng::Vec2 rateUsHidden_;
+    eng::Node* moreGamesButton_ = nullptr;
+    eng::Vec2 moreGamesShown_;
+    eng::Vec2 moreGamesHidden_;
+    eng::Label* coinLabel_ = nullptr;
+    eng::Node* plusButton_ = nullptr;
+    eng::Menu* shareMenu_ = nullptr;
+    eng::Vec2 shareShown_;
+    eng::Vec2 shareHidden_;
+    int mapVideoTries_ = 0;
+    float hideDistance_ = 0.f;
+    int settingsRight_ = 0;
+    eng::Sprite* connectionSprite_ = nullptr;
+    eng::Sprite* noConnectionSprite_ = nullptr;
+    BasePopUp* leaderboardPopup_ = nullptr;
+
+    // The pre-level popup and the paywall.
+    eng::RefPtr<BasePopUp> preLevelPopup_;
+    eng::Vec2 preLevelPopupPosition_;
+    eng::ui::Widget* playButton_ = nullptr;
+    BasePopUp* paywallPopup_ = nullptr;
+    std::unique_ptr<LevelInitializer> selectedLevel_;
+    std::vector<ziSFriendsScoreForLevel> friendsScores_;
+    int selectedFriendRow_ = -1;
+    bool dailyPopupOpening_ = false;
+
+    // Friends.
+    std::map<int, std::vector<ziSFriendsLevels>> friendsByKey_;
+    bool friendsLoaded_ = false;
+    BasePopUp* loadingFacebookPopup_ = nullptr;
+    WebSprite* userPicture_ = nullptr;
+
+    // The exit popup.
+    BasePopUp* exitPopup_ = nullptr;
 };
 
 }  // namespace puzzle

@@ -66,6 +66,10 @@ public:
     // Whether the player counts as inside a consent zone (true until the host has answered).
     bool getIsUserLocatedInGdprZone();
 
+    // Shows the first-start consent popup at the end of loading wherever the player is. Nothing
+    // sets it yet: it stays false.
+    bool forceGdprPopup = false;
+
     bool isUserFromCanada = false;
     bool isUserFromCalifornia = false;
     bool isUserFromBrazil = false;

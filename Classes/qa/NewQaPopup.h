@@ -26,8 +26,14 @@ public:
     // One press of the hidden activation sequence on `layer`'s settings popup: 2 arms it when
     // the popup opens, 1 is the sound switch, 0 the music switch.
     void setCheatsON(eng::Layer* layer, int press);
-    // Puts the QA button on a screen (`comeFrom`: the screen's number); this body logs it.
+    // The QA button's tag on a screen and its level text's tag inside it.
+    static constexpr int kButtonTag = 2599345;
+    static constexpr int kLevelTextTag = 2599346;
+    // Puts the QA button on a screen (`comeFrom`: the screen's number): a node with an empty level
+    // text. No console opens from it yet.
     void createQAButton(eng::Node* parent, int comeFrom);
+    // The running screen's QA button shows `level` ("" when `clear`).
+    void SetTextOfLevelInQaIcon(int level, bool clear);
     // Closes the console's popup and destroys it.
     void closeAndDestroyPopup();
 

@@ -412,10 +412,11 @@ TEST_F(SharedMembersTest, LastWinIsWrittenOnlyWhenItChanges) {
 // --- Remote values
 // ------------------------------------------------------------------------------------------
 
+// Garbage, negatives and numbers an int cannot hold switch the events off (0), never throw.
 TEST_F(SharedMembersTest, QuestControllerReadsTheRemoteTextAsAnInt) {
-    const char* const texts[] = {"3", "", "abc", "-2"};
-    const int expected[] = {3, 0, 0, -2};
-    for (int i = 0; i < 4; ++i) {
+    const char* const texts[] = {"3", "", "abc", "-2", "99999999999", " 7x"};
+    const int expected[] = {3, 0, 0, 0, 0, 7};
+    for (int i = 0; i < 6; ++i) {
         host().script(kRemote, "getQuestActiveController", std::string(texts[i]));
         members().setQuestControllerVal();
         EXPECT_EQ(members().questControllerVal, expected[i]) << texts[i];

@@ -1,4 +1,4 @@
-// The level launcher and the loading screen that, until the map exists, goes into the level scene.
+// The level launcher, and the loading screen built again unseen, which goes nowhere.
 
 #include <gtest/gtest.h>
 
@@ -38,15 +38,6 @@ TEST_F(LevelLauncherTest, PlaysTheAskedLevelOrTheSetsLast) {
         ASSERT_NE(SceneLayer::as<puzzle::ArcadeLevelLayer>(scene), nullptr);
         EXPECT_EQ(puzzle::LevelsFactory::getInstance()->GetCurrentLevel(), c.played);
     }
-}
-
-TEST_F(LevelLauncherTest, TheStartUpsLoadingScreenGoesIntoTheLevel) {
-    installSet(1);
-    eng::Scene* loading = runScene(classic::WelcomeScreen::createScene(true));
-    step(static_cast<int>(classic::WelcomeScreen::kPlaySeconds * 60) - 1);
-    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), loading);
-    step(2);
-    EXPECT_NE(SceneLayer::runningAs<puzzle::ArcadeLevelLayer>(), nullptr);
 }
 
 TEST_F(LevelLauncherTest, ALoadingScreenBuiltAgainStaysPut) {
