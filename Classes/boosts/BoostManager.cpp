@@ -1,6 +1,7 @@
 #include "boosts/BoostManager.h"
 
 #include "engine/actions/DelayTime.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -43,4 +44,15 @@ eng::FiniteTimeAction* BoostManager::CreateFirstExplodeAnimation(Name /*name*/, 
 
 eng::FiniteTimeAction* BoostManager::CreateSecondExplodeAnimation(Name /*name*/) {
     return eng::DelayTime::create(kExplodeStep);
+}
+
+void BoostManager::BoosterPurchase(int name, int type, int amount, int /*unused*/) {
+    if (name == NAME_FIREBALL && type == TYPE_LEVEL && amount > 0)
+        levelFireballs_ += amount;
+    ENG_LOGI("boosts", "boost %d bought (%d, type %d): counts are not built yet", name, amount, type);
+}
+
+void BoostManager::ResetBoostsInNewLevel(bool undo) {
+    if (!undo)
+        levelFireballs_ = 0;
 }

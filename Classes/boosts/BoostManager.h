@@ -58,6 +58,13 @@ public:
     eng::FiniteTimeAction* CreateFirstExplodeAnimation(Name name, int colour, puzzle::Ball* ball);
     eng::FiniteTimeAction* CreateSecondExplodeAnimation(Name name);
 
+    // A boost bought (`amount` of `name` as `type`; the last argument is not read). Interim: only
+    // the fireball for this level is kept (logged).
+    void BoosterPurchase(int name, int type, int amount, int unused);
+    bool GetLevelFireball() const { return levelFireballs_ > 0; }
+    // A new level or a restart: the boosts bought for a level are gone (kept through an undo).
+    void ResetBoostsInNewLevel(bool undo);
+
 private:
     BoostManager() = default;
 
@@ -68,4 +75,5 @@ private:
     bool boostFiredOnLastShot_ = false;
     bool fireballEarned_ = false;
     bool superSwapVisible_ = true;
+    int levelFireballs_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/LogManager.h"
 #include "app/SceneLayer.h"
 #include "app/SharedMethods.h"
+#include "app/WelcomeScreen.h"
 #include "board/SharedMembers.h"
 #include "economy/Monetizing.h"
 #include "economy/RoiOrOrg.h"
@@ -97,7 +98,7 @@ eng::Node* Monetizing::createGenericPopup(eng::Node* parent, const std::string& 
 // --- The map's coin-video button ------------------------------------------------------------------
 
 void Monetizing::showDailyMapVideoButton() {
-    auto* map = SceneLayer::runningAs<puzzle::LevelsMapLayer>();
+    puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;
     if (!map)
         return;
     lastMapWatchedDay_ = eng::UserDefault::getInstance()->getStringForKey("last_map_watched_day", "");

@@ -1,16 +1,52 @@
 // Monetizing: the video rewards that the level scene, the map and the boosts deliver.
 #include "app/LogManager.h"
 #include "app/SharedMethods.h"
+#include "app/WelcomeScreen.h"
+#include "board/SharedMembers.h"
 #include "economy/Monetizing.h"
+#include "economy/MonetizingRemoteConfig.h"
 #include "engine/base/Log.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
+#include "popups/ErrorPopup.h"
+
+namespace {
+
+void closePresentPopup(eng::Node* level) {
+    auto* popup =
+        level
+            ? dynamic_cast<BasePopUp*>(level->getChildByTag(SharedMethods::GenerateTagByName("presentPopup")))
+            : nullptr;
+    if (popup)
+        popup->CloseWithPresetCallback();
+}
+
+}  // namespace
 
 void Monetizing::givePresentForFree() {
-    ENG_LOGE("economy", "the free present's 3 moves are not given yet");
+    auto* level = puzzle::ArcadeLevelLayer::getRunningScene();
+    if (!level)
+        return;
+    closePresentPopup(level);
+    removePresent(level);
+    // The level is held weakly: the player may leave before pressing OK.
+    WeakRef weakLevel(level);
+    ErrorPopup* popup = ErrorPopup::Create(
+        level, "Congrats!", "This time its on us!",
+        [weakLevel] {
+            auto* scene = weakLevel.get<puzzle::ArcadeLevelLayer>();
+            if (scene && !puzzle::SharedMembers::getInstance()->levelSceneClosed)
+                scene->AddMovesOrTime(3, 5, false);
+        },
+        false, true);
+    if (popup) {
+        popup->Open();
+        popup->release();
+    }
 }
 
 void Monetizing::removePresent(eng::Node* level) {
+    closePresentPopup(level);
     ExterminatePresent(level);
     presentGiven_ = true;
 }
@@ -19,23 +55,49 @@ void Monetizing::countWatchedVideoForSegment() {
     ENG_LOGW("economy", "the segmentation's watched-video counter is not kept yet");
 }
 
-void Monetizing::levelEndStepAfterVideo(puzzle::ArcadeLevelLayer* /*level*/, bool won) {
-    ENG_LOGE("economy", "the end popup's %s step after the video is not taken yet", won ? "next" : "replay");
+void Monetizing::levelEndStepAfterVideo(puzzle::ArcadeLevelLayer* level, bool won) {
+    if (won)
+        level->NextLevelClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+    else
+        level->ReplayLevelClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
 }
 
-void Monetizing::addMovesOrTime(puzzle::ArcadeLevelLayer* /*level*/, int moves, int seconds) {
-    ENG_LOGE("economy", "the video's %d moves or %d seconds are not given yet", moves, seconds);
+void Monetizing::addMovesOrTime(puzzle::ArcadeLevelLayer* level, int moves, int seconds) {
+    level->AddMovesOrTime(moves, seconds, false);
 }
 
-void Monetizing::paywallVideoWatched(bool /*inLevel*/) {
-    ENG_LOGE("economy", "the paywall video's reward is not paid yet");
+void Monetizing::paywallVideoWatched(bool inLevel) {
+    puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;
+    if (!map) {
+        ENG_LOGE("economy", "the paywall video is not paid: no map is kept");
+        return;
+    }
+    WeakRef weakMap(map);
+    map->VideoPayWallWatchCompleted([weakMap, inLevel] {
+        puzzle::SharedMembers::getInstance()->SetVideoPaywallAdWatched(false);
+        if (inLevel) {
+            if (auto* level = puzzle::ArcadeLevelLayer::getRunningScene())
+                level->newGameButtonClicked(nullptr, 1);
+        } else if (auto* layer = weakMap.get<puzzle::LevelsMapLayer>()) {
+            layer->EnterLevelCommon();
+        }
+    });
 }
 
-void Monetizing::outOfMovesVideoWatched(puzzle::ArcadeLevelLayer* /*level*/, bool offerVideo) {
-    ENG_LOGE("economy", "the %s out-of-moves video's reward is not given yet",
-             offerVideo ? "offer's" : "plain");
+void Monetizing::outOfMovesVideoWatched(puzzle::ArcadeLevelLayer* level, bool offerVideo) {
+    if (!offerVideo) {
+        level->AddMovesOrTime(3, 5, false);
+        ENG_LOGW("economy", "the bucket is not made clickable again: the bucket has no switch yet");
+    } else if (!MonetizingRemoteConfig::getInstance()->isConsecutiveOutOfMovesActiveFromRemoteConfig()) {
+        level->AddMovesOrTime(5, 10, false);
+        ENG_LOGE("economy", "the out-of-moves video's fireball is not granted yet");
+    } else {
+        ENG_LOGE("economy", "the out-of-moves offer's package is not delivered yet");
+    }
+    puzzle::SharedMembers::getInstance()->gameEndHandled = false;
 }
 
-void Monetizing::fireballAtStartWatched(puzzle::LevelsMapLayer* /*map*/) {
-    ENG_LOGE("economy", "the fireball at level start is not given yet");
+void Monetizing::fireballAtStartWatched(puzzle::LevelsMapLayer* map) {
+    ENG_LOGE("economy", "the fireball at level start is not granted yet");
+    map->PlayLevelClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
 }

@@ -19,4 +19,22 @@ void FireBase::send_gdpr_status_changed_event() {
     ENG_LOGI("online", "event gdpr_status_changed not sent: analytics events are not built yet");
 }
 
+void FireBase::send_Level_Started(int level) {
+    ENG_LOGI("online", "event Level_Started not sent (level %d): analytics events are not built yet", level);
+}
+
+void FireBase::send_Level_Finished(const char* event, int level, bool won, int score, int /*unused*/,
+                                   int moveAllowance, int movesLeft, int seconds) {
+    ENG_LOGI("online", "event %s not sent (level %d, %s, score %d, moves %d of %d, %d s)", event, level,
+             won ? "won" : "not won", score, movesLeft, moveAllowance, seconds);
+}
+
+void FireBase::send_Level_Failed(int level, int seconds) {
+    ENG_LOGI("online", "event Level_Failed not sent (level %d, %d s)", level, seconds);
+}
+
+void FireBase::send_On_purchase(const char* item, int price) {
+    ENG_LOGI("online", "event On_purchase not sent (%s, %d coins)", item, price);
+}
+
 }  // namespace puzzle

@@ -38,6 +38,14 @@ public:
     // The analytics event of a consent change ("gdpr_status_changed"). Analytics events are not
     // sent yet: this only logs the event.
     void send_gdpr_status_changed_event();
+    // The level events ("Level_Started"; `event` "Level_Completed", "Level_Failed", "Level_Exit",
+    // "Level_Replay"; "Level_Failed" with the time spent; "On_purchase" of a coin purchase). Not
+    // sent yet: each logs the event with its main values.
+    void send_Level_Started(int level);
+    void send_Level_Finished(const char* event, int level, bool won, int score, int unused, int moveAllowance,
+                             int movesLeft, int seconds);
+    void send_Level_Failed(int level, int seconds);
+    void send_On_purchase(const char* item, int price);
 
     // The counters of the level in play; callers change the fields in place.
     level_completed_struct* get_level_completed_struct() { return &levelCompleted_; }
