@@ -585,6 +585,13 @@ void ZintrelClient::ziGetFriendsHighScores(
         callback({});
 }
 
+void ZintrelClient::ziGetFriendsLevels(const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
+                                       const std::string& /*prefix*/) {
+    ENG_LOGI("online", "friends' levels: no friends service yet, none");
+    if (callback)
+        callback({});
+}
+
 void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
                                        const std::function<void(const std::string&)>& callback) {
     ENG_LOGI("online", "a friend's information: no friends service yet");

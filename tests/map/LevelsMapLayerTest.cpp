@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DefaultRezedoMenuItem.h"
+#include "board/FBUserDefault.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
 #include "engine/sprites/SpriteBatchNode.h"
@@ -192,6 +193,21 @@ TEST_F(LevelsMapLayerTest, AStackShowsAtMostThreePictures) {
     EXPECT_EQ(stack->getChildrenCount(), 3u);
     map_->removeFriendsOnLevels();
     EXPECT_EQ(button->getParent()->getChildByTag(3 + LevelsMapLayer::kFriendStackTagOffset), nullptr);
+}
+
+// The player joins the friends' scores with their own best (raised when listed lower), and goes
+// before a friend with the same score.
+TEST_F(LevelsMapLayerTest, ThePlayerIsListedAmongFriendsAndFirstOnATie) {
+    buildMap(22, 3);
+    FBUserDefault::getInstance()->setUser("me");
+    puzzle::SharedMembers::getInstance()->levelsScores[0] = 50;
+    ASSERT_TRUE(map_->setFriendsHighScores({{"ann", "Ann", 50}, {"ben", "Ben", 80}, {"me", "Me", 20}}, 1));
+    const auto& scores = map_->getFriendsHighScores();
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores[0].id, "ben");
+    EXPECT_EQ(scores[1].id, "me");
+    EXPECT_EQ(scores[1].score, 50);
+    EXPECT_EQ(scores[2].id, "ann");
 }
 
 }  // namespace
