@@ -5,15 +5,18 @@
 #include "app/BaseMediaPlayer.h"
 #include "board/Ball.h"
 #include "board/DeferredBodyDestroyer.h"
+#include "board/LevelCase.h"
 #include "board/LevelInitializer.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
 #include "boosts/PurchaseBoostPopup.h"
+#include "economy/Wallet.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -59,6 +62,7 @@ ArcadeLevelLayer* ArcadeLevelLayer::create() {
 ArcadeLevelLayer::~ArcadeLevelLayer() {
     SharedMembers* m = members();
     m->levelSceneClosed = true;
+    Wallet::getInstance()->RemoveDelegate(this);
     ENG_LOGI("level", "destructing ArcadeLevelLayer S");
     eng::UserDefault::getInstance()->setBoolForKey("arrow_lantern_bomb_deactive", false);
     eng::UserDefault::getInstance()->setBoolForKey("arrow_lantern_fireball_deactive", false);
@@ -108,6 +112,13 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     LevelLayer::setScene(scene);
 
     initTopBar();
+    // The level's end: menu, end popup, the coins observer and the first try's clock.
+    lastLevel_ = getCurrentLevelFromFactory() == LevelCase::getInstance()->GetGreatestLevel();
+    CreateInGameMenu();
+    CreatePostlevelPopup();
+    resendCurrentAchieves();
+    Wallet::getInstance()->AddDelegate(this);
+    levelStartSeconds_ = eng::Clock::nowSeconds();
     HandlePowerups(powerups_);
     createStartPopup();
     schedule(&ArcadeLevelLayer::updateTargetStep, 0.25f);
@@ -241,16 +252,6 @@ void ArcadeLevelLayer::buildLevelAndBoard() {
     myBall_->updateSprite();
     nextBall_->SetColor(GetNewColor());
     nextBall_->updateSprite();
-}
-
-void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int /*type*/) {
-    members()->gameEndHandled = false;
-    totalScore_ = 0;
-    stars_ = 0;
-    levelMessageShown_ = false;
-    buildLevelAndBoard();
-    restartBucket();
-    MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
 }
 
 void ArcadeLevelLayer::SetMoves(int moves) {

@@ -4,13 +4,19 @@
 #include <functional>
 #include <string>
 
+#include "economy/ICoinsCountChanged.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/extension/TableViewDataSource.h"
 #include "level/LevelLayer.h"
+#include "online/ZintrelTypes.h"
 #include "rules/ArcadeRezedosModeProtocol.h"
+
+class Wallet;
 
 namespace eng {
 class Armature;
 enum class MovementEventType;
+class LayerColor;
 class Label;
 class MenuItemSprite;
 class ProgressTimer;
@@ -23,6 +29,7 @@ class PurchaseBoostPopup;
 namespace puzzle {
 
 class ArcadeRezedosMode;
+class DefaultRezedoMenuItem;
 
 // The pre-level powerups: random mines dropped in at the start, random multicolour bubbles, and
 // a third count the scene does not read.
@@ -41,7 +48,10 @@ struct SExtraArcadePowerups {
 // (newGameButtonClicked) rebuilds the level, the mode and the board as set-up does.
 //
 // Ownership: an engine object owned by its scene; it owns the game mode. Game thread only.
-class ArcadeLevelLayer : public LevelLayer, public ArcadeRezedosModeProtocol {
+class ArcadeLevelLayer : public LevelLayer,
+                         public ArcadeRezedosModeProtocol,
+                         public eng::extension::TableViewDataSource,
+                         public ICoinsCountChanged {
 public:
     // Tag of the top bar.
     static constexpr int kTopBarTag = 323423;
@@ -64,10 +74,10 @@ public:
     // The mode's current moves := `moves` (the undo, the QA console); the display follows.
     void SetMoves(int moves);
     // A popup of the level opened / closed: input and the clock pause while one shows.
-    void OnPopUpOpened() { paused_ = true; }
-    void OnPopUpClosed() { paused_ = false; }
+    void OnPopUpOpened();
+    void OnPopUpClosed();
     void TimeChanged(int elapsed) override;
-    // Interim: the win sequence's animations are not drawn; `done` runs at once.
+    // The win celebration; `done` runs once it has shown (3.35 s).
     void RunWinAnimations(std::function<void()> done) override;
     bool IsRandomGift(int) override { return false; }
     eng::Vec2 GetMovesPosition() override;
@@ -80,8 +90,8 @@ public:
     virtual void HandlePowerups(const SExtraArcadePowerups& powerups);
     // The clock of timed levels (every second).
     void levelTime(float dt);
-    // Interim: the menus and boost buttons are not built yet.
-    void EnableAllGameFeatures(bool) override {}
+    // Every control on or off: the lanterns, the menu button and the back key.
+    void EnableAllGameFeatures(bool on) override;
     int getCurrentLevelFromFactory() const;
 
     // --- LevelLayer slots the arcade layer fills -------------------------------------------------
@@ -173,9 +183,6 @@ public:
     bool isLastLevel() const { return lastLevel_; }
     bool isRestartPending() const { return restartPending_; }
     // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
-    // The coins bar slides out (`hide`) or in; the second argument is not read. Interim: there is
-    // no coins bar yet, so nothing moves.
-    void MoveCoinsBar(bool hide, bool unused);
     // The extra-shots button goes once ten extra shots were bought. Interim: no such button yet.
     void HideExtraShotsButton() {}
     // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
@@ -193,6 +200,66 @@ public:
     // the cannon with one move back.
     void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
                                        const std::string& movement);
+
+    // --- Out of moves and the failed banner ------------------------------------------------------
+    // The tag of the out-of-moves popup.
+    static constexpr int kOutOfMovesPopupTag = 987789;
+    void ShowPurchaseEndPopup(EOnGameEndReason reason, bool nearlyWon);
+    void createAndOpenOutOfMovesPopup(EOnGameEndReason reason);
+    void ShowLevelFailed(EOnGameEndReason reason);
+    void OutOfMovesPurchase(eng::Ref* sender, TouchType type);
+    void showOOMvideoClickedWhenNoConnection(eng::Ref* sender, TouchType type);
+    // A rewarded video of the out-of-moves popup has finished.
+    void VideoAdCompleted(eng::Ref* sender);
+    void CreateCoinsBar();
+    // Slides the coins bar out (`hide`) or in; the second argument is not read.
+    void MoveCoinsBar(bool hide, bool unused = false);
+    void OnCoinsCountChanged(Wallet* wallet, const int& coins) override;
+    BasePopUp* getOutOfMovesPopup() const { return outOfMovesPopup_.get(); }
+    eng::Sprite* getCoinsBar() const { return coinsBar_; }
+    eng::Label* getCoinsLabel() const { return coinsLabel_; }
+
+    // --- In-game menu and the quit popup ---------------------------------------------------------
+    void CreateInGameMenu();
+    void OpenInGameMenu(eng::Ref* sender);
+    void CloseInGameMenu();
+    virtual void ExitGameMenu(eng::Ref* sender);
+    void ReplayGameMenu(eng::Ref* sender);
+    void SoundOnOff(eng::Ref* sender);
+    void MusicOnOff(eng::Ref* sender);
+    void ShowInfo(eng::Ref* sender);
+    void ShowHowTo(eng::Ref* sender);
+    void InitclosePopup();
+    void ClosePopUpOpened();
+    void ClosePopUpClosed();
+    void InitClosePopUpButtons();
+    void YesButtonClicked(eng::Ref* sender, TouchType type);
+    void NoButtonClicked(eng::Ref* sender, TouchType type);
+    void ReplayButtonClicked(eng::Ref* sender, TouchType type);
+    // The back key and the menu key.
+    void onKeyReleased(int key) override;
+    bool isMenuOpen() const { return menuOpen_; }
+    BasePopUp* getQuitPopup() const { return quitPopup_.get(); }
+
+    // --- Friends on the end popup ------------------------------------------------------------------
+    eng::Node* CreateFacebookList();
+    eng::Size cellSizeForTable(eng::extension::TableView* table) override;
+    eng::extension::TableViewCell* tableCellAtIndex(eng::extension::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(eng::extension::TableView* table) override;
+    void updateFbFriendsOnPopup(int level);
+    // Takes an answer for `level` (false, nothing changed, for another level): the player's own
+    // best score joins or replaces their row, highest first, no repeats.
+    bool setFriendsHighScores(const std::vector<ziSFriendsScoreForLevel>& list, int level);
+    static bool sort_scores_in_game(const ziSFriendsScoreForLevel& a, const ziSFriendsScoreForLevel& b);
+    void setFbLoadingFriendsSymbol(bool on);
+    void FinishedFacebookFriendLoad();
+    void MeButtonClicked(eng::Ref* sender, TouchType type);
+    void FacebookLoginClicked(eng::Ref* sender, TouchType type);
+    // A login error popup of the end popup has closed.
+    virtual void PopupClosed();
+    const std::vector<ziSFriendsScoreForLevel>& getFriendsScores() const { return friendsScores_; }
+    eng::extension::TableView* getFriendsTable() const { return friendsTable_; }
+    void setFriendsRequestLevel(int level) { friendsRequestLevel_ = level; }
 
 protected:
     ArcadeLevelLayer() = default;
@@ -262,6 +329,53 @@ private:
     eng::RefPtr<PurchaseBoostPopup> purchasePopup_;
     eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
     eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph
+    double levelStartSeconds_ = 0.;
+    int secondsInLevel() const;
+    void winEnd();
+    void lossEnd(EOnGameEndReason reason);
+    // The remote switch: the interstitial shows on the end popup's buttons, not after the level.
+    static bool showInterstitialOnEndButtons();
+    void placeEndButtons();
+    // `partTwo` behind the interstitial when the remote switch asks for one, else at once.
+    void runBehindInterstitial(std::function<void()> partTwo);
+    // The scene of the event map to go back to.
+    eng::Scene* eventMapScene();
+    void openOutOfEnergyPopup();
+    // Out of moves.
+    void declineOutOfMoves(EOnGameEndReason reason);
+    // Lets go of the kept out-of-moves popup (a restart starts the offer afresh).
+    void forgetOutOfMovesPopup();
+    void sendLevelFinishedFailed();
+    eng::RefPtr<BasePopUp> outOfMovesPopup_;
+    eng::Sprite* coinsBar_ = nullptr;
+    eng::Label* coinsLabel_ = nullptr;
+    int outOfMovesVideos_ = 0;
+    // The menu and the quit popup.
+    void setMenuControlsEnabled(bool enabled);
+    void setLanternsEnabled(bool enabled);
+    eng::ui::Widget* quitButton() const;
+    void sendLevelFinished(const char* event);
+    void resumeSoundAndMusic();
+    void enableControlsAfterQuitPopup();
+    void dropQuitPopup();
+    bool isBoardMoving() const;
+    eng::RefPtr<BasePopUp> quitPopup_;
+    eng::RefPtr<BasePopUp> howToPopup_;
+    DefaultRezedoMenuItem* menuButton_ = nullptr;
+    std::array<DefaultRezedoMenuItem*, 5> menuItems_{};  // back, sound, music, information, replay
+    std::array<eng::Vec2, 5> menuOpenPositions_{};
+    eng::Sprite* menuBackground_ = nullptr;
+    eng::LayerColor* menuDim_ = nullptr;
+    bool menuClosingGuard_ = false;
+    // Friends.
+    void requestFriendsScores(int level);
+    void friendsAnswered(const std::vector<ziSFriendsScoreForLevel>& list);
+    void loggedInFromPopup();
+    std::vector<ziSFriendsScoreForLevel> friendsScores_;
+    eng::RefPtr<eng::ui::Widget> rowTemplate_;
+    eng::extension::TableView* friendsTable_ = nullptr;
+    int friendsRequestLevel_ = 0;
+    int loadedRows_ = 0;
 };
 
 }  // namespace puzzle

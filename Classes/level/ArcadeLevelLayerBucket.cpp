@@ -46,8 +46,6 @@ void ArcadeLevelLayer::tearDownBoostsAndBucket() {
         bucket->DeleteAllInstance();
 }
 
-void ArcadeLevelLayer::MoveCoinsBar(bool /*hide*/, bool /*unused*/) {}
-
 void ArcadeLevelLayer::SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button) {
     bucketFillBar_ = fillBar;
     bucketButton_ = button;

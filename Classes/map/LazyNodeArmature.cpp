@@ -9,8 +9,8 @@
 namespace puzzle {
 
 LazyNodeArmature* LazyNodeArmature::create(Done done, std::vector<std::string> images,
-                                           std::vector<std::string> frameLists, std::string idle, std::string touch,
-                                           const eng::Size& size, Factory factory) {
+                                           std::vector<std::string> frameLists, std::string idle,
+                                           std::string touch, const eng::Size& size, Factory factory) {
     LazyNodeArmature* node = createWith(new LazyNodeArmature());
     if (!node)
         return nullptr;

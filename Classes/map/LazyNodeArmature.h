@@ -27,8 +27,9 @@ public:
     using Done = std::function<void(LazyNodeArmature*)>;
 
     // `images[i]` is the sheet image of the frame list `frameLists[i]`.
-    static LazyNodeArmature* create(Done done, std::vector<std::string> images, std::vector<std::string> frameLists,
-                                    std::string idle, std::string touch, const eng::Size& size, Factory factory);
+    static LazyNodeArmature* create(Done done, std::vector<std::string> images,
+                                    std::vector<std::string> frameLists, std::string idle, std::string touch,
+                                    const eng::Size& size, Factory factory);
 
     void asyncLoad() override;
     // Builds the armature when needed (loading the frame lists now), shows it and loops the idle

@@ -23,8 +23,8 @@ void LazyNodeMap::asyncLoad() {
     caching_ = true;
     // The cache calls back on the game thread in a later frame; the node stays alive for it.
     eng::RefPtr<LazyNodeMap> self(this);
-    eng::TextureCache::getInstance()->addImageAsync(image_,
-                                                    [self](eng::Texture2D* texture) { self->ImageLoaded(texture); });
+    eng::TextureCache::getInstance()->addImageAsync(
+        image_, [self](eng::Texture2D* texture) { self->ImageLoaded(texture); });
 }
 
 void LazyNodeMap::ImageLoaded(eng::Texture2D* texture) {

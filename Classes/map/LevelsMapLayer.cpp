@@ -2,6 +2,7 @@
 
 #include "app/BaseMediaPlayer.h"
 #include "app/SceneLayer.h"
+#include "app/SharedMethods.h"
 #include "app/WelcomeScreen.h"
 #include "board/LevelInitializer.h"
 #include "board/SharedFiles.h"
@@ -20,6 +21,7 @@
 #include "online/CrossPromotion.h"
 #include "online/FireBase.h"
 #include "online/GooglePlayServices.h"
+#include "online/RemoteConfigManager.h"
 #include "online/SPromotionalAd.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
@@ -99,55 +101,57 @@ eng::Node* LevelsMapLayer::buildStepHost() const {
 void LevelsMapLayer::setSceneScheduled(int step) {
     SharedMembers* members = SharedMembers::getInstance();
     switch (step) {
-    case 0: {
-        PopUpManager* popups = PopUpManager::getInstance();
-        popups->SetStartCallbackManager(ELevelsMap, [this] { PopupOpened(); });
-        popups->SetEndCallbackManager(ELevelsMap, [this] { PopupClosed(); });
-        members->gameMode = 0;
-        menuReturnBlocked_ = false;
-        dailyPopupOpening_ = false;
-        paywallPopup_ = nullptr;
-        members->SetIsSuperAimActive(false);
-        members->superSwapActive = false;
-        members->payWallVideoPlaying = false;
-        Wallet::getInstance()->AddDelegate(this);
-        setMapScrollView();
-        break;
-    }
-    case 1:
-        menuReturnBlocked_ = false;
-        break;
-    case 2:
-        members->setQuestControllerVal();
-        createRateUsButton();
-        break;
-    case 3:
-        CreateTopMenu();
-        updateTimers(0.f);
-        setUpConnectionIndicators(1.f);
-        break;
-    case 4:
-        CreatePrelevelPopup();
-        if (createdCallback_) {
-            createdCallback_(this);
-            menuReturnBlocked_ = true;
+        case 0: {
+            PopUpManager* popups = PopUpManager::getInstance();
+            popups->SetStartCallbackManager(ELevelsMap, [this] { PopupOpened(); });
+            popups->SetEndCallbackManager(ELevelsMap, [this] { PopupClosed(); });
+            members->gameMode = 0;
+            menuReturnBlocked_ = false;
+            dailyPopupOpening_ = false;
+            paywallPopup_ = nullptr;
+            members->SetIsSuperAimActive(false);
+            members->superSwapActive = false;
+            members->payWallVideoPlaying = false;
+            Wallet::getInstance()->AddDelegate(this);
+            setMapScrollView();
+            break;
         }
-        break;
-    case 5:
-        if (levelCount_ > 2)
-            for (int level = 2; level < levelCount_; level += kCoinLevelsInterval)
-                coinLevels_[level] = kCoinLevelValue;
-        onMapScrolled(nullptr);
-        break;
-    case 6:
-        break;
-    default:
-        setUpHatWithBear(0.f, false);
-        setLevelAura();
-        initFacebookData();
-        placeAds();
-        mapBuilt_ = true;
-        return;
+        case 1:
+            menuReturnBlocked_ = false;
+            break;
+        case 2:
+            dailyBonusControllerVal = SharedMethods::RemoteCount(
+                RemoteConfigManager::getInstance()->getDailyBonusActiveController());
+            members->setQuestControllerVal();
+            createRateUsButton();
+            break;
+        case 3:
+            CreateTopMenu();
+            updateTimers(0.f);
+            setUpConnectionIndicators(1.f);
+            break;
+        case 4:
+            CreatePrelevelPopup();
+            if (createdCallback_) {
+                createdCallback_(this);
+                menuReturnBlocked_ = true;
+            }
+            break;
+        case 5:
+            if (levelCount_ > 2)
+                for (int level = 2; level < levelCount_; level += kCoinLevelsInterval)
+                    coinLevels_[level] = kCoinLevelValue;
+            onMapScrolled(nullptr);
+            break;
+        case 6:
+            break;
+        default:
+            setUpHatWithBear(0.f, false);
+            setLevelAura();
+            initFacebookData();
+            placeAds();
+            mapBuilt_ = true;
+            return;
     }
     eng::Node* host = buildStepHost();
     const bool onLoading = host != this;
@@ -242,7 +246,7 @@ void LevelsMapLayer::ReloadMap(bool /*flag*/) {
     const int greatest = greatestLevel();
     members->greatestLevelSnapshot = greatest;
     if (greatest > kPaywallLevel)
-        eng::UserDefault::getInstance()->setBoolForKey("video_paywall_ad_watched", true);
+        members->SetVideoPaywallAdWatched(true);
     for (int i = 0; i <= greatest && i < levelCount_; ++i) {
         setButtonDataActive(i);
         UpdateMenuItemForLevel(i);

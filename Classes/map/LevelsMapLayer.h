@@ -190,6 +190,9 @@ public:
 
     // --- Friends --------------------------------------------------------------------------------
     void LoadFriendsLevels();
+    // The friends' levels answer: each friend filed under its level (1 .. greatest - 2) + 2; a
+    // friend whose id could not name a picture is logged and skipped.
+    void fileFriends(const std::vector<ziSFriendsLevels>& friends);
     void LoadUserPicture();
     void removeFriendsOnLevels();
     // Copies the friends' scores of `level`, adding the player; true when the table should reload.
@@ -203,6 +206,8 @@ public:
     void PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void BuyBoost(int product);
     void VideoPayWallCreated();
+    // The paywall's X: the level starts anyway (from a level scene, it restarts).
+    void videoPaywallXbtnClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     // --- Back key and the exit popup ------------------------------------------------------------
     void onKeyReleased(int keyCode) override;
@@ -211,6 +216,9 @@ public:
     void yesButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void rateUsNow(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void moregamesButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+
+    // The remote daily-bonus switch (above 0 the daily bonus is on), read at build step 2.
+    int dailyBonusControllerVal = 0;
 
     // --- Read by tests and the other screens ----------------------------------------------------
     const std::vector<LevelMeta>& getLevelRecords() const { return records_; }
@@ -266,7 +274,6 @@ public:
     void onRvClickedOnStartPopUp(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
 protected:
-
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
@@ -314,10 +321,8 @@ private:
     void choosePlayButton();
     void initPreBoostButton(int tag, const char* key);
     void closePreLevelIntoLevel();
-    void videoPaywallXbtnClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void fillFriendsPanel(int level);
     void FinishedFacebookFriendLoad();
-    void fileFriends(const std::vector<ziSFriendsLevels>& friends);
     void createExitPopup();
 
     CreatedCallback createdCallback_;

@@ -98,18 +98,21 @@ void LevelsMapLayer::CreatePrelevelPopup() {
             panel->addChild(spinner, 5, kFriendsSpinnerTag);
         }
     }
-    for (const char* name : {"choose_boost_txt", "go_btn_stage_1_boosters_panel", "go_btn_stage_2_boosters_panel",
-                             "go_btn_stage_3_boosters_panel", "thunderstorm_boosters_panel"})
+    for (const char* name :
+         {"choose_boost_txt", "go_btn_stage_1_boosters_panel", "go_btn_stage_2_boosters_panel",
+          "go_btn_stage_3_boosters_panel", "thunderstorm_boosters_panel"})
         show(popup->getChildByName(name), false);
     if (eng::ui::Widget* connect = popup->getChildByName("connect_btn"))
-        connect->addTouchEventListener(myutils::MakeTouchCallback(this, &LevelsMapLayer::FacebookLoginClicked));
+        connect->addTouchEventListener(
+            myutils::MakeTouchCallback(this, &LevelsMapLayer::FacebookLoginClicked));
     if (eng::ui::Widget* me = popup->getChildByName("me_btn"))
         me->addTouchEventListener(myutils::MakeTouchCallback(this, &LevelsMapLayer::MeButtonClicked));
     for (const char* name : {"super_aim_btn", "rezedo_swap_btn"})
         if (eng::ui::Widget* button = popup->getChildByName(name)) {
             button->setTag(name[0] == 's' && name[1] == 'u' ? kSuperAimButtonTag : kSuperSwapButtonTag);
             button->setTouchEnabled(true);
-            button->addTouchEventListener(myutils::MakeTouchCallback(this, &LevelsMapLayer::PreBoostButtonClicked));
+            button->addTouchEventListener(
+                myutils::MakeTouchCallback(this, &LevelsMapLayer::PreBoostButtonClicked));
         }
     choosePlayButton();
     preLevelPopupPosition_ = popup->getPosition();
@@ -129,7 +132,8 @@ void LevelsMapLayer::choosePlayButton() {
             show(watch, true);
             watch->setEnabled(true);
             watch->setTouchEnabled(true);
-            watch->addTouchEventListener(myutils::MakeTouchCallback(this, &LevelsMapLayer::onRvClickedOnStartPopUp));
+            watch->addTouchEventListener(
+                myutils::MakeTouchCallback(this, &LevelsMapLayer::onRvClickedOnStartPopUp));
         }
         setText(childOf(panel, "boost_amount_txt"), "1");
         playButton_ = panelGo;
@@ -140,7 +144,8 @@ void LevelsMapLayer::choosePlayButton() {
         playButton_ = mainGo;
     }
     if (playButton_) {
-        playButton_->addTouchEventListener(myutils::MakeTouchCallback(this, &LevelsMapLayer::PlayLevelClicked));
+        playButton_->addTouchEventListener(
+            myutils::MakeTouchCallback(this, &LevelsMapLayer::PlayLevelClicked));
         playButton_->setTouchEnabled(true);
     }
 }
@@ -184,7 +189,8 @@ void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, 
 
     selectedLevel_ = LevelsFactory::getInstance()->GetSelectedLevel();
     BasePopUp::setChildrenVisibilityByTag(popup->getChildren(), false, "hard");
-    setText(popup->getChildByName("mission_font"), numberText("%d", selectedLevel_ ? selectedLevel_->moveCount : 0));
+    setText(popup->getChildByName("mission_font"),
+            numberText("%d", selectedLevel_ ? selectedLevel_->moveCount : 0));
 
     friendsScores_.clear();
     selectedFriendRow_ = -1;
@@ -213,7 +219,8 @@ void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, 
         me->setEnabled(false);
         me->setScale(1.f);
         if (eng::ui::Widget* close = popup->getChildByName("x_btn"))
-            me->setPosition(eng::Vec2(close->getPositionX() - close->getContentSize().width, close->getPositionY()));
+            me->setPosition(
+                eng::Vec2(close->getPositionX() - close->getContentSize().width, close->getPositionY()));
     }
     if (playButton_)
         playButton_->setTouchEnabled(true);
@@ -272,8 +279,8 @@ void LevelsMapLayer::PreBoostButtonClicked(eng::Ref* sender, Touch type) {
     }
     setActive(true);
     if (members->GetIfSound())
-        BaseMediaPlayer::getInstance()->playSoundEffect(aim ? files->GetSuperAimSound() : files->GetSuperSwapSound(),
-                                                        false);
+        BaseMediaPlayer::getInstance()->playSoundEffect(
+            aim ? files->GetSuperAimSound() : files->GetSuperSwapSound(), false);
     if (aim) {
         show(childOf(button, "boost_amount_font"), false);
         show(childOf(button, "+_txt"), false);
@@ -298,7 +305,8 @@ void LevelsMapLayer::PlayLevelClicked(eng::Ref* /*sender*/, Touch type) {
         return;
     SharedMembers* members = SharedMembers::getInstance();
     if (members->GetIfSound())
-        BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetMenuButtonSound(), false);
+        BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetMenuButtonSound(),
+                                                        false);
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (members->GetIsSuperAimActive())
         store->setIntegerForKey("super_aim_amount", store->getIntegerForKey("super_aim_amount", 2) - 1);
@@ -311,7 +319,7 @@ void LevelsMapLayer::PlayLevelClicked(eng::Ref* /*sender*/, Touch type) {
         if (eng::ui::Widget* connect = popup->getChildByName("connect_btn"))
             connect->setTouchEnabled(false);
     changeAdVisibility(2, false);
-    if (paywallApplies() && !store->getBoolForKey("video_paywall_ad_watched", false)) {
+    if (paywallApplies() && !members->GetVideoPaywallAdWatched()) {
         VideoPayWallCreated();
         return;
     }
@@ -346,7 +354,8 @@ void LevelsMapLayer::closePreLevelIntoLevel() {
 
 void LevelsMapLayer::ReplaceToLevelScene() {
     if (NewQaPopup::getInstance()->getCheatsActive())
-        NewQaPopup::getInstance()->SetTextOfLevelInQaIcon(LevelsFactory::getInstance()->GetCurrentLevel(), false);
+        NewQaPopup::getInstance()->SetTextOfLevelInQaIcon(LevelsFactory::getInstance()->GetCurrentLevel(),
+                                                          false);
     eng::RefPtr<eng::Scene> scene(ArcadeLevelLayer::createScene(SExtraArcadePowerups{}, this, false));
     SceneLayer::setScene(scene.get());
     eng::Director::getInstance()->replaceScene(
@@ -362,13 +371,14 @@ void LevelsMapLayer::VideoPayWallCreated() {
     eng::Layer* parent = SceneLayer::ofRunningScene();
     if (!parent)
         return;
-    paywallPopup_ = BasePopUp::CreateCentral(parent, "forced_to_watch_x", "", nullptr, &paywallPopup_, false, true,
-                                             false);
+    paywallPopup_ = BasePopUp::CreateCentral(parent, "forced_to_watch_x", "", nullptr, &paywallPopup_, false,
+                                             true, false);
     if (!paywallPopup_) {
         ENG_LOGE("map", "the paywall \"forced_to_watch_x\" cannot be built: the level starts");
         EnterLevelCommon();
         return;
     }
+    parent->addChild(paywallPopup_, 100);
     if (eng::ui::Widget* video = paywallPopup_->getChildByName("video_btn")) {
         video->setTag(SharedMethods::GenerateTagByName("video_pay_wall"));
         video->setTouchEnabled(true);
@@ -381,7 +391,8 @@ void LevelsMapLayer::VideoPayWallCreated() {
     }
     if (eng::ui::Widget* close = paywallPopup_->getChildByName("x_btn")) {
         close->setTouchEnabled(true);
-        close->addTouchEventListener(myutils::MakeTouchCallback(this, &LevelsMapLayer::videoPaywallXbtnClicked));
+        close->addTouchEventListener(
+            myutils::MakeTouchCallback(this, &LevelsMapLayer::videoPaywallXbtnClicked));
     }
     if (parent == this)
         PopUpManager::getInstance()->PushImmediately(ELevelsMap, paywallPopup_);
@@ -391,8 +402,7 @@ void LevelsMapLayer::VideoPayWallCreated() {
 
 void LevelsMapLayer::paywallSeen() {
     SharedMembers::getInstance()->setPayWallWatchedCounter();
-    eng::UserDefault::getInstance()->setBoolForKey("video_paywall_ad_watched", true);
-    eng::UserDefault::getInstance()->flush();
+    SharedMembers::getInstance()->SetVideoPaywallAdWatched(true);
     if (playButton_)
         playButton_->setTouchEnabled(true);
 }

@@ -92,7 +92,7 @@ void LevelsMapLayer::createExitPopup() {
 
 void LevelsMapLayer::noButtonClicked(eng::Ref* /*sender*/, Touch type) {
     if (type == Touch::ENDED && exitPopup_)
-        exitPopup_->CloseWithPresetCallback();
+        exitPopup_->Close(nullptr, nullptr);
 }
 
 void LevelsMapLayer::yesButtonClicked(eng::Ref* /*sender*/, Touch type) {

@@ -114,13 +114,14 @@ void LevelsMapLayer::addFriendStacks(int k) {
             eng::Sprite* frame = eng::Sprite::create(SharedFiles::getInstance()->GetFacebookFrameImage());
             if (!frame)
                 break;
-            const float markerWidth = marker_ ? marker_->getContentSize().width : frame->getContentSize().width;
+            const float markerWidth =
+                marker_ ? marker_->getContentSize().width : frame->getContentSize().width;
             frame->setScale(visible.width / markerWidth / 21.f);
             const eng::Size size = frame->getContentSize();
             frame->setPosition(size.width * static_cast<float>(count) * 0.1f,
                                -size.height / 1.4f - size.height * static_cast<float>(count) * 0.02f);
-            if (WebSprite* picture =
-                    WebSprite::createWithFriendId(friendLevel.id, nullptr, eng::Size(kAvatarSize, kAvatarSize))) {
+            if (WebSprite* picture = WebSprite::createWithFriendId(friendLevel.id, nullptr,
+                                                                   eng::Size(kAvatarSize, kAvatarSize))) {
                 picture->setPosition(size.width / 2, size.height / 2);
                 frame->addChild(picture, -1);
             }
@@ -128,8 +129,8 @@ void LevelsMapLayer::addFriendStacks(int k) {
             frames = count == 0 ? frame->getBoundingBox() : frames.unionWithRect(frame->getBoundingBox());
             ++count;
         }
-        holder->setContentSize(eng::Size(static_cast<float>(count) * 0.33f * frames.size.width,
-                                         0.4f * frames.size.height));
+        holder->setContentSize(
+            eng::Size(static_cast<float>(count) * 0.33f * frames.size.width, 0.4f * frames.size.height));
         holder->setScale(button->getScaleX());
         button->getParent()->addChild(holder, 2, stackTag);
     }
@@ -236,10 +237,11 @@ bool LevelsMapLayer::setFriendsHighScores(const std::vector<ziSFriendsScoreForLe
         else if (mine->score < own)
             mine->score = own;
     }
-    std::stable_sort(friendsScores_.begin(), friendsScores_.end(),
-                     [](const ziSFriendsScoreForLevel& a, const ziSFriendsScoreForLevel& b) { return a.score > b.score; });
+    std::stable_sort(
+        friendsScores_.begin(), friendsScores_.end(),
+        [](const ziSFriendsScoreForLevel& a, const ziSFriendsScoreForLevel& b) { return a.score > b.score; });
     ZintrelClient::RemoveFbFriendsDuplicates(friendsScores_);
-    ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(friendsScores_, me);
+    ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(friendsScores_);
     return true;
 }
 
@@ -247,8 +249,7 @@ void LevelsMapLayer::FinishedFacebookFriendLoad() {
     BasePopUp* popup = preLevelPopup_.get();
     if (!popup)
         return;
-    const bool meListed = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_,
-                                                                        FBUserDefault::getInstance()->getUserId());
+    const bool meListed = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_);
     if (eng::ui::Widget* panel = popup->getChildByName("friends_panel"))
         if (eng::Node* spinner = panel->getChildByTag(kFriendsSpinnerTag))
             spinner->setVisible(false);
@@ -274,9 +275,12 @@ void LevelsMapLayer::FacebookLoginClicked(eng::Ref* sender, Touch type) {
     if (type != Touch::ENDED)
         return;
     if (!ZintrelClient::ziHasInternetConnection()) {
-        // Made destroy-on-close: the popup releases its creator's reference when it closes.
-        if (ErrorPopup* error = ErrorPopup::Create(this, "No connection", "No internet connection", nullptr, false, true))
+        // Added to the map and destroyed when it closes: the map's reference is the one it needs.
+        if (ErrorPopup* error =
+                ErrorPopup::Create(this, "No connection", "No internet connection", nullptr, false, true)) {
             PopUpManager::getInstance()->PushImmediately(ELevelsMap, error);
+            error->release();
+        }
         return;
     }
     if (playButton_)
@@ -291,17 +295,18 @@ void LevelsMapLayer::FacebookLoginClicked(eng::Ref* sender, Touch type) {
 
 void LevelsMapLayer::openLoadingFaceBookPopUp() {
     if (!loadingFacebookPopup_) {
-        loadingFacebookPopup_ =
-            BasePopUp::CreateCentral(this, "facebook_loading", "", nullptr, &loadingFacebookPopup_, false, true, false);
+        loadingFacebookPopup_ = BasePopUp::CreateCentral(this, "facebook_loading", "", nullptr,
+                                                         &loadingFacebookPopup_, false, true, false);
         if (!loadingFacebookPopup_)
             return;
+        addChild(loadingFacebookPopup_, 100);
     }
     PopUpManager::getInstance()->PushImmediately(ELevelsMap, loadingFacebookPopup_);
 }
 
 void LevelsMapLayer::closeLoadingFaceBookPopUp(bool /*flag*/) {
     if (loadingFacebookPopup_ && loadingFacebookPopup_->isOpen())
-        loadingFacebookPopup_->CloseWithPresetCallback();
+        loadingFacebookPopup_->Close(nullptr, nullptr);
 }
 
 }  // namespace puzzle

@@ -39,6 +39,7 @@ namespace {
 
 constexpr float kSlideSeconds = 0.1f;
 constexpr int kMapVideoType = 5;
+constexpr double kMenuReturnSeconds = 1.0;
 constexpr int64_t kShareDayMillis = 86400000;
 const char* const kShareLog = "share_button";
 const char* const kBalanceFont = "title_font-export.fnt";
@@ -58,7 +59,8 @@ std::string numberText(int number) {
 
 void playMenuSound() {
     if (SharedMembers::getInstance()->GetIfSound())
-        BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetMenuButtonSound(), false);
+        BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetMenuButtonSound(),
+                                                        false);
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ void LevelsMapLayer::createRateUsButton() {
         return;
     const float scale = 0.25f * window.width / normal->getContentSize().width;
     DefaultRezedoMenuItem* button = DefaultRezedoMenuItem::menuWithSprites(
-        normal, nullptr, scale, scale, [](eng::Ref*) { ZintrelClient::getInstance()->rateUsClicked(); }, false);
+        normal, nullptr, scale, scale, [](eng::Ref*) { ZintrelClient::getInstance()->rateUsClicked(); },
+        false);
     if (!button)
         return;
     button->setTag(15749);
@@ -114,7 +117,8 @@ void LevelsMapLayer::CreateTopMenu() {
     };
     if (eng::Sprite* bar = eng::Sprite::create("mapui_wood_bg.png")) {
         const float scale = 0.2f * getContentSize().width / bar->getContentSize().width;
-        DefaultRezedoMenuItem* button = DefaultRezedoMenuItem::menuWithSprites(bar, nullptr, scale, scale, openStore, false);
+        DefaultRezedoMenuItem* button =
+            DefaultRezedoMenuItem::menuWithSprites(bar, nullptr, scale, scale, openStore, false);
         if (button) {
             const eng::Size barSize = button->getContentSize();
             const eng::Size box = button->getBoundingBox().size;
@@ -133,7 +137,8 @@ void LevelsMapLayer::CreateTopMenu() {
                     plusButton_ = plus;
                 }
             }
-            coinLabel_ = eng::Label::createWithBMFont(kBalanceFont, numberText(Wallet::getInstance()->GetCoinsCount()));
+            coinLabel_ = eng::Label::createWithBMFont(kBalanceFont,
+                                                      numberText(Wallet::getInstance()->GetCoinsCount()));
             if (coinLabel_) {
                 const float h = coinLabel_->getContentSize().height;
                 if (h > 0)
@@ -151,7 +156,8 @@ void LevelsMapLayer::CreateTopMenu() {
         const float imageWidth = image->getContentSize().width;
         const float scale = 0.16f * visible.width / imageWidth;
         DefaultRezedoMenuItem* settings = DefaultRezedoMenuItem::menuWithSprites(
-            image, nullptr, scale, scale, [this](eng::Ref* sender) { openSettingsMenuButtonClicked(sender); }, false);
+            image, nullptr, scale, scale, [this](eng::Ref* sender) { openSettingsMenuButtonClicked(sender); },
+            false);
         if (settings) {
             settings->StopAnimation();
             const eng::Size box = settings->getBoundingBox().size;
@@ -159,13 +165,15 @@ void LevelsMapLayer::CreateTopMenu() {
             settingsRight_ = static_cast<int>(settings->getBoundingBox().getMaxX());
             settingsMenu_ = addMenuGroup(settings);
             hideDistance_ = std::max(hideDistance_, settings->getPositionX() + 1.2f * box.width);
-            auto stacked = [&](const char* file, float rise, DefaultRezedoMenuItem::Callback action) -> eng::Menu* {
+            auto stacked = [&](const char* file, float rise,
+                               DefaultRezedoMenuItem::Callback action) -> eng::Menu* {
                 eng::Sprite* picture = eng::Sprite::create(file);
                 if (!picture)
                     return nullptr;
-                const float x = settings->getPositionX() + scale * (picture->getContentSize().width - imageWidth) / 2;
-                DefaultRezedoMenuItem* button =
-                    DefaultRezedoMenuItem::menuWithSprites(picture, nullptr, scale, scale, std::move(action), false);
+                const float x =
+                    settings->getPositionX() + scale * (picture->getContentSize().width - imageWidth) / 2;
+                DefaultRezedoMenuItem* button = DefaultRezedoMenuItem::menuWithSprites(
+                    picture, nullptr, scale, scale, std::move(action), false);
                 if (!button)
                     return nullptr;
                 button->StopAnimation();
@@ -194,11 +202,13 @@ void LevelsMapLayer::CreateTopMenu() {
         const float imageWidth = image->getContentSize().width;
         const float scale = 0.2f * window.width / imageWidth;
         DefaultRezedoMenuItem* button = DefaultRezedoMenuItem::menuWithSprites(
-            image, nullptr, scale, scale, [](eng::Ref*) { CrossPromotion::getInstance()->startCpCarousel(); }, false);
+            image, nullptr, scale, scale, [](eng::Ref*) { CrossPromotion::getInstance()->startCpCarousel(); },
+            false);
         if (button) {
             const float h = button->getBoundingBox().size.height;
             const float bottom = rateUsButton_ ? rateUsButton_->getBoundingBox().getMinY() : 0.f;
-            moreGamesShown_ = eng::Vec2(0.86f * window.width, std::min(bottom - 0.55f * h, 0.85f * window.height));
+            moreGamesShown_ =
+                eng::Vec2(0.86f * window.width, std::min(bottom - 0.55f * h, 0.85f * window.height));
             moreGamesHidden_ = eng::Vec2(moreGamesShown_.x + 2.35f * imageWidth, moreGamesShown_.y);
             button->setPosition(moreGamesShown_);
             moreGamesMenu_ = addMenuGroup(button);
@@ -230,8 +240,7 @@ void LevelsMapLayer::addRvTagToCoinsBarIfNeeded() {
 
 void LevelsMapLayer::moveTopMenu(bool show) {
     const eng::Vec2 groupsAt = show ? eng::Vec2() : eng::Vec2(-hideDistance_, 0.f);
-    for (eng::Menu* group : {coinMenu_, socialMenu_, settingsMenu_, servicesMenu_})
-        slide(group, groupsAt);
+    for (eng::Menu* group : {coinMenu_, socialMenu_, settingsMenu_, servicesMenu_}) slide(group, groupsAt);
     if (rateUsButton_)
         slide(rateUsButton_, show ? rateUsShown_ : rateUsHidden_);
     if (show && shoudShowShareButton()) {
@@ -278,8 +287,7 @@ void LevelsMapLayer::setMapTouch(bool enabled) {
     for (Band& band : bands_)
         if (auto* menu = dynamic_cast<eng::Menu*>(band.node->getChildByTag(kBandMenuTag)))
             menu->setEnabled(enabled);
-    for (eng::Menu* group : topMenuGroups_)
-        group->setEnabled(enabled);
+    for (eng::Menu* group : topMenuGroups_) group->setEnabled(enabled);
 }
 
 void LevelsMapLayer::PopupOpened() {
@@ -315,13 +323,14 @@ void LevelsMapLayer::startTimedSteps() {
 }
 
 void LevelsMapLayer::stopTimedSteps() {
-    for (const char* key : {"map_active_nodes", "map_network", "map_timers", "map_video"})
-        unschedule(key);
+    for (const char* key : {"map_active_nodes", "map_network", "map_timers", "map_video"}) unschedule(key);
 }
 
 void LevelsMapLayer::update(float /*dt*/) {
     PopUpManager::getInstance()->CheckPopups();
-    if (std::floor(eng::Clock::nowSeconds()) > hideDeadline_ && showPending_ && !menuReturnBlocked_) {
+    // Back one full second after the last scroll.
+    if (eng::Clock::nowSeconds() - hideDeadline_ > kMenuReturnSeconds && showPending_ &&
+        !menuReturnBlocked_) {
         ShowMenu();
         showPending_ = false;
     }
@@ -398,7 +407,8 @@ void LevelsMapLayer::OnCoinsCountChanged(Wallet* /*wallet*/, const int& coins) {
 
 void LevelsMapLayer::GooglePlayServicesClicked(eng::Ref* /*sender*/) {
     if (!leaderboardPopup_) {
-        leaderboardPopup_ = BasePopUp::CreateHorizontal(this, "leaderboard", "x_btn", nullptr, nullptr, false, true);
+        leaderboardPopup_ =
+            BasePopUp::CreateHorizontal(this, "leaderboard", "x_btn", nullptr, nullptr, false, true);
         if (!leaderboardPopup_)
             return;
         addChild(leaderboardPopup_, 100);
@@ -415,7 +425,8 @@ void LevelsMapLayer::GooglePlayServicesClicked(eng::Ref* /*sender*/) {
             });
         };
         bind("achievements_btn", [] { classic::AchievementsClient::getInstance()->ShowAchievements(); });
-        bind("leaderboard_btn", [] { ENG_LOGI("map", "the puzzle leaderboards are the game services' to show"); });
+        bind("leaderboard_btn",
+             [] { ENG_LOGI("map", "the puzzle leaderboards are the game services' to show"); });
     }
     PopUpManager::getInstance()->Push(ELevelsMap, leaderboardPopup_);
 }
@@ -432,7 +443,8 @@ bool LevelsMapLayer::shoudShowShareButton() {
         store->setIntegerForKey("num_share_clicks", 0);
         return true;
     }
-    return store->getIntegerForKey("num_share_clicks", 0) < config->getShareButtonDailyLimitRC();
+    return store->getIntegerForKey("num_share_clicks", 0) <
+           MonetizingRemoteConfig::getInstance()->getShareButtonDailyLimitRC();
 }
 
 void LevelsMapLayer::createShareButton() {
@@ -449,7 +461,8 @@ void LevelsMapLayer::createShareButton() {
         if (!button)
             return;
         const eng::Size box = button->getBoundingBox().size;
-        shareShown_ = eng::Vec2((window.width - box.width / 2) * 0.95f, (window.height - box.height / 2) * 0.15f);
+        shareShown_ =
+            eng::Vec2((window.width - box.width / 2) * 0.95f, (window.height - box.height / 2) * 0.15f);
         shareHidden_ = eng::Vec2((window.width + box.width / 2) * 1.25f, shareShown_.y);
         button->setPosition(shareShown_);
         shareMenu_ = addMenuGroup(button);

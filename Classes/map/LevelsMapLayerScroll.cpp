@@ -55,7 +55,9 @@ constexpr float kCoinFrameSeconds = 0.017f;
 
 eng::SpriteFrame* wholeFrame(const char* file) {
     eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
-    return texture ? eng::SpriteFrame::create(texture, eng::Rect(0.f, 0.f, kButtonFrameSize, kButtonFrameSize)) : nullptr;
+    return texture
+               ? eng::SpriteFrame::create(texture, eng::Rect(0.f, 0.f, kButtonFrameSize, kButtonFrameSize))
+               : nullptr;
 }
 
 std::string numberText(int number) {
@@ -120,7 +122,8 @@ void LevelsMapLayer::setMapScrollView() {
 
     levelCount_ = LevelCase::getInstance()->GetGreatestLevel();
     sectionCount_ = levelCount_ / kLevelsPerSection;
-    container_->setContentSize(eng::Size(visible.width, 0.2f * visible.height + sectionCount_ * sectionHeight));
+    container_->setContentSize(
+        eng::Size(visible.width, 0.2f * visible.height + sectionCount_ * sectionHeight));
 
     scrollView_ = eng::extension::ScrollView::create(visible, container_.get());
     scrollView_->setDirection(eng::extension::ScrollView::Direction::VERTICAL);
@@ -180,8 +183,7 @@ void LevelsMapLayer::setMapScrollView() {
                 band.levels.push_back(static_cast<int>(r));
 
     const int n = static_cast<int>(bands_.size());
-    for (int k = 0; k < n; ++k)
-        bands_[k].node->setLocalZOrder(n - k);
+    for (int k = 0; k < n; ++k) bands_[k].node->setLocalZOrder(n - k);
     container_->addChild(starBatch_, n + 1);
 }
 
@@ -236,9 +238,10 @@ void LevelsMapLayer::setUpLevelButtons(float scale) {
         const eng::Vec2& p = points_[static_cast<size_t>(i % kLevelsPerSection)];
         const int section = i / kLevelsPerSection;
         record.posX = static_cast<int>(box.size.width / 2 + p.x);
-        record.posY = static_cast<int>(height - box.size.height / 2 - trail * (sectionCount_ - 1 - section) - p.y);
-        record.rect = eng::Rect(static_cast<float>(record.posX), static_cast<float>(record.posY), box.size.width,
-                                box.size.height);
+        record.posY =
+            static_cast<int>(height - box.size.height / 2 - trail * (sectionCount_ - 1 - section) - p.y);
+        record.rect = eng::Rect(static_cast<float>(record.posX), static_cast<float>(record.posY),
+                                box.size.width, box.size.height);
         record.scaleX = scaleX;
         record.scaleY = scaleY;
         record.locked = i > greatest;
@@ -256,7 +259,8 @@ std::string LevelsMapLayer::GetLevelButtonSprite(int number) {
     // One full cycle of the colours at most; a set without any coloured frame gets the plain one.
     for (int tries = 0; tries < kColourCount * kLevelsPerColour; ++tries, ++number) {
         char name[32];
-        std::snprintf(name, sizeof name, "plinvar%d.png", ((number - 1) / kLevelsPerColour) % kColourCount + 1);
+        std::snprintf(name, sizeof name, "plinvar%d.png",
+                      ((number - 1) / kLevelsPerColour) % kColourCount + 1);
         if (frames->getSpriteFrameByName(name))
             return name;
     }
@@ -302,7 +306,8 @@ DefaultRezedoMenuItem* LevelsMapLayer::GetMenuByData(const LevelMeta& record) {
 }
 
 DefaultRezedoMenuItem* LevelsMapLayer::getLevelButton(int index) const {
-    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 void LevelsMapLayer::repositionStars(eng::Node* button, eng::SpriteBatchNode* batch, int index) {
@@ -313,7 +318,8 @@ void LevelsMapLayer::repositionStars(eng::Node* button, eng::SpriteBatchNode* ba
         float dx, dy, rotation;
         int z;
     };
-    static const StarPlace kPlaces[3] = {{-61.f, 85.f, -25.f, 1}, {0.f, 105.f, 0.f, 2}, {61.f, 85.f, 25.f, 1}};
+    static const StarPlace kPlaces[3] = {
+        {-61.f, 85.f, -25.f, 1}, {0.f, 105.f, 0.f, 2}, {61.f, 85.f, 25.f, 1}};
     const eng::Vec2 p = button->getPosition();
     const float s = button->getScaleX();
     for (int k = 1; k <= 3 && k <= stars; ++k) {
@@ -359,7 +365,7 @@ void LevelsMapLayer::scrollViewDidScroll(eng::extension::ScrollView* view) {
 void LevelsMapLayer::onMapScrolled(eng::extension::ScrollView* view) {
     if (bands_.empty())
         return;
-    hideDeadline_ = std::floor(eng::Clock::nowSeconds());
+    hideDeadline_ = eng::Clock::nowSeconds();
     if (view) {
         if (!menuReturnBlocked_)
             showPending_ = true;
@@ -378,7 +384,8 @@ void LevelsMapLayer::onMapScrolled(eng::extension::ScrollView* view) {
         grown.size.height *= 1.3f;
         const eng::Rect& above = bands_[static_cast<size_t>(k + 1 < n ? k + 1 : k)].rect;
         const eng::Rect& below = bands_[static_cast<size_t>(k < 2 ? 0 : k - 1)].rect;
-        const bool near = screen.intersectsRect(grown) || screen.intersectsRect(above) || screen.intersectsRect(below);
+        const bool near =
+            screen.intersectsRect(grown) || screen.intersectsRect(above) || screen.intersectsRect(below);
         if (near) {
             if (!band.node->getParent())
                 attachBand(k);
@@ -416,12 +423,14 @@ void LevelsMapLayer::updateActiveNodes(float /*dt*/) {
     if (bands_.empty())
         return;
     const int sections = std::max(1, sectionCount_);
-    const float bandHeight = (container_->getContentSize().height - cloudsHeight()) / static_cast<float>(sections);
+    const float bandHeight =
+        (container_->getContentSize().height - cloudsHeight()) / static_cast<float>(sections);
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     const eng::Rect screen(0.f, std::trunc(-container_->getPositionY()), visible.width, visible.height);
     const int n = static_cast<int>(bands_.size());
     for (int k = 0; k + 1 < n; ++k) {
-        const eng::Rect rect(0.f, bandHeight * static_cast<float>(k), visible.width, bands_[static_cast<size_t>(k)].rect.size.height);
+        const eng::Rect rect(0.f, bandHeight * static_cast<float>(k), visible.width,
+                             bands_[static_cast<size_t>(k)].rect.size.height);
         if (rect.intersectsRect(screen))
             continue;
         Band& band = bands_[static_cast<size_t>(k)];
@@ -439,7 +448,8 @@ bool LevelsMapLayer::isBandAttached(int band) const {
 }
 
 eng::Node* LevelsMapLayer::getBandNode(int band) const {
-    return band >= 0 && band < static_cast<int>(bands_.size()) ? bands_[static_cast<size_t>(band)].node.get() : nullptr;
+    return band >= 0 && band < static_cast<int>(bands_.size()) ? bands_[static_cast<size_t>(band)].node.get()
+                                                               : nullptr;
 }
 
 eng::Vec2 LevelsMapLayer::GetHatPos(int index) const {
@@ -473,7 +483,8 @@ void LevelsMapLayer::setUpHatWithBear(float /*dt*/, bool recentre) {
         container_->addChild(marker_, 1001);
         marker_->runAction(eng::RepeatForever::create(eng::Sequence::create(
             {eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f)), eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)),
-             eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)), eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f))})));
+             eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)),
+             eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f))})));
     }
     int level;
     if (members->lastPlayedLevel >= 0)
@@ -486,8 +497,8 @@ void LevelsMapLayer::setUpHatWithBear(float /*dt*/, bool recentre) {
     SetHatPos(markerLevel_);
 
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    const float markerY = recentre ? marker_->getPositionY()
-                                   : GetHatPos(LevelsFactory::getInstance()->GetCurrentLevel() - 1).y;
+    const float markerY =
+        recentre ? marker_->getPositionY() : GetHatPos(LevelsFactory::getInstance()->GetCurrentLevel() - 1).y;
     const float height = container_->getContentSize().height - cloudsHeight();
     const float offset = std::max(visible.height / 2 - markerY, -(height - visible.height));
     if (offset >= 0.f || offset < container_->getPositionY())
@@ -507,7 +518,8 @@ void LevelsMapLayer::setLevelAura() {
         container_->addChild(aura);
         aura->runAction(eng::RepeatForever::create(eng::Sequence::create(
             {eng::Spawn::create({eng::ScaleTo::create(base, 2 * base), eng::FadeTo::create(base, 0)}),
-             eng::DelayTime::create(base / 2), eng::ScaleTo::create(0.f, base), eng::FadeTo::create(0.f, 255)})));
+             eng::DelayTime::create(base / 2), eng::ScaleTo::create(0.f, base),
+             eng::FadeTo::create(0.f, 255)})));
     }
     const eng::Vec2 at = GetHatPos(greatestLevel());
     aura_->setPosition(at.x, at.y - 1.5f * buttonSize_);
@@ -517,8 +529,8 @@ void LevelsMapLayer::scrollToSpecificLevel(int level, bool force) {
     if (!scrollView_)
         return;
     const int sections = std::max(1, sectionCount_);
-    const float levelHeight = (container_->getContentSize().height - cloudsHeight()) / static_cast<float>(sections) /
-                              static_cast<float>(kLevelsPerSection);
+    const float levelHeight = (container_->getContentSize().height - cloudsHeight()) /
+                              static_cast<float>(sections) / static_cast<float>(kLevelsPerSection);
     const float target = -static_cast<float>(std::max(level, 4) - 4) * levelHeight;
     if (force || std::fabs(target - scrollView_->getContentOffset().y) > levelHeight)
         scrollView_->setContentOffset(eng::Vec2(0.f, target), false);

@@ -36,4 +36,18 @@ void FireBase::send_On_coin_purchase(int pack, const std::string& /*price*/, int
              product);
 }
 
+void FireBase::send_Level_Started(int level) {
+    ENG_LOGI("online", "event Level_Started not sent (level %d): analytics events are not built yet", level);
+}
+
+void FireBase::send_Level_Finished(const char* event, int level, bool won, int score, int /*unused*/,
+                                   int moveAllowance, int movesLeft, int seconds) {
+    ENG_LOGI("online", "event %s not sent (level %d, %s, score %d, moves %d of %d, %d s)", event, level,
+             won ? "won" : "not won", score, movesLeft, moveAllowance, seconds);
+}
+
+void FireBase::send_Level_Failed(int level, int seconds) {
+    ENG_LOGI("online", "event Level_Failed not sent (level %d, %d s)", level, seconds);
+}
+
 }  // namespace puzzle

@@ -45,6 +45,13 @@ public:
     // products). Building it grants a store bundle's bombs and fireballs; the event itself is not
     // sent yet (logged).
     void send_On_coin_purchase(int pack, const std::string& price, int product, bool flag1, bool flag2);
+    // The level events ("Level_Started"; `event` "Level_Completed", "Level_Failed", "Level_Exit",
+    // "Level_Replay"; "Level_Failed" with the time spent; "On_purchase" of a coin purchase). Not
+    // sent yet: each logs the event with its main values.
+    void send_Level_Started(int level);
+    void send_Level_Finished(const char* event, int level, bool won, int score, int unused, int moveAllowance,
+                             int movesLeft, int seconds);
+    void send_Level_Failed(int level, int seconds);
 
     // The counters of the level in play; callers change the fields in place.
     level_completed_struct* get_level_completed_struct() { return &levelCompleted_; }

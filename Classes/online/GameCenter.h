@@ -20,6 +20,8 @@ public:
     static bool getIfFromNotificationOnce();
     static double getPriceMultiplier();
     static bool isGooglePlayGamesInstalled();
+    // The puzzle level reached, to the leaderboard (only when the game services are installed).
+    static void reportScorePuzzle(int level);
     // Mutes (true) or unmutes the ads' sound.
     static void setMobileAdsMute(bool mute);
     // Constants, asking nobody: the attribution id "none" and an empty ads-experiment text.

@@ -10,6 +10,7 @@
 #include "app/JsonConverter.h"
 #include "app/LogManager.h"
 #include "app/SharedMethods.h"
+#include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelsFactory.h"
@@ -24,6 +25,7 @@
 #include "engine/values/Dictionary.h"
 #include "engine/values/String.h"
 #include "host/JniCall.h"
+#include "map/LevelsMapLayer.h"
 #include "online/OnlineSettings.h"
 #include "online/RequestWrapper.h"
 #include "online/Xxtea.h"
@@ -103,7 +105,10 @@ ZintrelClient::ZintrelClient() {
 }
 
 bool ZintrelClient::ziHasInternetConnection() {
-    // The map's social-network loading popup is closed here once the map has one.
+    // Offline, the kept map's social-network loading popup cannot finish: it closes first.
+    if (!sHasInternetConnection)
+        if (puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer)
+            map->closeLoadingFaceBookPopUp(false);
     return sHasInternetConnection;
 }
 
@@ -570,4 +575,58 @@ void ZintrelClient::fbLogout(const std::function<void(const fbEErrorCode&)>& res
 
 void ZintrelClient::SetRunningSceneEnabled(bool enabled) {
     ENG_LOGD("online", "running scene %s (no cover yet)", enabled ? "enabled" : "disabled");
+}
+
+void ZintrelClient::ziGetFriendsHighScores(
+    int levelIndex, const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
+    const std::string& /*unused*/) {
+    ENG_LOGI("online", "friends' scores of level index %d: no friends service yet, none", levelIndex);
+    if (callback)
+        callback({});
+}
+
+void ZintrelClient::ziGetFriendsLevels(const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
+                                       const std::string& /*prefix*/) {
+    ENG_LOGI("online", "friends' levels: no friends service yet, none");
+    if (callback)
+        callback({});
+}
+
+void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
+                                       const std::function<void(const std::string&)>& callback) {
+    ENG_LOGI("online", "a friend's information: no friends service yet");
+    if (callback)
+        callback("");
+}
+
+namespace {
+
+bool isOwnEntry(const ziSFriendsScoreForLevel& entry) {
+    const std::string& id = FBUserDefault::getInstance()->getUserId();
+    return (!id.empty() && entry.id == id) || entry.name == puzzle::SharedMembers::getInstance()->playerName;
+}
+
+}  // namespace
+
+bool ZintrelClient::FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& list) {
+    const std::string& id = FBUserDefault::getInstance()->getUserId();
+    return !id.empty() && std::any_of(list.begin(), list.end(),
+                                      [&id](const ziSFriendsScoreForLevel& entry) { return entry.id == id; });
+}
+
+void ZintrelClient::RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& list) {
+    std::vector<ziSFriendsScoreForLevel> kept;
+    for (const ziSFriendsScoreForLevel& entry : list)
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&entry](const ziSFriendsScoreForLevel& seen) { return seen.id == entry.id; }))
+            kept.push_back(entry);
+    list = std::move(kept);
+}
+
+void ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& list) {
+    for (size_t i = 1; i < list.size(); ++i)
+        if (isOwnEntry(list[i]) && list[i - 1].score == list[i].score && !isOwnEntry(list[i - 1])) {
+            std::swap(list[i - 1], list[i]);
+            return;
+        }
 }

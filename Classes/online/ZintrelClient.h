@@ -137,21 +137,9 @@ public:
     // Opens the store's rating page through the host.
     void rateUsClicked();
 
-    // --- Friends (ZintrelClientFriends.cpp) --------------------------------------------------------
-    // The friends' levels and one level's friends' high scores. No friends service is reached yet:
-    // each answers an empty list at once (logged).
+    // The friends' levels. No friends service yet: the callback gets an empty list at once.
     void ziGetFriendsLevels(const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
                             const std::string& prefix);
-    void ziGetFriendsHighScores(int level,
-                                const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
-                                const std::string& prefix);
-    // Keeps the first record of every id (the list is sorted best first, so each friend's best).
-    static void RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& scores);
-    // Moves the record of `myId` before the friends listed above it with the same score.
-    static void ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& scores,
-                                                          const std::string& myId);
-    static bool FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& scores,
-                                              const std::string& id);
 
     // Starts the social-network login with `permissions`; `result` gets 6 on success, 2 on
     // failure. No login service yet: logged, and `result` gets 2 at once.
@@ -163,6 +151,21 @@ public:
     // False covers the running scene and turns its touches off while a social-network request
     // runs; true uncovers it. No cover yet: logged only.
     void SetRunningSceneEnabled(bool enabled);
+
+    // The friends' scores for one level (index = level - 1). No friends service yet: the
+    // callback gets an empty list at once.
+    void ziGetFriendsHighScores(
+        int levelIndex, const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
+        const std::string& unused);
+    // A person's basic information (the name). No friends service yet: the callback gets "".
+    void fbGetBasicUserInfo(const std::string& id, const std::function<void(const std::string&)>& callback);
+    // An entry of `list` has the current user's id.
+    static bool FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& list);
+    // Removes every entry whose id repeats an earlier entry's (the first stays).
+    static void RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& list);
+    // In a list sorted by score, moves the player's own entry (the shared player name, or the
+    // current user id) in front of an adjacent friend with the same score.
+    static void ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& list);
 
 private:
     ZintrelClient();

@@ -72,6 +72,12 @@ public:
     bool GetIsGameEnded() const { return gameEnded_; }
     bool GetTurnOpen() const { return turnOpen_; }
     int GetScore() const { return score_; }
+    // The end of a won level may raise the score to the first star's; the display is the caller's.
+    void SetScore(int score) { score_ = score; }
+    // The ended flag of a lost level is cleared when the player buys more moves or time.
+    void ClearGameEnded() { gameEnded_ = false; }
+    // The win was found (the win sequence runs).
+    bool GetWinFound() const { return winFound_; }
     int GetFallingCount() const { return fallingCount_; }
     const std::vector<Ball*>& GetMatchList() const { return matchList_; }
     const std::vector<Ball*>& GetArmorHitList() const { return armorHitList_; }

@@ -6,6 +6,7 @@
 #include "board/SharedMembers.h"
 #include "level/ArcadeLevelLayer.h"
 #include "level/support/LevelSceneFixture.h"
+#include "popups/BasePopUp.h"
 #include "rules/ArcadeRezedosMode.h"
 
 using puzzle::ArcadeLevelLayer;
@@ -80,11 +81,13 @@ TEST_F(LevelLayerTest, AOneShotLevelIsWonByItsShot) {
     ASSERT_FALSE(layer->Mode()->GetIfTouched());
     layer->SetCannonRotation(-3.f);
     ASSERT_TRUE(layer->ArcadeMode()->OnFingerUp(layer->GetMyBall(), -1));
-    settle(5.f);
+    settle(12.f);
     EXPECT_TRUE(layer->Mode()->GetIsGameEnded());
-    EXPECT_TRUE(puzzle::SharedMembers::getInstance()->gameEndHandled);
     // The shot's 30, then the win sequence's magic shots: 300 for each of the 9 moves left.
     EXPECT_EQ(layer->getTotalScore(), 30 + 9 * 300);
+    // The end was handled once and the end popup shows.
+    ASSERT_NE(layer->getEndPopup(), nullptr);
+    EXPECT_TRUE(layer->getEndPopup()->isOpen());
 }
 
 TEST_F(LevelLayerTest, TouchesComeBackOnceEveryDropInReported) {

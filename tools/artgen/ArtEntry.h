@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace artgen {
 
@@ -12,6 +14,14 @@ struct Rgba {
 
 enum class Shape { Rect, Rounded, Circle, Ring, Bubble, Star, Diamond, Arrow, Cannon, Glyphs };
 enum class Pattern { None, Stripes, Dots, Checker };
+
+// A path drawn over the shape: straight segments through `points` (pixels, y down), `width`
+// pixels wide with round joins and ends.
+struct Polyline {
+    std::vector<std::pair<float, float>> points;
+    float width = 0.f;
+    Rgba color;
+};
 
 // One placeholder picture: a file of its own or a frame of a sheet. Sizes are pixels.
 struct ArtEntry {
@@ -26,6 +36,7 @@ struct ArtEntry {
     Rgba textColor;  // the text's shadow is the edge colour
     // Centred label; for Glyphs, one character per equal-width cell, left to right.
     std::string text;
+    Polyline line;  // no points: none
 };
 
 }  // namespace artgen

@@ -117,6 +117,29 @@ std::string substitute(std::string text, const std::string& name, const std::str
     return text;
 }
 
+// {"points": [[x, y], ...] (at least two), "width": pixels above 0, "color": "#rrggbb[aa]"}.
+Polyline readLine(const cJSON* line, const std::string& where) {
+    const cJSON* points = cJSON_GetObjectItemCaseSensitive(line, "points");
+    const cJSON* width = cJSON_GetObjectItemCaseSensitive(line, "width");
+    if (!cJSON_IsObject(line) || !cJSON_IsArray(points) || cJSON_GetArraySize(points) < 2)
+        fail(where, "line needs at least two points");
+    if (!cJSON_IsNumber(width) || !(width->valuedouble > 0) || width->valuedouble > 8192)
+        fail(where, "line width must be above 0");
+    Polyline polyline;
+    polyline.width = static_cast<float>(width->valuedouble);
+    polyline.color = parseColor(cJSON_GetObjectItemCaseSensitive(line, "color"), where, "line color");
+    const cJSON* point = nullptr;
+    cJSON_ArrayForEach(point, points) {
+        const cJSON* x = cJSON_GetArrayItem(point, 0);
+        const cJSON* y = cJSON_GetArrayItem(point, 1);
+        if (!cJSON_IsArray(point) || cJSON_GetArraySize(point) != 2 || !cJSON_IsNumber(x) ||
+            !cJSON_IsNumber(y))
+            fail(where, "line points must be [x, y]");
+        polyline.points.emplace_back(static_cast<float>(x->valuedouble), static_cast<float>(y->valuedouble));
+    }
+    return polyline;
+}
+
 ArtEntry readSpec(const Scopes& scopes, const std::string& name, const std::string& number) {
     const std::string& where = name;
     ArtEntry spec;
@@ -156,6 +179,8 @@ ArtEntry readSpec(const Scopes& scopes, const std::string& name, const std::stri
     }
     if (spec.shape == Shape::Glyphs && spec.text.empty())
         fail(where, "glyphs need a text");
+    if (const cJSON* line = lookup(scopes, "line"))
+        spec.line = readLine(line, where);
     return spec;
 }
 

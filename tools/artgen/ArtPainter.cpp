@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "artgen/LabelFont.h"
@@ -130,6 +131,15 @@ bool patternAt(Pattern pattern, int x, int y, int size) {
     return false;
 }
 
+// The distance from `p` to the segment a-b.
+float segmentDistance(Point p, Point a, Point b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    const float t =
+        length2 > 0.f ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.f, 1.f) : 0.f;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
 struct Mixed {
     float r, g, b, a;
 };
@@ -155,6 +165,7 @@ SDL_Surface* ArtPainter::paint(const ArtEntry& spec) const {
 
 void ArtPainter::paint(SDL_Surface* target, int x, int y, const ArtEntry& spec) const {
     paintShape(target, x, y, spec);
+    paintLine(target, x, y, spec);
     paintText(target, x, y, spec);
 }
 
@@ -189,6 +200,38 @@ void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtEntry&
             out[1] = static_cast<uint8_t>(color.g + 0.5f);
             out[2] = static_cast<uint8_t>(color.b + 0.5f);
             out[3] = static_cast<uint8_t>(color.a * coverage + 0.5f);
+        }
+    }
+    SDL_UnlockSurface(target);
+}
+
+void ArtPainter::paintLine(SDL_Surface* target, int x0, int y0, const ArtEntry& spec) const {
+    const Polyline& line = spec.line;
+    if (line.points.size() < 2)
+        return;
+    const float half = line.width / 2;
+    const Mixed color = toMixed(line.color);
+    SDL_LockSurface(target);
+    for (int y = 0; y < spec.height; ++y) {
+        auto* row =
+            static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(target->pitch) * (y0 + y) + 4 * x0;
+        for (int x = 0; x < spec.width; ++x) {
+            const Point p{x + 0.5f, y + 0.5f};
+            float distance = std::numeric_limits<float>::max();
+            for (size_t i = 0; i + 1 < line.points.size(); ++i)
+                distance = std::min(distance,
+                                    segmentDistance(p, {line.points[i].first, line.points[i].second},
+                                                    {line.points[i + 1].first, line.points[i + 1].second}));
+            const float coverage = clamp01(half - distance + 0.5f) * color.a / 255.f;
+            if (coverage <= 0.f)
+                continue;
+            uint8_t* out = row + 4 * x;
+            const Mixed under{float(out[0]), float(out[1]), float(out[2]), float(out[3])};
+            const Mixed mixed = lerp(under, color, coverage);
+            out[0] = static_cast<uint8_t>(mixed.r + 0.5f);
+            out[1] = static_cast<uint8_t>(mixed.g + 0.5f);
+            out[2] = static_cast<uint8_t>(mixed.b + 0.5f);
+            out[3] = static_cast<uint8_t>(std::max(under.a, 255.f * coverage) + 0.5f);
         }
     }
     SDL_UnlockSurface(target);

@@ -9,7 +9,8 @@ namespace artgen {
 class LabelFont;
 
 // Draws placeholder pictures: the entry's shape filled (with its pattern) and outlined, edges
-// anti-aliased, the label on top. Pixels outside the shape stay transparent. Does not own the font.
+// anti-aliased, its path over it, the label on top. Pixels outside the shape stay transparent. Does not own
+// the font.
 class ArtPainter {
 public:
     explicit ArtPainter(LabelFont& font) : font_(font) {}
@@ -22,6 +23,7 @@ public:
 
 private:
     void paintShape(SDL_Surface* target, int x, int y, const ArtEntry& spec) const;
+    void paintLine(SDL_Surface* target, int x, int y, const ArtEntry& spec) const;
     void paintText(SDL_Surface* target, int x, int y, const ArtEntry& spec) const;
 
     LabelFont& font_;

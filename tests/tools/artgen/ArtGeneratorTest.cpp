@@ -141,4 +141,23 @@ TEST_F(ArtGeneratorTest, LabelsAreDrawnWithTheFont) {
     EXPECT_FALSE(plain.sameAs(labelled));
 }
 
+// A path from the top left to the bottom right corner, 6 pixels wide, over a plain fill: its
+// colour on the diagonal, the fill away from it.
+TEST_F(ArtGeneratorTest, PathsAreDrawnOverTheShape) {
+    artgen::LabelFont font(artgen::ArtGenerator::kDefaultFont);
+    artgen::ArtPainter painter(font);
+    artgen::ArtEntry spec;
+    spec.width = 40;
+    spec.height = 40;
+    spec.fill = {0, 128, 0, 255};
+    spec.edge = spec.fill;
+    spec.line.points = {{0.f, 0.f}, {40.f, 40.f}};
+    spec.line.width = 6.f;
+    spec.line.color = {250, 220, 150, 255};
+    const PixelProbe picture(painter.paint(spec));
+    EXPECT_EQ(picture.at(20, 20), spec.line.color);
+    EXPECT_EQ(picture.at(35, 5), spec.fill);
+    EXPECT_EQ(picture.at(5, 35), spec.fill);
+}
+
 }  // namespace

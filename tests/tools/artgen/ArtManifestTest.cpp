@@ -57,6 +57,12 @@ TEST(ArtManifestTest, RejectsMalformedEntriesNamingThem) {
         {R"({"images": [{"name": "a%d.png", "range": [3, 2], "size": [4, 4]}]})", "range"},
         {R"({"images": [{"name": "a.png", "size": [4, 4]}, {"name": "a.png", "size": [4, 4]}]})", "twice"},
         {R"({"sheets": [{"name": "s.plist", "frames": []}]})", "s.plist"},
+        {R"({"images": [{"name": "a.png", "size": [4, 4], "line": {"points": [[0, 0]], "width": 2, "color": "#ffffff"}}]})",
+         "two points"},
+        {R"({"images": [{"name": "a.png", "size": [4, 4], "line": {"points": [[0, 0], [1]], "width": 2, "color": "#ffffff"}}]})",
+         "[x, y]"},
+        {R"({"images": [{"name": "a.png", "size": [4, 4], "line": {"points": [[0, 0], [1, 1]], "width": 0, "color": "#ffffff"}}]})",
+         "width"},
         {R"({"sheets": [{"name": "s.plist", "image": "../s.png", "frames": [{"name": "f.png", "size": [1, 1]}]}]})",
          "image"},
     };
