@@ -453,14 +453,3 @@ void BoostManager::removeRvTagOnBoostToAllBoosters() {
             properties.helper->removeRvTagOnBoost();
     }
 }
-
-void BoostManager::BoosterPurchase(int name, int type, int amount, int /*unused*/) {
-    if (name == NAME_FIREBALL && type == TYPE_LEVEL && amount > 0)
-        levelFireballs_ += amount;
-    ENG_LOGI("boosts", "boost %d bought (%d, type %d): counts are not built yet", name, amount, type);
-}
-
-void BoostManager::ResetBoostsInNewLevel(bool undo) {
-    if (!undo)
-        levelFireballs_ = 0;
-}

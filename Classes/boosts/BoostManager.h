@@ -140,13 +140,6 @@ public:
     void addRvTagOnBoostToAllBoosters();
     void removeRvTagOnBoostToAllBoosters();
 
-    // A boost bought (`amount` of `name` as `type`; the last argument is not read). Interim: only
-    // the fireball for this level is kept (logged).
-    void BoosterPurchase(int name, int type, int amount, int unused);
-    bool GetLevelFireball() const { return levelFireballs_ > 0; }
-    // A new level or a restart: the boosts bought for a level are gone (kept through an undo).
-    void ResetBoostsInNewLevel(bool undo);
-
 private:
     BoostManager();
 

@@ -199,7 +199,7 @@ void ArcadeLevelLayer::OutOfMovesPurchase(eng::Ref* /*sender*/, TouchType type) 
                 OutOfMovesManager::getInstance()->increaseOOMType();
             } else {
                 layer->AddMovesOrTime(5, 10, false);
-                BoostManager::getInstance()->BoosterPurchase(2, 1, 1, 0);
+                BoostManager::getInstance()->BoosterPurchase(NAME_FIREBALL, TYPE_LEVEL, 1, false);
             }
             FireBase::getInstance()->send_On_purchase(
                 "out_of_moves", Wallet::getInstance()->GetProductPrice(kOutOfMovesProduct));
