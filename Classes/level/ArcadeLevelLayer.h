@@ -8,7 +8,9 @@
 #include "rules/ArcadeRezedosModeProtocol.h"
 
 namespace eng {
+class Armature;
 class Label;
+class MenuItemSprite;
 class ProgressTimer;
 class Scene;
 }  // namespace eng
@@ -68,9 +70,9 @@ public:
     eng::Vec2 GetMovesPosition() override;
     eng::Vec2 GetRezedoSoapSniperPosition() override { return GetMovesPosition(); }
     int GravityPercent() override;
-    void BucketBombWasShot() override {}
-    void SetBucketBombRotationAndAim(bool) override {}
-    void SetWhiteBackground() override {}
+    void BucketBombWasShot() override;
+    void SetBucketBombRotationAndAim(bool on) override;
+    void SetWhiteBackground() override;
     // Drops the pre-level powerups onto the board; touches stay off until every drop-in reported.
     virtual void HandlePowerups(const SExtraArcadePowerups& powerups);
     // The clock of timed levels (every second).
@@ -78,6 +80,31 @@ public:
     // Interim: the menus and boost buttons are not built yet.
     void EnableAllGameFeatures(bool) override {}
     int getCurrentLevelFromFactory() const;
+
+    // --- Boost controls, cannon switch and bucket hooks -----------------------------------------
+    // Action tag of the bucket bomb's spin on my ball's sprite.
+    static constexpr int BUCKET_BOMB = 906;
+    // A lantern was pressed: refused while a ball flies, a bucket bomb sits on the cannon, no move is
+    // left, the boosts are blocked, the scene is paused or the out-of-moves popup is open.
+    virtual void OnBoostClicked(eng::Ref* sender, bool unused);
+    void OpenPurchase(int product) override;
+    void BuyBoost(int product) override;
+    virtual void BuyBoostClosed() {}
+    bool outOfMovesPopUpIsOpen() const;
+    // The base switch with a callback that first clears the mode's touched flag.
+    void SwitchCannon(const std::string& image, std::function<void()> done) override;
+    // The bucket armature's movement events: "claim" leads into "center", which loads the bomb.
+    void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
+                                       const std::string& movement);
+    // The bucket's armature, fill bar and button, made by the bucket and kept here.
+    void SetBucketArmature(eng::Armature* armature) { bucketArmature_ = armature; }
+    eng::Armature* GetBucketArmature() const { return bucketArmature_; }
+    void SetBucketNodes(eng::ProgressTimer* fill, eng::Node* button) {
+        bucketFill_ = fill;
+        bucketButton_ = button;
+    }
+    eng::Node* GetBucketButton() const { return bucketButton_; }
+    eng::MenuItemSprite* GetLastBoostItem() const { return lastBoostItem_; }
 
     // --- LevelLayer slots the arcade layer fills -------------------------------------------------
     void setScene(eng::Scene* scene) override;
@@ -150,6 +177,12 @@ private:
     int pendingDropIns_ = 0;
     bool levelMessageShown_ = false;
     bool winSequenceRunning_ = false;
+    // Boost controls and bucket hooks.
+    eng::RefPtr<BasePopUp> purchasePopup_;
+    eng::MenuItemSprite* lastBoostItem_ = nullptr;
+    eng::Armature* bucketArmature_ = nullptr;
+    eng::ProgressTimer* bucketFill_ = nullptr;
+    eng::Node* bucketButton_ = nullptr;
 };
 
 }  // namespace puzzle

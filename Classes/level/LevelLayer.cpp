@@ -414,21 +414,6 @@ void LevelLayer::PreloadCaching() {
         frames->addSpriteFramesWithFile(file);
 }
 
-// --- Interim effects: nothing is drawn yet; the callbacks they carry still run -----------------------
-
-void LevelLayer::runExplodeColorBombAnimation(Ball*, int, bool) {}
-void LevelLayer::runExplodeMiniBombAnimation(Ball*) {}
-void LevelLayer::runExplodeCandyAnimation(Ball*, int) {}
-void LevelLayer::DrawCombo(int) {}
-
-void LevelLayer::SwitchCannon(const std::string& image, std::function<void()> done) {
-    cannonImage_ = image;
-    if (mode_)
-        mode_->SetIfTouched(false);
-    if (done)
-        done();
-}
-
 void LevelLayer::BallFired() {
     UndoManager::getInstance()->SaveRezedosMapCopy(world_.get(), mode_);
     ++shotsFired_;
@@ -454,15 +439,6 @@ eng::Node* LevelLayer::GetRezedosUpperNode() {
 
 int LevelLayer::GetBodyMaxY() {
     return body_ ? static_cast<int>(body_->getBoundingBox().getMaxY()) : 0;
-}
-
-eng::Vec2 LevelLayer::GetCottonPosition() {
-    return boostBall_ ? boostBall_->GetSprite()->getPosition() : myBallOrigPos_;
-}
-
-void LevelLayer::HideCottonFromCannon() {
-    if (boostBall_)
-        boostBall_->GetSprite()->setVisible(false);
 }
 
 }  // namespace puzzle
