@@ -1,6 +1,7 @@
 #include "boosts/BoostManager.h"
 
 #include "engine/actions/DelayTime.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -44,3 +45,24 @@ eng::FiniteTimeAction* BoostManager::CreateFirstExplodeAnimation(Name /*name*/, 
 eng::FiniteTimeAction* BoostManager::CreateSecondExplodeAnimation(Name /*name*/) {
     return eng::DelayTime::create(kExplodeStep);
 }
+
+bool BoostManager::CheckBombCondition(int /*combo*/) {
+    return false;
+}
+
+eng::MenuItemSprite* BoostManager::getItem(Name /*name*/) const {
+    return nullptr;
+}
+
+void BoostManager::SetPositionOfLantern(Name /*name*/, const eng::Vec2& /*point*/) {}
+
+void BoostManager::ForEachBoost(const std::function<void(Name)>& visit) {
+    visit(NAME_BOMB);
+    visit(NAME_FIREBALL);
+}
+
+void BoostManager::BoostClicked(eng::Node* /*layer*/, Name name) {
+    ENG_LOGW("boosts", "lantern %d tapped: loading boosts is not built yet", static_cast<int>(name));
+}
+
+void BoostManager::SetTutorialShown(Name /*name*/) {}

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace eng {
 class FiniteTimeAction;
-}
+class MenuItemSprite;
+class Node;
+}  // namespace eng
 namespace puzzle {
 class Ball;
 }
@@ -57,6 +62,20 @@ public:
     // pause of 0.03 s each, until the boosts' looks provide their animations.
     eng::FiniteTimeAction* CreateFirstExplodeAnimation(Name name, int colour, puzzle::Ball* ball);
     eng::FiniteTimeAction* CreateSecondExplodeAnimation(Name name);
+
+    // A combo of `combo` falling bubbles was drawn: true when it earned the bomb (interim: never).
+    bool CheckBombCondition(int combo);
+    // A boost's lantern button (interim: none is built).
+    eng::MenuItemSprite* getItem(Name name) const;
+    void SetPositionOfLantern(Name name, const eng::Vec2& point);
+    // Calls `visit` for the bomb, then the fireball.
+    void ForEachBoost(const std::function<void(Name)>& visit);
+    // A boost on the cannon while the boost buttons are blocked.
+    bool CheckISBlocked() const { return cannonBoost_ != NAME_NONE && blocked_; }
+    // A lantern was tapped on the level scene `layer` (interim: logged).
+    void BoostClicked(eng::Node* layer, Name name);
+    // The lantern tutorial of `name` counts as shown.
+    void SetTutorialShown(Name name);
 
 private:
     BoostManager() = default;

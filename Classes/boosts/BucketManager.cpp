@@ -54,3 +54,14 @@ void BucketManager::BucketDisable() {
     menuEnabled_ = false;
     fill_ = 0;
 }
+
+void BucketManager::InitManagerVariables(eng::Node* /*layer*/) {
+    ENG_LOGI("bucket", "the bucket's sprites are not built yet");
+}
+
+void BucketManager::DeleteAllInstance() {
+    fill_ = 0;
+    clickable_ = false;
+    menuEnabled_ = false;
+    justReceivedBomb_ = false;
+}

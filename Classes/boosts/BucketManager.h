@@ -7,6 +7,10 @@
 // on the cannon) are the bucket's part and join this same instance.
 //
 // Process-wide singleton made on first use. Game thread only.
+namespace eng {
+class Node;
+}
+
 class BucketManager {
 public:
     // Bucket bombs one deals offer pays at most.
@@ -46,6 +50,16 @@ public:
     // The shot bomb's bucket is locked again until it refills.
     void BucketDisable();
 
+    // Super aim was switched on for the bucket bomb (and goes back after the last one).
+    bool GetIsSuperAimFromBucket() const { return superAimFromBucket_; }
+    void SetIsSuperAimFromBucket(bool fromBucket) { superAimFromBucket_ = fromBucket; }
+    // Whether the bucket takes part in this level (interim: as last set).
+    bool SwitchIsActive() { return isActive_; }
+    // Builds the bucket on the level layer `layer` (interim: logged).
+    void InitManagerVariables(eng::Node* layer);
+    // Removes the bucket's nodes from the level (interim: the level-bound flags only).
+    void DeleteAllInstance();
+
 private:
     BucketManager() = default;
 
@@ -59,4 +73,5 @@ private:
     bool justReceivedBomb_ = false;
     bool v2Enabled_ = true;
     int collected_ = 0;
+    bool superAimFromBucket_ = false;
 };
