@@ -105,11 +105,17 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
 
     LevelLayer::setScene(scene);
 
+    createSwapArrows();
+    repositionLanterns();
     initTopBar();
     HandlePowerups(powerups_);
     createStartPopup();
     schedule(&ArcadeLevelLayer::updateTargetStep, 0.25f);
     modeReady_ = true;
+    createActiveBoostBar();
+    ActivateBoostsIfNeeded();
+    // Every level starts with super aim on.
+    turnOnSuperSwapAndSuperAim();
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());

@@ -160,6 +160,10 @@ private:
     // Builds and opens the start popup (a previous one is closed first).
     void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
+    // The swap arrow between the cannon bubbles, in its menu (tags 909912 and 9099122).
+    void createSwapArrows();
+    // The bucket's super aim gives the player's aiming method back.
+    void restoreAimingAfterBucket();
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
     eng::RefPtr<BasePopUp> startPopup_;
@@ -183,6 +187,7 @@ private:
     eng::Armature* bucketArmature_ = nullptr;
     eng::ProgressTimer* bucketFill_ = nullptr;
     eng::Node* bucketButton_ = nullptr;
+    int bucketAimingMethod_ = 1;  // the player's aiming method while the bucket's super aim is on
 };
 
 }  // namespace puzzle

@@ -129,6 +129,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     SharedMembers* m = members();
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     dragStart_ = eng::Vec2();
+    Append_magictime2_ExportJson();
     setTouchEnabled(true);
     dragging_ = false;
     m->columnsCount = 11;
@@ -178,6 +179,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     banner->setAnchorPoint(eng::Vec2(0.f, 0.f));
     addChild(banner, 3);
 
+    initBoosts();
     setCannonAndWoodenPart();
     const double d = m->ballSize;
     const double margin = (window.width - d * (m->columnsCount + 0.5)) / 2.0;
@@ -208,6 +210,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     dropSprite_ = eng::Sprite::create("rezedo_drop.png");
     dropSprite_->setVisible(false);
     dropSprite_->setPosition(eng::Vec2(window.width / 2.f, window.height / 2.f));
+    createMagicTimeArmature();
 
     // Side shades and the walls at their inner edges.
     const float leftEdge = static_cast<float>(m->boardLeftX - d / 2.0);

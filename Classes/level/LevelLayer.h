@@ -260,6 +260,8 @@ protected:
     bool computeGuidePath(float angle, bool fireball);
     void tintDots(const eng::Color3B& colour);
     void moveBoardNow();
+    // The hidden magic-time armature and the drop sprite's size (set-up).
+    void createMagicTimeArmature();
     Ball* newBall(float x, float y, float size, int colour);
 
     std::unique_ptr<b2World> world_;
@@ -356,6 +358,11 @@ protected:
         eng::Node* amount = nullptr;
         eng::Sprite* plus = nullptr;
     } superAimParts_, superSwapParts_;
+    // One pre-boost button with its badge, amount, plus sign and check mark.
+    eng::MenuItemSprite* makePreBoostButton(const char* image, float x, int tag, const char* amountKey,
+                                            PreBoostParts& parts);
+    // The plus sign and badge show while the pre-boost is off, the check mark while it is on.
+    void showPreBoostState(eng::MenuItemSprite* button, const PreBoostParts& parts, bool off);
     eng::Sprite* boostBar_ = nullptr;
     eng::Sprite* barAimText_ = nullptr;
     eng::Sprite* barSwapText_ = nullptr;
