@@ -46,8 +46,16 @@ eng::FiniteTimeAction* BoostManager::CreateSecondExplodeAnimation(Name /*name*/)
     return eng::DelayTime::create(kExplodeStep);
 }
 
-bool BoostManager::CheckBombCondition(int /*combo*/) {
-    return false;
+bool BoostManager::CheckBombCondition(int combo) {
+    if (combo < 10 || bombEarned_)
+        return false;
+    bombEarned_ = true;
+    ENG_LOGW("boosts", "a combo of %d earned the bomb: boost counts are not built yet, none is added", combo);
+    return true;
+}
+
+void BoostManager::ResetBoostsInNewLevel(bool /*replay*/) {
+    bombEarned_ = false;
 }
 
 eng::MenuItemSprite* BoostManager::getItem(Name /*name*/) const {

@@ -63,8 +63,11 @@ public:
     eng::FiniteTimeAction* CreateFirstExplodeAnimation(Name name, int colour, puzzle::Ball* ball);
     eng::FiniteTimeAction* CreateSecondExplodeAnimation(Name name);
 
-    // A combo of `combo` falling bubbles was drawn: true when it earned the bomb (interim: never).
+    // A combo of `combo` falling bubbles was drawn: a combo of 10 or more earns the bomb once per
+    // level (interim: only the earning is kept, no bomb is added), answering true.
     bool CheckBombCondition(int combo);
+    // A level starts (interim: the bomb can be earned again).
+    void ResetBoostsInNewLevel(bool replay);
     // A boost's lantern button (interim: none is built).
     eng::MenuItemSprite* getItem(Name name) const;
     void SetPositionOfLantern(Name name, const eng::Vec2& point);
@@ -86,5 +89,6 @@ private:
     bool lastShotPlain_ = true;
     bool boostFiredOnLastShot_ = false;
     bool fireballEarned_ = false;
+    bool bombEarned_ = false;
     bool superSwapVisible_ = true;
 };
