@@ -76,6 +76,7 @@ void LevelLayer::releaseBodies() {
     myBall_.reset(nullptr);
     nextBall_.reset(nullptr);
     boostBall_.reset(nullptr);
+    afterNextBall_.reset(nullptr);
     for (auto& ball : poolBalls_) ball->GetSprite()->removeFromParent();
     poolBalls_.clear();
     pool_.clear();
