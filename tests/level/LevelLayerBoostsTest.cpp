@@ -77,6 +77,27 @@ TEST_F(LevelLayerBoostsTest, EveryLevelStartsWithSuperAimOnAndItsSound) {
     EXPECT_EQ(layer->getChildByTag(ArcadeLevelLayer::kPreBoostMenuTag)->getLocalZOrder(), 8);
 }
 
+TEST_F(LevelLayerBoostsTest, SuperAimShowsTheGuidePastTheFirstBounce) {
+    for (const bool superAim : {true, false}) {
+        SCOPED_TRACE(superAim);
+        ArcadeLevelLayer* layer = start();
+        ASSERT_NE(layer, nullptr);
+        layer->superAimActive(false, !superAim);
+        ASSERT_FALSE(layer->Mode()->GetIfTouched());
+        layer->SetCannonRotation(60.f);
+        ASSERT_GE(layer->GuidePath().size(), 3u);
+        const float bounceY = layer->GuidePath()[1].y;
+        int pastBounce = 0;
+        for (const eng::Sprite* dot : layer->WhiteDots())
+            if (dot->isVisible() && dot->getPositionY() > bounceY)
+                ++pastBounce;
+        if (superAim)
+            EXPECT_GT(pastBounce, 2);
+        else
+            EXPECT_LE(pastBounce, 2);
+    }
+}
+
 TEST_F(LevelLayerBoostsTest, SuperSwapWithNoneOwnedOpensNoBar) {
     store()->setIntegerForKey("super_swap_amount", 0);
     ArcadeLevelLayer* layer = start();
