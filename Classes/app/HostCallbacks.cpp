@@ -10,6 +10,7 @@
 #include "app/JavaCallbacksExecutor.h"
 #include "app/SceneLayer.h"
 #include "board/SharedMembers.h"
+#include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
@@ -33,6 +34,16 @@ void HostCallbacks::notifyNetWorkConnected() {
 void HostCallbacks::notifyNetWorkDisConnected() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::SetHasInternetConnection(false); });
+}
+
+void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
+}
+
+void HostCallbacks::callBackVideoAvailable(bool available) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [available] { VideoAds::getInstance()->SetVideoAvailable(available); });
 }
 
 // The end of the host's rate-us dialog goes on to the rate-us factory.
@@ -88,4 +99,8 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::notifyNetWorkConnected);
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected",
         &HostCallbacks::notifyNetWorkDisConnected);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+        &HostCallbacks::callBackVideoFinished);
+    add("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable",
+        &HostCallbacks::callBackVideoAvailable);
 }

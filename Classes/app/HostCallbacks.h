@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace host {
 class HostCallbackRegistry;
 }
@@ -22,6 +24,13 @@ public:
     // device's network came up or went down; the online client's flag changes on the game thread.
     static void notifyNetWorkConnected();
     static void notifyNetWorkDisConnected();
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished: the rewarded video closed;
+    // the first argument is not read, `skipped` is true when it was closed before its end. The
+    // video's end (VideoAds::OnVideoFinished) is queued for the game thread.
+    static void callBackVideoFinished(int32_t unused, bool skipped);
+    // Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable: whether a rewarded video can
+    // be shown; the flag is set on the game thread (VideoAds::SetVideoAvailable).
+    static void callBackVideoAvailable(bool available);
 
 private:
     // The rate-us flow's end step, on the game thread.

@@ -1,77 +1,191 @@
 #pragma once
 
-// The bucket super booster. Today it keeps the state the game mode reads and changes after every
-// shot: whether the bucket is active, the fill it shows, whether it is clickable, whether its
-// bomb is on the cannon or was just received, and the bombs collected in the video mode. Its
-// sprites, remote settings, persisted keys, deals and the hand-over of the bucket bomb (colour 995
-// on the cannon) are the bucket's part and join this same instance.
-//
-// Process-wide singleton made on first use. Game thread only.
-namespace eng {
-class Node;
-}
+#include <functional>
+#include <vector>
 
+#include "engine/base/Ref.h"
+
+namespace eng {
+class Armature;
+class Menu;
+class MenuItemSprite;
+class Node;
+class ProgressTimer;
+class Sprite;
+}  // namespace eng
+namespace puzzle {
+class ArcadeLevelLayer;
+class ArcadeRezedosMode;
+}  // namespace puzzle
+class SuperBoosterPopup;
+
+// The bucket super booster beside the cannon in the normal map's levels. Every popping shot fills
+// it by a step (the game mode keeps the counter), a miss empties it; full, it becomes clickable;
+// a click offers rewarded videos (with the V2 switch, up to three deals in its popup) and each
+// paid deal puts one bucket bomb (colour 995) onto the cannon. It keeps its remote settings (the
+// host's remote-configuration bridge), its persisted keys ("_lvlSwitcher", "_isActive",
+// "last_lvl", "point_lvl", "BucketTutorial"), its nodes on the level scene and the deals popup.
+// Every line it logs goes under "supper_v2".
+//
+// With the V2 switch off, a click on the full bucket plays one "bucket_rv" video whose completion
+// loads one bucket bomb.
+//
+// Ownership: a process-wide singleton made on first use and never destroyed by the game. Its
+// nodes belong to the level scene's graph and are only pointed to; the popup is retained.
+// Game thread only; callbacks that outlive the level scene do nothing.
 class BucketManager {
 public:
+    static constexpr int LANTERN_BUCKET_MAX_COUNT = 15;
+    static constexpr float LANTERN_BUCKET_MIN_PRECENT = 0.f;
+    static constexpr float LANTERN_BUCKET_MAX_PRECENT = 1.f;
+    static constexpr int BUCKET_IDLE_ACTION = 231;
+    static constexpr int BUCKET_TAG = 903;
+    static constexpr int BUCKET_SIGN_ON_TAG = 904;
+    static constexpr int BUCKET_SIGN_OFF_TAG = 905;
+    static constexpr int BUCKET_BOMB = 906;
+    static constexpr int BUCKET_BOMB_GLOW = 907;
+    static constexpr float BUCKET_POSITION_WINDOW_WIDTH_PRECENT = 0.1f;
+    static constexpr float BUCKET_POSITION_WINDOW_HEIGHT_PRECENT = 0.1f;
+    static constexpr float BUCKET_SCALE_MULTIPLIER = 1.25f;
+    static constexpr float BUCKET_TAG_POS_Y = 0.8f;
     // Bucket bombs one deals offer pays at most.
     static constexpr int kMaxCollected = 3;
+    static constexpr const char* kVideoZone = "bucket_rv";
+    static constexpr int kVideoType = 5;
 
     static BucketManager* getInstance();
+    // Forgets the singleton (tests; the game never calls it). The level scene must be gone.
+    static void destroyInstance();
 
+    // --- The level scene ------------------------------------------------------------------------
+    // Reads the remote settings (a step of 0 or less counts as 5).
+    void LoadAllVariablesFromFireBase();
+    void ResetUsedSuperBoostTimes();
+    // Whether the bucket takes part in this level (video ready, not a payer, level, uses, switches);
+    // persists and answers it.
+    bool SwitchIsActive();
+    // Remembers the level scene and builds the bucket on it.
+    void InitManagerVariables(eng::Node* layer);
+    // Removes every node of the bucket and forgets the scene.
+    void DeleteAllInstance();
+    bool GetIsSuperAimFromBucket() const { return superAimFromBucket_; }
+    void SetIsSuperAimFromBucket(bool fromBucket) { superAimFromBucket_ = fromBucket; }
+    void SetJustReceivedBucketBomb(bool received) { justReceivedBomb_ = received; }
     // Active for this level and the network is up.
     bool IsBucketActive() const;
-    // Whether the bucket takes part in this level; the level set-up decides it.
-    void SetIsActive(bool active) { isActive_ = active; }
-    // The counter step divisor (15 / step per popping shot).
+
+    // --- The game mode --------------------------------------------------------------------------
     int GetBucketMaxStep() const { return maxStep_; }
     // Draws the counter (only while active); `redraw` first disables a full bucket's menu.
     void DrawBucketSequence(int count, bool redraw);
-    int GetFill() const { return fill_; }
     // A full bucket becomes clickable when the next bubble is loaded.
     void BucketClickActivate();
-    void SetBucketClickable(bool clickable) { clickable_ = clickable; }
-    bool GetBucketClickable() const { return clickable_; }
-    // The bucket bomb is on the cannon until a shot leaves.
     bool IsBucketOnCannon() const { return bombOnCannon_; }
-    void SetBucketOnCannon(bool on) { bombOnCannon_ = on; }
     void NotONCannon() { bombOnCannon_ = false; }
     bool GetJustReceivedBucketBomb() const { return justReceivedBomb_; }
-    void SetJustReceivedBucketBomb(bool received) { justReceivedBomb_ = received; }
-    // The video mode (several bombs per offer).
+    // Only with the V2 switch (else 0): `collected` + n when that stays within 0..3, else
+    // unchanged; answers the count.
+    int ChangeCollectedBoostersBy(int n);
+    // Puts one bucket bomb on the way to the cannon (a loaded bomb or fireball goes back first).
+    void BucketActivateAfterAdvertase();
+    // The shot bomb's bucket is locked until it refills.
+    void BucketDisable();
+    void SetBucketClickable(bool clickable) { clickable_ = clickable; }
+    bool GetBucketClickable() const { return clickable_; }
+
+    // --- The undo -------------------------------------------------------------------------------
+    void TutorialStop();
+
+    // --- Internal steps, public for the level scene's tests -------------------------------------
+    void InitBucket();
+    void InittDisabledBucket();
+    void TutorialStart();
+    void BucketClick();
+    void ShowVideoClicked();
+    void VideoAdCompleted();
+    // The deals popup closed.
+    void offerClosed();
+    void SetBucketBomb();
+
+    // --- State read by tests and the level scene ------------------------------------------------
+    bool GetIsActive() const { return isActive_; }
+    void SetIsActive(bool active) { isActive_ = active; }
     bool GetV2Enabled() const { return v2Enabled_; }
     void SetV2Enabled(bool enabled) { v2Enabled_ = enabled; }
-    // Only in the video mode (else 0): `collected` + n when that stays within 0..3, else unchanged;
-    // answers the count.
-    int ChangeCollectedBoostersBy(int n);
+    bool GetMenuEnabled() const { return menuEnabled_; }
+    bool GetBuilt() const { return built_; }
+    void SetBucketOnCannon(bool on) { bombOnCannon_ = on; }
+    int GetFill() const { return fill_; }
     int GetCollected() const { return collected_; }
-    // The next collected bomb goes onto the cannon. Needs the bucket's hand-over, which is not
-    // built yet: only logs.
-    void BucketActivateAfterAdvertase();
-    // The shot bomb's bucket is locked again until it refills.
-    void BucketDisable();
-
-    // Super aim was switched on for the bucket bomb (and goes back after the last one).
-    bool GetIsSuperAimFromBucket() const { return superAimFromBucket_; }
-    void SetIsSuperAimFromBucket(bool fromBucket) { superAimFromBucket_ = fromBucket; }
-    // Whether the bucket takes part in this level (interim: as last set).
-    bool SwitchIsActive() { return isActive_; }
-    // Builds the bucket on the level layer `layer` (interim: logged).
-    void InitManagerVariables(eng::Node* layer);
-    // Removes the bucket's nodes from the level (interim: the level-bound flags only).
-    void DeleteAllInstance();
+    int GetVideosWatched() const { return videosWatched_; }
+    int GetUsesThisLevel() const { return usesThisLevel_; }
+    int GetMinActiveLevel() const { return minActiveLevel_; }
+    int GetMaxUsesPerLevel() const { return maxUsesPerLevel_; }
+    const std::vector<int>& GetVideoThresholds() const { return videoThresholds_; }
+    SuperBoosterPopup* GetPopup() const { return popup_.get(); }
+    eng::MenuItemSprite* GetBucketButton() const { return button_; }
+    eng::MenuItemSprite* GetVideoTag() const { return videoTag_; }
+    eng::MenuItemSprite* GetLockedLantern() const { return lockedLantern_; }
+    eng::ProgressTimer* GetFillBar() const { return fillBar_; }
+    eng::Sprite* GetTutorialHand() const { return hand_; }
+    eng::Armature* GetArmature() const { return armature_; }
+    eng::Node* GetLayerNode() const { return node_; }
 
 private:
-    BucketManager() = default;
+    BucketManager();
 
-    bool isActive_ = false;
+    void persist();
+    void readPersisted();
+    // The level scene is gone (or never was).
+    bool sceneGone() const;
+    // Menu, bucket button and video tag off; not clickable; persisted.
+    void disableClicks();
+    // Menu, bucket button and video tag on and shown; clickable; persisted.
+    void enableClicks();
+    void setInactive();
+    // The current level number.
+    static int currentLevel();
+    void showError(const char* title, const char* message, std::function<void()> onOk);
+    void closePopupIfOpen();
+    void clearAllVars();
+
+    eng::MenuItemSprite* button_ = nullptr;
+    eng::MenuItemSprite* videoTag_ = nullptr;
+    eng::MenuItemSprite* lockedLantern_ = nullptr;
+    eng::ProgressTimer* fillBar_ = nullptr;
+    eng::Sprite* locator_ = nullptr;
+    eng::Sprite* hand_ = nullptr;
+    eng::Menu* menu_ = nullptr;
+    eng::Armature* armature_ = nullptr;
+    puzzle::ArcadeLevelLayer* layer_ = nullptr;
+    eng::Node* node_ = nullptr;
+    puzzle::ArcadeRezedosMode* mode_ = nullptr;
+    float x_ = 0.f;
+    float y_ = 0.f;
+    float scale_ = 1.f;
+    int lastLevel_ = 0;
+    int pointLevel_ = 0;
+    int usesThisLevel_ = 0;
+    int v2OffersThisLevel_ = 0;
+    int minActiveLevel_ = 20;
+    int maxUsesPerLevel_ = 2;
     int maxStep_ = 5;
-    int fill_ = 0;
-    bool menuEnabled_ = false;
+    bool enabled_ = true;
+    bool v2Enabled_ = true;
+    std::vector<int> videoThresholds_;
+    bool isActive_ = false;
+    bool levelSwitch_ = false;
     bool clickable_ = false;
+    bool built_ = false;
+    bool menuEnabled_ = false;
     bool mayActivate_ = true;
     bool bombOnCannon_ = false;
     bool justReceivedBomb_ = false;
-    bool v2Enabled_ = true;
-    int collected_ = 0;
     bool superAimFromBucket_ = false;
+    int fill_ = 0;
+    int aimingMethod_ = 1;
+    eng::RefPtr<SuperBoosterPopup> popup_;
+    std::function<void()> offerClosed_;
+    int collected_ = 0;
+    int videosWatched_ = 0;
 };

@@ -21,6 +21,14 @@ void InAppPurchases::RemoveObserver(ITransactionObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+int InAppPurchases::GetProductAmount(int product) {
+    if (product == 4)
+        return 3;
+    const bool one = product == 0 || product == 1 || product == 3 || (product >= 5 && product <= 13) ||
+                     (product >= 15 && product <= 21) || product == 23;
+    return one ? 1 : 0;
+}
+
 void InAppPurchases::RestorePurchases(eng::Node* /*parent*/) {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/InAppPurchases", "RestorePurchases", "()V");
     ENG_LOGW("store", "restore asked of the host; its result popup is not built yet");

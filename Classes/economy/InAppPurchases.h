@@ -24,6 +24,9 @@ public:
     // Removes it when registered.
     void RemoveObserver(ITransactionObserver* observer);
     const std::vector<ITransactionObserver*>& GetObservers() const { return observers_; }
+    // The units one purchase of `product` gives: 3 for product 4; 1 for 0, 1, 3, 5-13, 15-21 and
+    // 23; 0 for any other.
+    static int GetProductAmount(int product);
 
     // Asks the host's store to restore the player's purchases; `parent` is to show the result
     // on. Until the result popup exists the store's restore-in-progress flag is cleared at once,

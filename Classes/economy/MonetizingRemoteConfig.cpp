@@ -1,5 +1,6 @@
 #include "economy/MonetizingRemoteConfig.h"
 
+#include "board/SharedMembers.h"
 #include "host/JniCall.h"
 
 namespace {
@@ -48,4 +49,16 @@ int MonetizingRemoteConfig::getNumberOfCoinsToRewardShareRC() {
     if (shareReward_ == -1)
         shareReward_ = askInt("getNumberOfCoinsToRewardShareRC");
     return shareReward_;
+}
+
+bool MonetizingRemoteConfig::isConsecutiveOutOfMovesActiveFromRemoteConfig() {
+    if (consecutiveOom_ == -1)
+        consecutiveOom_ = askBool("isConsecutiveOOMActive") ? 1 : 0;
+    return consecutiveOom_ == 1 && puzzle::SharedMembers::getInstance()->gameMode == 0;
+}
+
+bool MonetizingRemoteConfig::isConsecutiveOOMForCpiActive() {
+    if (consecutiveOomForCpi_ == -1)
+        consecutiveOomForCpi_ = askBool("isConsecutiveOOMForCpiActive") ? 1 : 0;
+    return consecutiveOomForCpi_ == 1 && isConsecutiveOutOfMovesActiveFromRemoteConfig();
 }

@@ -20,6 +20,10 @@ public:
     // The share button's switch and its reward in coins; asked once each.
     bool isShareButtonActiveRC();
     int getNumberOfCoinsToRewardShareRC();
+    // The escalating out-of-moves offer ("isConsecutiveOOMActive"), only in the puzzle mode, and
+    // its video variant ("isConsecutiveOOMForCpiActive"), only while the offer is on; asked once.
+    bool isConsecutiveOutOfMovesActiveFromRemoteConfig();
+    bool isConsecutiveOOMForCpiActive();
 
 private:
     MonetizingRemoteConfig() = default;
@@ -28,4 +32,6 @@ private:
     int interstitialCoolDown_ = -1;
     int shareButtonActive_ = -1;
     int shareReward_ = -1;
+    int consecutiveOom_ = -1;
+    int consecutiveOomForCpi_ = -1;
 };

@@ -35,6 +35,11 @@ int RoiOrOrg::GetTypeOfUser() {
     return segment_;
 }
 
+bool RoiOrOrg::IsUserSegemetGoodForVideos() {
+    const int type = GetTypeOfUser();
+    return type == CPI || type == NO_STATE || type == ORG_LT;
+}
+
 void RoiOrOrg::ChangeUserType(UserStateType type) {
     loadIfNeeded();
     if (segment_ == type)

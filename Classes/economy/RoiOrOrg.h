@@ -22,6 +22,8 @@ public:
     void Start();
     // The segment (UserStateType), loaded on first use.
     int GetTypeOfUser();
+    // CPI, NO_STATE and ORG_LT are offered rewarded videos in place of some purchases.
+    bool IsUserSegemetGoodForVideos();
     // A different segment is stored, flushed, reported to analytics ("setSegmentationType" with
     // its name) and chooses the level set: 1 for ORG_LT and CPI, 2 otherwise.
     void ChangeUserType(UserStateType type);

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "app/BaseMediaPlayer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "boosts/OutOfMovesManager.h"
 #include "economy/ICoinsCountChanged.h"
 #include "economy/Monetizing.h"
+#include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "online/GameCenter.h"
 #include "online/ZintrelClient.h"
@@ -156,8 +159,14 @@ void Wallet::notify(int coins) {
     }
 }
 
-// The out-of-moves offer sets this price from its current package; until that offer is part of
-// the game the price table's entry stands for it.
+// The out-of-moves offer's current package names its price as decimal text; text that is no
+// whole non-negative number falls back to the price table's entry (logged).
 int Wallet::outOfMovesPrice() const {
+    const std::string text = OutOfMovesManager::getInstance()->getOOMPackage().price;
+    int price = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), price);
+    if (error == std::errc() && end == text.data() + text.size() && !text.empty() && price >= 0)
+        return price;
+    ENG_LOGW("economy", "out-of-moves price \"%s\" is no number; the table's price is used", text.c_str());
     return GetProductPrice(kOutOfMovesProduct);
 }

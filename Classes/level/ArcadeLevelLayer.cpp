@@ -10,6 +10,7 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -65,6 +66,7 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
     UndoManager::getInstance()->ClearRezedosMapCopy();
+    tearDownBoostsAndBucket();
     releaseBodies();
 }
 
@@ -105,7 +107,7 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
 
     LevelLayer::setScene(scene);
 
-    createSwapArrows();
+    initLanternMenu();
     repositionLanterns();
     initTopBar();
     HandlePowerups(powerups_);
@@ -114,6 +116,7 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     modeReady_ = true;
     createActiveBoostBar();
     ActivateBoostsIfNeeded();
+    setUpBoostsAndBucket();
     // Every level starts with super aim on.
     turnOnSuperSwapAndSuperAim();
     BoostManager::getInstance()->BlockBoostButton();
@@ -252,6 +255,7 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int /*type*/) 
     stars_ = 0;
     levelMessageShown_ = false;
     buildLevelAndBoard();
+    restartBucket();
     MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
 }
 

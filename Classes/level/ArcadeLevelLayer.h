@@ -9,6 +9,7 @@
 
 namespace eng {
 class Armature;
+enum class MovementEventType;
 class Label;
 class MenuItemSprite;
 class ProgressTimer;
@@ -16,6 +17,7 @@ class Scene;
 }  // namespace eng
 
 class BasePopUp;
+class PurchaseBoostPopup;
 
 namespace puzzle {
 
@@ -87,23 +89,12 @@ public:
     // A lantern was pressed: refused while a ball flies, a bucket bomb sits on the cannon, no move is
     // left, the boosts are blocked, the scene is paused or the out-of-moves popup is open.
     virtual void OnBoostClicked(eng::Ref* sender, bool unused);
-    void OpenPurchase(int product) override;
+    // The purchase popup's result: the bought product counts as a finished transaction.
     void BuyBoost(int product) override;
     virtual void BuyBoostClosed() {}
     bool outOfMovesPopUpIsOpen() const;
     // The base switch with a callback that first clears the mode's touched flag.
     void SwitchCannon(const std::string& image, std::function<void()> done) override;
-    // The bucket armature's movement events: "claim" leads into "center", which loads the bomb.
-    void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
-                                       const std::string& movement);
-    // The bucket's armature, fill bar and button, made by the bucket and kept here.
-    void SetBucketArmature(eng::Armature* armature) { bucketArmature_ = armature; }
-    eng::Armature* GetBucketArmature() const { return bucketArmature_; }
-    void SetBucketNodes(eng::ProgressTimer* fill, eng::Node* button) {
-        bucketFill_ = fill;
-        bucketButton_ = button;
-    }
-    eng::Node* GetBucketButton() const { return bucketButton_; }
     eng::MenuItemSprite* GetLastBoostItem() const { return lastBoostItem_; }
 
     // --- LevelLayer slots the arcade layer fills -------------------------------------------------
@@ -148,6 +139,30 @@ public:
     void gameEndPopup(float unused);
     ArcadeRezedosMode* ArcadeMode() const { return arcadeMode_.get(); }
 
+    // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
+    // The coins bar slides out (`hide`) or in; the second argument is not read. Interim: there is
+    // no coins bar yet, so nothing moves.
+    void MoveCoinsBar(bool hide, bool unused);
+    // The extra-shots button goes once ten extra shots were bought. Interim: no such button yet.
+    void HideExtraShotsButton() {}
+    // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
+    // it goes).
+    void SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button);
+    eng::ProgressTimer* GetBucketFillBar() const { return bucketFillBar_; }
+    eng::MenuItemSprite* GetBucketButton() const { return bucketButton_; }
+
+    // --- Boost controls and bucket hooks (ArcadeLevelLayerBoosts.cpp) ----------------------------
+    // The boost purchase popup of `product`, made on first use (this layer as its parent) and
+    // queued for the level's popups; later calls only set its product.
+    void OpenPurchase(int product) override;
+    PurchaseBoostPopup* getPurchasePopup() const { return purchasePopup_.get(); }
+    // Moves (seconds on a timed level) given to the player; the third argument is not read.
+    void AddMovesOrTime(int moves, int seconds, bool unused);
+    // The bucket armature's movement events: "claim" then "center" put the bucket bomb (995) on
+    // the cannon with one move back.
+    void handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
+                                       const std::string& movement);
+
 protected:
     ArcadeLevelLayer() = default;
     // The scene shows: breadcrumbs, the screen name, this layer as the popup queue's current one
@@ -160,10 +175,15 @@ private:
     // Builds and opens the start popup (a previous one is closed first).
     void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
-    // The swap arrow between the cannon bubbles, in its menu (tags 909912 and 9099122).
-    void createSwapArrows();
+    // The lanterns of the level's boosts and the swap arrow between the cannon bubbles, in one
+    // menu (the arrow tagged 909912, the menu 9099122).
+    void initLanternMenu();
     // The bucket's super aim gives the player's aiming method back.
     void restoreAimingAfterBucket();
+    // The boosts, the bucket and the out-of-moves offer at set-up, restart and destruction.
+    void setUpBoostsAndBucket();
+    void restartBucket();
+    void tearDownBoostsAndBucket();
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
     eng::RefPtr<BasePopUp> startPopup_;
@@ -181,12 +201,11 @@ private:
     int pendingDropIns_ = 0;
     bool levelMessageShown_ = false;
     bool winSequenceRunning_ = false;
+    eng::RefPtr<PurchaseBoostPopup> purchasePopup_;
+    eng::ProgressTimer* bucketFillBar_ = nullptr;  // the bucket's, in this layer's graph
+    eng::MenuItemSprite* bucketButton_ = nullptr;  // the bucket's, in this layer's graph
     // Boost controls and bucket hooks.
-    eng::RefPtr<BasePopUp> purchasePopup_;
     eng::MenuItemSprite* lastBoostItem_ = nullptr;
-    eng::Armature* bucketArmature_ = nullptr;
-    eng::ProgressTimer* bucketFill_ = nullptr;
-    eng::Node* bucketButton_ = nullptr;
     int bucketAimingMethod_ = 1;  // the player's aiming method while the bucket's super aim is on
 };
 

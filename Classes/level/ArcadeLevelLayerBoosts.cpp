@@ -1,7 +1,9 @@
 #include "board/Ball.h"
+#include "board/LevelInitializer.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
 #include "boosts/BoostManager.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/menu/Menu.h"
 #include "engine/ui/menu/MenuItemSprite.h"
 #include "level/ArcadeLevelLayer.h"
+#include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
 
 namespace puzzle {
@@ -21,7 +24,18 @@ constexpr float SWAPARROW_SCALE = 1.5f;
 
 }  // namespace
 
-void ArcadeLevelLayer::createSwapArrows() {
+void ArcadeLevelLayer::initLanternMenu() {
+    // The lanterns of the level's boosts and the swap arrow share one menu.
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2());
+    menu->setAnchorPoint(eng::Vec2());
+    addChild(menu, 1);
+    BoostManager* boosts = BoostManager::getInstance();
+    const float bodyHeight = body_->getBoundingBox().size.height;
+    if (level_)
+        for (Name name : level_->GetActiveBoosts())
+            boosts->buildGUI(name, menu, bodyHeight,
+                             [this](eng::Ref* sender) { OnBoostClicked(sender, false); });
     eng::MenuItemSprite* arrow = eng::MenuItemSprite::create(
         eng::Sprite::create("swap_arrow.png"), eng::Sprite::create("swap_arrow.png"), [this](eng::Ref*) {
             if (!menuOpen_ && arcadeMode_)
@@ -40,12 +54,8 @@ void ArcadeLevelLayer::createSwapArrows() {
         eng::FadeTo::create(0.7f, 0),
         eng::DelayTime::create(0.1f),
     })));
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2());
-    menu->setAnchorPoint(eng::Vec2());
     menu->addChild(arrow, 3);
     menu->setTag(SWAP_ARROWS_FOTHER_TAG);
-    addChild(menu, 1);
 }
 
 void ArcadeLevelLayer::OnBoostClicked(eng::Ref* sender, bool /*unused*/) {
@@ -59,13 +69,36 @@ void ArcadeLevelLayer::OnBoostClicked(eng::Ref* sender, bool /*unused*/) {
     auto* item = dynamic_cast<eng::MenuItemSprite*>(sender);
     lastBoostItem_ = item;
     boosts->BoostClicked(this, static_cast<Name>(item ? item->getTag() : NAME_NONE));
-    boosts->ForEachBoost([boosts](Name name) { boosts->SetTutorialShown(name); });
+    boosts->ForEachBoost([boosts](Name name) {
+        if (NewBoost* boost = boosts->GetBoost(name))
+            boost->SetTutorialShown();
+    });
 }
 
 void ArcadeLevelLayer::OpenPurchase(int product) {
     if (outOfMovesPopUpIsOpen())
         return;
-    ENG_LOGW("level", "the boost purchase popup is not built yet: product %d cannot be bought here", product);
+    if (!purchasePopup_) {
+        PurchaseBoostPopup* popup = PurchaseBoostPopup::Create(
+            this, POPUP_HORIZONTAL, product, [] {}, [this](int bought) { BuyBoost(bought); }, "level", 0,
+            nullptr);
+        if (!popup) {
+            ENG_LOGW("level", "no boost purchase popup: product %d is not offered", product);
+            return;
+        }
+        purchasePopup_.reset(popup);
+    }
+    purchasePopup_->setProduct(product);
+    PopUpManager::getInstance()->Push(EArcadeLevel, purchasePopup_.get());
+}
+
+void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds, bool /*unused*/) {
+    if (!arcadeMode_)
+        return;
+    if (level_ && level_->limitKind == 1)
+        arcadeMode_->SetCurrentTime(arcadeMode_->GetCurrentTime() + seconds);
+    else
+        arcadeMode_->SetCurrentMoves(arcadeMode_->GetCurrentMoves() + moves);
 }
 
 void ArcadeLevelLayer::BuyBoost(int product) {

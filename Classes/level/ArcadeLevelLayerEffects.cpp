@@ -13,6 +13,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/menu/MenuItemSprite.h"
 #include "level/ArcadeLevelLayer.h"
 #include "rules/ArcadeRezedosMode.h"
 

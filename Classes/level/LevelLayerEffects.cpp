@@ -19,6 +19,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/TextureCache.h"
+#include "engine/ui/menu/MenuItemSprite.h"
 #include "level/LevelLayer.h"
 #include "rules/BaseRezedosMode.h"
 
@@ -209,7 +210,11 @@ void LevelLayer::HideTutorialArrows() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     for (const auto& [tag, key] : {std::pair{kFireballArrowTag, "arrow_lantern_fireball_deactive"},
                                    std::pair{kBombArrowTag, "arrow_lantern_bomb_deactive"}}) {
+        // The arrow is the layer's, or it stands on its lantern.
         eng::Node* arrow = getChildByTag(tag);
+        for (Name name : {NAME_FIREBALL, NAME_BOMB})
+            if (eng::Node* lantern = arrow ? nullptr : BoostManager::getInstance()->getItem(name))
+                arrow = lantern->getChildByTag(tag);
         if (!arrow || !arrow->isVisible())
             continue;
         arrow->setVisible(false);

@@ -19,4 +19,8 @@ void FireBase::send_gdpr_status_changed_event() {
     ENG_LOGI("online", "event gdpr_status_changed not sent: analytics events are not built yet");
 }
 
+void FireBase::send_On_purchase(const std::string& item, int cost) {
+    ENG_LOGI("online", "analytics event On_purchase (not sent yet): item %s, cost %d", item.c_str(), cost);
+}
+
 }  // namespace puzzle

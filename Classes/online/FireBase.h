@@ -38,6 +38,9 @@ public:
     // The analytics event of a consent change ("gdpr_status_changed"). Analytics events are not
     // sent yet: this only logs the event.
     void send_gdpr_status_changed_event();
+    // The analytics event of a coin purchase ("On_purchase") of `item` for `cost` coins. Analytics
+    // events are not sent yet: this only logs the event.
+    void send_On_purchase(const std::string& item, int cost);
 
     // The counters of the level in play; callers change the fields in place.
     level_completed_struct* get_level_completed_struct() { return &levelCompleted_; }

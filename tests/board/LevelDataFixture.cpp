@@ -10,6 +10,10 @@
 #include "board/LevelCase.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
+#include "boosts/BucketManager.h"
+#include "boosts/OutOfMovesManager.h"
+#include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
 #include "engine/store/UserDefault.h"
 #include "host/substitute/SubstituteHost.h"
@@ -32,6 +36,10 @@ void LevelDataFixture::forgetSingletons() {
     FBUserDefault::destroyInstance();
     RoiOrOrg::destroyInstance();
     LogManager::destroyInstance();
+    BoostManager::destroyInstance();
+    BucketManager::destroyInstance();
+    OutOfMovesManager::destroyInstance();
+    MonetizingRemoteConfig::destroyInstance();
 }
 
 void LevelDataFixture::installLevels(const std::vector<level_class>& levels) {

@@ -217,7 +217,6 @@ TEST_F(LevelLayerBoostsTest, TheBucketsCentreMovementLoadsTheSpinningBomb) {
     eng::Armature* bucket = eng::Armature::create("Bucket_1");
     ASSERT_NE(bucket, nullptr);
     layer->addChild(bucket, 20);
-    layer->SetBucketArmature(bucket);
     bucket->getAnimation()->setMovementEventCallFunc(
         [layer](eng::Armature* armature, eng::MovementEventType type, const std::string& movement) {
             layer->handleBucketAnimationCallback(armature, type, movement);

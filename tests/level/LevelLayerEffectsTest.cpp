@@ -244,18 +244,24 @@ TEST_F(LevelLayerEffectsTest, TheColourBombBurstTurnsOnlyWithTheRandomiser) {
     }
 }
 
-TEST_F(LevelLayerEffectsTest, FireBubbleFlamesNeedTheFireballLantern) {
+TEST_F(LevelLayerEffectsTest, FireBubbleFlamesReachTheFireballLanternOneAfterAnother) {
     ArcadeLevelLayer* layer = startOneColourLevel();
     ASSERT_NE(layer, nullptr);
-    ASSERT_EQ(BoostManager::getInstance()->getItem(NAME_FIREBALL), nullptr);
+    ASSERT_NE(BoostManager::getInstance()->getItem(NAME_FIREBALL), nullptr);
     Ball* ball = layer->GetRezedoAtIndex(0, 5);
     ASSERT_NE(ball, nullptr);
-    const size_t children = layer->getChildren().size();
-    const int hits = BoostManager::getInstance()->GetHitCount();
+    BoostManager* boosts = BoostManager::getInstance();
+    boosts->InitStateAfterShooter(NAME_BOMB);  // after a boost shot every flame counts
+    const int hits = boosts->GetHitCount();
+    const size_t before = layer->getChildren().size();
     layer->runExplodeCandyAnimation(ball, 3);
-    EXPECT_EQ(layer->getChildren().size(), children);
-    settle(1.f);
-    EXPECT_EQ(BoostManager::getInstance()->GetHitCount(), hits);
+    EXPECT_EQ(layer->getChildren().size(), before + 3);
+    // A flame flies 0.55 s and leaves 0.55 / 7 s after the one before.
+    for (const auto& [seconds, reported] : {std::pair{0.57f, 1}, std::pair{0.08f, 2}, std::pair{0.2f, 3}}) {
+        settle(seconds);
+        EXPECT_EQ(boosts->GetHitCount(), hits + reported);
+    }
+    EXPECT_EQ(layer->getChildren().size(), before);
 }
 
 TEST_F(LevelLayerEffectsTest, TheWhiteFlashGoesAfterATenthOfASecond) {

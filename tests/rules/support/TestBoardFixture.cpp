@@ -11,6 +11,8 @@
 void TestBoardFixture::SetUp() {
     EngineTest::SetUp();
     puzzle::SharedMembers::destroyInstance();
+    BoostManager::destroyInstance();
+    BucketManager::destroyInstance();
     BoostManager* boosts = BoostManager::getInstance();
     boosts->UnblockBoostButton();
     boosts->SetBoostWasFiredOnLastShoot(false);
