@@ -71,6 +71,8 @@ void LevelLayer::runExplodeColorBombAnimation(Ball* ball, int colour, bool rando
     eng::Node* board = rezedosNode_;
     first->runAction(eng::Sequence::create({
         eng::CallFunc::create([first, board, tint, random] {
+            if (SharedMembers::getInstance()->levelSceneClosed)
+                return;
             std::vector<eng::SpriteFrame*> frames;
             for (int i = 1; i <= kBurstFrames; ++i)
                 if (eng::SpriteFrame* frame = frameNamed("pt" + std::to_string(i) + ".png"))

@@ -10,7 +10,9 @@
 #include "board/TrackableSprite.h"
 #include "boosts/BoostManager.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/Hide.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/store/UserDefault.h"
@@ -174,6 +176,8 @@ void LevelLayer::createActiveBoostBar() {
     boostBar_->addChild(menu);
     barShade_ = eng::LayerColor::create(eng::Color4B{0, 0, 0, 170});
     barShade_->setOpacity(0);
+    // Hidden while clear, so the closed bar costs no full-screen fill in a frame.
+    barShade_->setVisible(false);
     addChild(barShade_, 99);
 }
 
@@ -223,6 +227,7 @@ void LevelLayer::showActiveBoostBar(eng::Ref* sender, int event) {
         return;
     SharedFiles* files = SharedFiles::getInstance();
     if (!sender) {
+        barShade_->setVisible(true);
         barShade_->runAction(eng::FadeTo::create(0.2f, 100));
         boostBarOpen_ = true;
         playSound(files->GetSmallSwishInSound());
@@ -240,7 +245,7 @@ void LevelLayer::showActiveBoostBar(eng::Ref* sender, int event) {
             store->setIntegerForKey(key, amountOf(key) - 1);
             store->flush();
         }
-        barShade_->runAction(eng::FadeTo::create(0.2f, 0));
+        barShade_->runAction(eng::Sequence::create({eng::FadeTo::create(0.2f, 0), eng::Hide::create()}));
         boostBarOpen_ = false;
         playSound(files->GetSmallSwishOutSound());
     }
