@@ -101,6 +101,10 @@ void BucketManager::persist() {
     store->flush();
 }
 
+puzzle::ArcadeRezedosMode* BucketManager::mode() const {
+    return layer_ ? layer_->ArcadeMode() : nullptr;
+}
+
 bool BucketManager::sceneGone() const {
     return !layer_ || puzzle::SharedMembers::getInstance()->levelSceneClosed;
 }
@@ -166,7 +170,6 @@ bool BucketManager::SwitchIsActive() {
 void BucketManager::InitManagerVariables(eng::Node* layer) {
     node_ = layer;
     layer_ = dynamic_cast<puzzle::ArcadeLevelLayer*>(layer);
-    mode_ = layer_ ? layer_->ArcadeMode() : nullptr;
     readPersisted();
     justReceivedBomb_ = false;
     videosWatched_ = 0;
@@ -291,8 +294,8 @@ void BucketManager::InitBucket() {
     members->bucketBombInUse = false;
     justReceivedBomb_ = false;
     layer_->SetBucketNodes(fillBar_, button_);
-    if (mode_)
-        mode_->SetBucketCounter(0);
+    if (mode())
+        mode()->SetBucketCounter(0);
     DrawBucketSequence(0, false);
     layer_->SetBucketBombRotationAndAim(false);
 }
@@ -621,9 +624,9 @@ void BucketManager::SetBucketBomb() {
     }
     if (!undo->GetUndoBool())
         ++usesThisLevel_;
-    if (mode_) {
-        mode_->SetBucketCounter(0);
-        mode_->SetIfTouched(true);
+    if (mode()) {
+        mode()->SetBucketCounter(0);
+        mode()->SetIfTouched(true);
     }
     justReceivedBomb_ = true;
     members->bucketBombInUse = true;
@@ -670,8 +673,8 @@ void BucketManager::BucketDisable() {
     if (lockedLantern_)
         lockedLantern_->setVisible(true);
     setMenuItem(videoTag_, false, false);
-    if (mode_)
-        mode_->SetBucketCounter(0);
+    if (mode())
+        mode()->SetBucketCounter(0);
     clickable_ = false;
     built_ = true;
     fill_ = 0;
@@ -706,8 +709,8 @@ void BucketManager::clearAllVars() {
         built_ = false;
         menuEnabled_ = false;
         justReceivedBomb_ = false;
-        if (mode_)
-            mode_->SetBucketCounter(0);
+        if (mode())
+            mode()->SetBucketCounter(0);
         if (armature_)
             armature_->removeFromParent();
     }
@@ -721,7 +724,6 @@ void BucketManager::clearAllVars() {
     hand_ = nullptr;
     menu_ = nullptr;
     armature_ = nullptr;
-    mode_ = nullptr;
     if (layer_)
         layer_->SetBucketNodes(nullptr, nullptr);
 }
