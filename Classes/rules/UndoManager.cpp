@@ -279,12 +279,17 @@ void UndoManager::SetLevelUsingUndoLogic(BoardProtocol* board) {
     }
     if (layer_)
         layer_->SetMoves(movesLeft_ + 1);
-    if (BoostManager::getInstance()->GetBoostWasFiredOnLastShoot() && lastName_ != NAME_NONE)
-        ENG_LOGW(kModule,
-                 "undo: boost %d (kind %d) fired by the shot is not given back: no boost purchase yet",
-                 static_cast<int>(lastName_), static_cast<int>(lastType_));
+    BoostManager* boosts = BoostManager::getInstance();
+    // The boost the shot fired comes back onto the cannon, and the charges as they were.
+    if (boosts->GetBoostWasFiredOnLastShoot() && lastName_ != NAME_NONE)
+        boosts->BoosterPurchase(lastName_, lastType_, 1, true);
+    if (bombCharge_ < 100.f)
+        boosts->SetTimerProgressTo(NAME_BOMB, bombCharge_);
+    if (fireballCharge_ < 100.f)
+        boosts->SetTimerProgressTo(NAME_FIREBALL, fireballCharge_);
     BucketManager* bucket = BucketManager::getInstance();
     if (bucket->IsBucketActive()) {
+        bucket->TutorialStop();
         bucket->DrawBucketSequence(savedBucketCounter_, true);
         if (auto* arcade = dynamic_cast<ArcadeRezedosMode*>(mode_.get()))
             arcade->SetBucketCounter(savedBucketCounter_);
@@ -312,8 +317,7 @@ void UndoManager::UpdateLastNameAndTypeForUndo(Name name, Type type) {
 void UndoManager::UpdateLastPercentageProgress(Name name) {
     if (undoPending_ || (name != NAME_BOMB && name != NAME_FIREBALL))
         return;
-    // The boosts keep no charge yet: a full one is what is kept.
-    (name == NAME_BOMB ? bombCharge_ : fireballCharge_) = 100.f;
+    (name == NAME_BOMB ? bombCharge_ : fireballCharge_) = BoostManager::getInstance()->GetTimerProgress(name);
 }
 
 // --- The button --------------------------------------------------------------------------------
