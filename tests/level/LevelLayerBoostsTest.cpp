@@ -152,13 +152,27 @@ TEST_F(LevelLayerBoostsTest, SuperSwapOffPutsTheNextBallHomeAndRemovesTheThird) 
 TEST_F(LevelLayerBoostsTest, AReplayedOrNextLevelKeepsTheLanternsAndClearsItsFlag) {
     ArcadeLevelLayer* layer = start();
     ASSERT_NE(layer, nullptr);
-    members()->replayLevel = true;
-    members()->nextLevel = true;
+    eng::Node* bomb = BoostManager::getInstance()->getItem(NAME_BOMB);
+    eng::Node* fireball = BoostManager::getInstance()->getItem(NAME_FIREBALL);
+    ASSERT_TRUE(bomb && fireball);
+    // Set-up put them either side of my ball (the pre-boost buttons are hidden), level with it.
+    const eng::Vec2 bombHome = bomb->getPosition();
+    const float myX = layer->GetMyBall()->GetSprite()->getPositionX();
+    EXPECT_LT(bombHome.x, myX);
+    EXPECT_GT(fireball->getPositionX(), myX);
+    EXPECT_NEAR(bomb->getPositionX() - myX, myX - fireball->getPositionX(), 1.f);
+    EXPECT_FLOAT_EQ(bombHome.y, fireball->getPositionY());
+
+    const eng::Vec2 elsewhere = bombHome + eng::Vec2(40.f, 40.f);
+    for (bool* flag : {&members()->replayLevel, &members()->nextLevel}) {
+        bomb->setPosition(elsewhere);
+        *flag = true;
+        layer->repositionLanterns();
+        EXPECT_FALSE(*flag);
+        EXPECT_EQ(bomb->getPosition(), elsewhere);
+    }
     layer->repositionLanterns();
-    EXPECT_FALSE(members()->replayLevel);
-    EXPECT_TRUE(members()->nextLevel);
-    layer->repositionLanterns();
-    EXPECT_FALSE(members()->nextLevel);
+    EXPECT_EQ(bomb->getPosition(), bombHome);
 }
 
 TEST_F(LevelLayerBoostsTest, ColourBlindModeMarksEveryBoardAndCannonBall) {
