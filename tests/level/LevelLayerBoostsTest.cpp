@@ -133,6 +133,27 @@ TEST_F(LevelLayerBoostsTest, YesSpendsOneSuperSwapAndBuildsTheThirdBallNoSpendsN
     }
 }
 
+TEST_F(LevelLayerBoostsTest, YesOnTheAimTextSpendsOneSuperAim) {
+    store()->setIntegerForKey("super_aim_amount", 2);
+    store()->setIntegerForKey("super_swap_amount", 2);
+    ArcadeLevelLayer* layer = start();
+    ASSERT_NE(layer, nullptr);
+    eng::Node* aim = tagged(layer, ArcadeLevelLayer::kSuperAimButtonTag);
+    // Super aim is on from the start: its button opens nothing.
+    layer->preBoostClicked(aim, kTouchEnded);
+    EXPECT_FALSE(layer->IsActiveBoostBarOpen());
+    layer->superAimActive(false, true);
+    EXPECT_FALSE(aim->getChildByTag(ArcadeLevelLayer::kPreBoostCheckTag)->isVisible());
+    layer->preBoostClicked(aim, kTouchEnded);
+    ASSERT_TRUE(layer->IsActiveBoostBarOpen());
+    layer->showActiveBoostBar(barButton(ArcadeLevelLayer::kBarYesTag), kTouchEnded);
+    EXPECT_TRUE(members()->GetIsSuperAimActive());
+    EXPECT_TRUE(aim->getChildByTag(ArcadeLevelLayer::kPreBoostCheckTag)->isVisible());
+    EXPECT_EQ(store()->getIntegerForKey("super_aim_amount", 2), 1);
+    EXPECT_EQ(store()->getIntegerForKey("super_swap_amount", 2), 2);
+    EXPECT_FALSE(members()->superSwapActive);
+}
+
 TEST_F(LevelLayerBoostsTest, SuperSwapOffPutsTheNextBallHomeAndRemovesTheThird) {
     ArcadeLevelLayer* layer = start();
     ASSERT_NE(layer, nullptr);
