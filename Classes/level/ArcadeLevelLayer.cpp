@@ -60,6 +60,8 @@ ArcadeLevelLayer* ArcadeLevelLayer::create() {
 }
 
 ArcadeLevelLayer::~ArcadeLevelLayer() {
+    // The boosts and the bucket let go of this layer and its mode while both exist.
+    tearDownBoostsAndBucket();
     SharedMembers* m = members();
     m->levelSceneClosed = true;
     Wallet::getInstance()->RemoveDelegate(this);
@@ -70,7 +72,6 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
     UndoManager::getInstance()->ClearRezedosMapCopy();
-    tearDownBoostsAndBucket();
     releaseBodies();
 }
 
@@ -111,6 +112,8 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
 
     LevelLayer::setScene(scene);
 
+    initLanternMenu();
+    repositionLanterns();
     initTopBar();
     // The level's end: menu, end popup, the coins observer and the first try's clock.
     lastLevel_ = getCurrentLevelFromFactory() == LevelCase::getInstance()->GetGreatestLevel();
@@ -123,9 +126,13 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     createStartPopup();
     schedule(&ArcadeLevelLayer::updateTargetStep, 0.25f);
     modeReady_ = true;
+    createActiveBoostBar();
+    ActivateBoostsIfNeeded();
+    setUpBoostsAndBucket();
+    // Every level starts with super aim on.
+    turnOnSuperSwapAndSuperAim();
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
-    setUpBoostsAndBucket();
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());
 }
 

@@ -83,9 +83,9 @@ public:
     eng::Vec2 GetMovesPosition() override;
     eng::Vec2 GetRezedoSoapSniperPosition() override { return GetMovesPosition(); }
     int GravityPercent() override;
-    void BucketBombWasShot() override {}
-    void SetBucketBombRotationAndAim(bool) override {}
-    void SetWhiteBackground() override {}
+    void BucketBombWasShot() override;
+    void SetBucketBombRotationAndAim(bool on) override;
+    void SetWhiteBackground() override;
     // Drops the pre-level powerups onto the board; touches stay off until every drop-in reported.
     virtual void HandlePowerups(const SExtraArcadePowerups& powerups);
     // The clock of timed levels (every second).
@@ -93,6 +93,20 @@ public:
     // Every control on or off: the lanterns, the menu button and the back key.
     void EnableAllGameFeatures(bool on) override;
     int getCurrentLevelFromFactory() const;
+
+    // --- Boost controls, cannon switch and bucket hooks -----------------------------------------
+    // Action tag of the bucket bomb's spin on my ball's sprite.
+    static constexpr int BUCKET_BOMB = 906;
+    // A lantern was pressed: refused while a ball flies, a bucket bomb sits on the cannon, no move is
+    // left, the boosts are blocked, the scene is paused or the out-of-moves popup is open.
+    virtual void OnBoostClicked(eng::Ref* sender, bool unused);
+    // The purchase popup's result: the bought product counts as a finished transaction.
+    void BuyBoost(int product) override;
+    virtual void BuyBoostClosed() {}
+    bool outOfMovesPopUpIsOpen() const;
+    // The base switch with a callback that first clears the mode's touched flag.
+    void SwitchCannon(const std::string& image, std::function<void()> done) override;
+    eng::MenuItemSprite* GetLastBoostItem() const { return lastBoostItem_; }
 
     // --- LevelLayer slots the arcade layer fills -------------------------------------------------
     void setScene(eng::Scene* scene) override;
@@ -273,6 +287,11 @@ private:
     // Builds and opens the start popup (a previous one is closed first).
     void createStartPopup();
     void updateTargetStep(float dt) { updateTarget(dt); }
+    // The lanterns of the level's boosts and the swap arrow between the cannon bubbles, in one
+    // menu (the arrow tagged 909912, the menu 9099122).
+    void initLanternMenu();
+    // The bucket's super aim gives the player's aiming method back.
+    void restoreAimingAfterBucket();
     // The boosts, the bucket and the out-of-moves offer at set-up, restart and destruction.
     void setUpBoostsAndBucket();
     void restartBucket();
@@ -376,6 +395,9 @@ private:
     eng::extension::TableView* friendsTable_ = nullptr;
     int friendsRequestLevel_ = 0;
     int loadedRows_ = 0;
+    // Boost controls and bucket hooks.
+    eng::MenuItemSprite* lastBoostItem_ = nullptr;
+    int bucketAimingMethod_ = 1;  // the player's aiming method while the bucket's super aim is on
 };
 
 }  // namespace puzzle

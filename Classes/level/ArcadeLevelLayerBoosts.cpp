@@ -1,12 +1,17 @@
-// The level scene's boost controls and bucket hooks, least bodies until the scene's own are built.
 #include "board/Ball.h"
 #include "board/LevelInitializer.h"
 #include "board/SharedMembers.h"
-#include "boosts/BucketManager.h"
+#include "board/TrackableSprite.h"
+#include "boosts/BoostManager.h"
 #include "boosts/PurchaseBoostPopup.h"
-#include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureAnimation.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/ui/menu/Menu.h"
+#include "engine/ui/menu/MenuItemSprite.h"
 #include "level/ArcadeLevelLayer.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
@@ -15,20 +20,64 @@ namespace puzzle {
 
 namespace {
 
-// The bucket bomb's colour code on the cannon.
-constexpr int kBucketBombColour = 995;
+constexpr float SWAPARROW_SCALE = 1.5f;
 
 }  // namespace
 
-void LevelLayer::superAimActive(bool /*sound*/, bool off) {
-    SharedMembers::getInstance()->SetIsSuperAimActive(!off);
+void ArcadeLevelLayer::initLanternMenu() {
+    // The lanterns of the level's boosts and the swap arrow share one menu.
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2());
+    menu->setAnchorPoint(eng::Vec2());
+    addChild(menu, 1);
+    BoostManager* boosts = BoostManager::getInstance();
+    const float bodyHeight = body_->getBoundingBox().size.height;
+    if (level_)
+        for (Name name : level_->GetActiveBoosts())
+            boosts->buildGUI(name, menu, bodyHeight,
+                             [this](eng::Ref* sender) { OnBoostClicked(sender, false); });
+    eng::MenuItemSprite* arrow = eng::MenuItemSprite::create(
+        eng::Sprite::create("swap_arrow.png"), eng::Sprite::create("swap_arrow.png"), [this](eng::Ref*) {
+            if (!menuOpen_ && arcadeMode_)
+                arcadeMode_->swap();
+        });
+    if (!arrow)
+        return;
+    const float d = static_cast<float>(SharedMembers::getInstance()->ballSize);
+    arrow->setScale(d * SWAPARROW_SCALE / std::max(1.f, arrow->getContentSize().width));
+    arrow->setTag(SWAP_ARROWS_TAG);
+    arrow->setPosition(nextBall_ ? nextBall_->GetSprite()->getPosition() : nextBallOrigPos_);
+    arrow->runAction(eng::RepeatForever::create(eng::RotateBy::create(4.f, 360.f)));
+    arrow->runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::FadeTo::create(0.7f, 255),
+        eng::DelayTime::create(0.5f),
+        eng::FadeTo::create(0.7f, 0),
+        eng::DelayTime::create(0.1f),
+    })));
+    menu->addChild(arrow, 3);
+    menu->setTag(SWAP_ARROWS_FOTHER_TAG);
 }
 
-void LevelLayer::superSwapActive(bool /*sound*/, bool off) {
-    SharedMembers::getInstance()->superSwapActive = !off;
+void ArcadeLevelLayer::OnBoostClicked(eng::Ref* sender, bool /*unused*/) {
+    if (outOfMovesPopUpIsOpen() || !arcadeMode_ || arcadeMode_->GetCurrentMoves() < 1)
+        return;
+    BoostManager* boosts = BoostManager::getInstance();
+    if (boosts->CheckISBlocked() || !isMyBallOnCannon())
+        return;
+    if ((myBall_ && myBall_->GetColor() == COLOR_BUCKET_BOMB) || !modeReady_ || paused_)
+        return;
+    auto* item = dynamic_cast<eng::MenuItemSprite*>(sender);
+    lastBoostItem_ = item;
+    boosts->BoostClicked(this, static_cast<Name>(item ? item->getTag() : NAME_NONE));
+    boosts->ForEachBoost([boosts](Name name) {
+        if (NewBoost* boost = boosts->GetBoost(name))
+            boost->SetTutorialShown();
+    });
 }
 
 void ArcadeLevelLayer::OpenPurchase(int product) {
+    if (outOfMovesPopUpIsOpen())
+        return;
     if (!purchasePopup_) {
         PurchaseBoostPopup* popup = PurchaseBoostPopup::Create(
             this, POPUP_HORIZONTAL, product, [] {}, [this](int bought) { BuyBoost(bought); }, "level", 0,
@@ -43,33 +92,12 @@ void ArcadeLevelLayer::OpenPurchase(int product) {
     PopUpManager::getInstance()->Push(EArcadeLevel, purchasePopup_.get());
 }
 
-void ArcadeLevelLayer::handleBucketAnimationCallback(eng::Armature* armature, eng::MovementEventType type,
-                                                     const std::string& movement) {
-    if (!armature)
-        return;
-    if (type == eng::MovementEventType::Start) {
-        armature->setVisible(true);
-        return;
-    }
-    if (type != eng::MovementEventType::Complete)
-        return;
-    armature->setVisible(false);
-    if (movement == "claim") {
-        armature->getAnimation()->play("center", -1, 0);
-        return;
-    }
-    if (movement != "center" || !myBall_)
-        return;
-    myBall_->SetColor(kBucketBombColour);
-    myBall_->updateSprite();
-    BucketManager* bucket = BucketManager::getInstance();
-    SetBucketBombRotationAndAim(true);
-    if (bucket->IsBucketActive())
-        bucket->SetJustReceivedBucketBomb(false);
-    if (arcadeMode_) {
-        arcadeMode_->SetIfTouched(false);
-        arcadeMode_->SetCurrentMoves(arcadeMode_->GetCurrentMoves() + 1);
-    }
+void ArcadeLevelLayer::BuyBoost(int product) {
+    ENG_LOGW("level", "boost product %d bought: the purchase's result is not handled yet", product);
+}
+
+bool ArcadeLevelLayer::outOfMovesPopUpIsOpen() const {
+    return outOfMovesPopup_ && outOfMovesPopup_->isOpen();
 }
 
 }  // namespace puzzle

@@ -76,6 +76,7 @@ void LevelLayer::releaseBodies() {
     myBall_.reset(nullptr);
     nextBall_.reset(nullptr);
     boostBall_.reset(nullptr);
+    afterNextBall_.reset(nullptr);
     for (auto& ball : poolBalls_) ball->GetSprite()->removeFromParent();
     poolBalls_.clear();
     pool_.clear();
@@ -129,6 +130,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     SharedMembers* m = members();
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     dragStart_ = eng::Vec2();
+    Append_magictime2_ExportJson();
     setTouchEnabled(true);
     dragging_ = false;
     m->columnsCount = 11;
@@ -178,6 +180,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     banner->setAnchorPoint(eng::Vec2(0.f, 0.f));
     addChild(banner, 3);
 
+    initBoosts();
     setCannonAndWoodenPart();
     const double d = m->ballSize;
     const double margin = (window.width - d * (m->columnsCount + 0.5)) / 2.0;
@@ -208,6 +211,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     dropSprite_ = eng::Sprite::create("rezedo_drop.png");
     dropSprite_->setVisible(false);
     dropSprite_->setPosition(eng::Vec2(window.width / 2.f, window.height / 2.f));
+    createMagicTimeArmature();
 
     // Side shades and the walls at their inner edges.
     const float leftEdge = static_cast<float>(m->boardLeftX - d / 2.0);
@@ -414,21 +418,6 @@ void LevelLayer::PreloadCaching() {
         frames->addSpriteFramesWithFile(file);
 }
 
-// --- Interim effects: nothing is drawn yet; the callbacks they carry still run -----------------------
-
-void LevelLayer::runExplodeColorBombAnimation(Ball*, int, bool) {}
-void LevelLayer::runExplodeMiniBombAnimation(Ball*) {}
-void LevelLayer::runExplodeCandyAnimation(Ball*, int) {}
-void LevelLayer::DrawCombo(int) {}
-
-void LevelLayer::SwitchCannon(const std::string& image, std::function<void()> done) {
-    cannonImage_ = image;
-    if (mode_)
-        mode_->SetIfTouched(false);
-    if (done)
-        done();
-}
-
 void LevelLayer::BallFired() {
     UndoManager::getInstance()->SaveRezedosMapCopy(world_.get(), mode_);
     ++shotsFired_;
@@ -454,15 +443,6 @@ eng::Node* LevelLayer::GetRezedosUpperNode() {
 
 int LevelLayer::GetBodyMaxY() {
     return body_ ? static_cast<int>(body_->getBoundingBox().getMaxY()) : 0;
-}
-
-eng::Vec2 LevelLayer::GetCottonPosition() {
-    return boostBall_ ? boostBall_->GetSprite()->getPosition() : myBallOrigPos_;
-}
-
-void LevelLayer::HideCottonFromCannon() {
-    if (boostBall_)
-        boostBall_->GetSprite()->setVisible(false);
 }
 
 }  // namespace puzzle

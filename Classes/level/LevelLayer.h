@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -18,6 +19,10 @@
 class LevelInitializer;
 
 namespace eng {
+class Armature;
+class LayerColor;
+class Menu;
+class MenuItemSprite;
 class MotionStreak;
 class ParticleSystem;
 class Sprite;
@@ -83,12 +88,12 @@ public:
     DollsRezedoManager* GetDollsRezedoManager() override { return dolls_.get(); }
     void DrawGoodJob(int) override {}
     void DrawCombo(int count) override;
-    void DrawMagicTime() override {}
+    void DrawMagicTime() override;
     // The win animation is not drawn: it counts as finished at once.
     void WinArmature(int) override { winArmatureFinished_ = true; }
     bool IsWinArmatureFinished() override { return winArmatureFinished_; }
     void DrawBurstSequence(int) override {}
-    void HideTutorialArrows() override {}
+    void HideTutorialArrows() override;
     void DrawMultiColorSequence(int) override {}
     void DrawLife(int, int) override {}
     void ScoreAdded(int added, int total) override;
@@ -114,7 +119,8 @@ public:
     eng::Node* GetTarget() override { return target_; }
     eng::MotionStreak* GetMotionStreak() override { return streak_; }
     void SwitchCannon(const std::string& image, std::function<void()> done) override;
-    void SwitchEyesight(const std::string&) override {}
+    // Re-initialises the crosshair sprite from the image file, when the sprite exists.
+    void SwitchEyesight(const std::string& image) override;
     void AllocBallsToFall(int count, std::vector<Ball*>& out) override;
     void ReleaseBallToFall(Ball* ball) override;
     void OnGameOverAnimEnd() override {}
@@ -122,7 +128,7 @@ public:
     Ball* GetMyBall() override { return myBall_.get(); }
     Ball* GetNextBall() override { return nextBall_.get(); }
     Ball* GetBoostBall() override { return boostBall_.get(); }
-    Ball* GetAfterNextBall() override { return nullptr; }
+    Ball* GetAfterNextBall() override { return afterNextBall_.get(); }
     bool GetSuperSwapIsActive() override;
     eng::Node* GetExplosionsNode() override { return explosionsNode_; }
     BallRopeManager* GetRopeManager() override { return ropes_.get(); }
@@ -141,13 +147,6 @@ public:
     virtual BaseRezedosMode* GetMode() = 0;
     // Puts a bubble's sprite on the upper board node (`upper`) or the board node.
     virtual void addBallChild(Ball* ball, bool upper);
-    // The boost purchase popup of `product` (the arcade layer's; the base does nothing) and its
-    // result.
-    virtual void BuyBoost(int /*product*/) {}
-    virtual void OpenPurchase(int /*product*/) {}
-    // The pre-boosts switched on (`off` false) or off; `sound` plays the switch's sound.
-    void superAimActive(bool sound, bool off);
-    void superSwapActive(bool sound, bool off);
 
     // --- Set-up pieces and queries -------------------------------------------------------------
     // Loads the frames, textures and sounds the scene uses, before the first level.
@@ -169,6 +168,56 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+
+    // --- Scene effects and boost controls --------------------------------------------------------
+    // Tags of the pre-boost controls, the activation bar and the super-swap mark.
+    static constexpr int kSuperAimButtonTag = 901;
+    static constexpr int kSuperSwapButtonTag = 902;
+    static constexpr int kPreBoostCheckTag = 9077;
+    static constexpr int kPreBoostMenuTag = 90777;
+    static constexpr int kBarYesTag = 851;
+    static constexpr int kBarNoTag = 852;
+    static constexpr int SUPER_SWAP_CANNON_TAG = 854;
+    static constexpr int SWAP_ARROWS_TAG = 909912;
+    static constexpr int SWAP_ARROWS_FOTHER_TAG = 9099122;
+    // Registers the magic-time banner's armature "magictime2" (skeleton, movement "Animation1",
+    // image pivots) from code; nothing when it is already registered.
+    static void Append_magictime2_ExportJson();
+    // The scene makes no idle armature.
+    virtual eng::Armature* GetIdleAnim() { return nullptr; }
+    // An idle loop for `armature`: "live_animaiton", then 2.8, 3.8 or 4.8 s, then again.
+    virtual void runMainAnimation(eng::Armature* armature);
+    // The magic-time armature's movement callback: it hides itself when a movement completes.
+    void hideArmatureCallbackListener(eng::Armature* armature, eng::MovementEventType type,
+                                      const std::string& movement);
+    // The boost purchase popup; the board screen has none.
+    virtual void OpenPurchase(int /*product*/) {}
+    virtual void BuyBoost(int /*product*/) {}
+    // The pre-boost buttons (super aim 901, super swap 902) in their menu 90777, hidden and disabled.
+    void initBoosts();
+    // The activation bar below the screen (Yes 851, No 852) and its shade.
+    void createActiveBoostBar();
+    // A pre-boost button's handler (acts on the touch's end, event 2).
+    void preBoostClicked(eng::Ref* sender, int event);
+    void changeSuperAimBtnAsSwitch();
+    // Opens the bar (null sender) or closes it (Yes spends one pre-boost, No nothing); touch end only.
+    void showActiveBoostBar(eng::Ref* sender, int event);
+    // Super aim on (`off` false) or off: the shared flag, the laser dots, the check mark.
+    void superAimActive(bool sound, bool off);
+    // Super swap on (`off` false: the mark and the after-next ball) or off (the next ball back home).
+    void superSwapActive(bool sound, bool off);
+    void ActivateBoostsIfNeeded();
+    void turnOnSuperSwapAndSuperAim();
+    // Places the boost lanterns (not on a replayed or next level, whose flag it clears).
+    void repositionLanterns();
+    // The in-game menu's colour-blind button (touch end): toggles the setting and applies it.
+    void onColorBlindClicked(eng::Ref* sender, int event);
+    // Applies the colour-blind setting to every board and cannon bubble.
+    void ColorBlindModeCliked();
+    eng::Armature* GetMagicTimeArmature() const { return magicTime_; }
+    eng::Sprite* GetDropSprite() const { return dropSprite_; }
+    bool IsActiveBoostBarOpen() const { return boostBarOpen_; }
+    const std::string& GetCannonImage() const { return cannonImage_; }
 
     // --- Read by tests and the benchmarks ------------------------------------------------------
     b2World* GetWorld() const { return world_.get(); }
@@ -211,6 +260,8 @@ protected:
     bool computeGuidePath(float angle, bool fireball);
     void tintDots(const eng::Color3B& colour);
     void moveBoardNow();
+    // The hidden magic-time armature and the drop sprite's size (set-up).
+    void createMagicTimeArmature();
     Ball* newBall(float x, float y, float size, int colour);
 
     std::unique_ptr<b2World> world_;
@@ -294,6 +345,29 @@ protected:
     bool tutorialRunning_ = false;
     bool startPopupShowing_ = false;
     bool modeReady_ = false;
+    // Scene effects and boost controls.
+    eng::Armature* magicTime_ = nullptr;
+    float magicTimeSpeed_ = 0.f;  // the first banner's speed scale, 0 until then
+    eng::RefPtr<Ball> afterNextBall_;
+    eng::Vec2 afterNextBallPos_;
+    eng::Menu* preBoostMenu_ = nullptr;
+    eng::MenuItemSprite* superAimButton_ = nullptr;
+    eng::MenuItemSprite* superSwapButton_ = nullptr;
+    struct PreBoostParts {
+        eng::Sprite* badge = nullptr;
+        eng::Node* amount = nullptr;
+        eng::Sprite* plus = nullptr;
+    } superAimParts_, superSwapParts_;
+    // One pre-boost button with its badge, amount, plus sign and check mark.
+    eng::MenuItemSprite* makePreBoostButton(const char* image, float x, int tag, const char* amountKey,
+                                            PreBoostParts& parts);
+    // The plus sign and badge show while the pre-boost is off, the check mark while it is on.
+    void showPreBoostState(eng::MenuItemSprite* button, const PreBoostParts& parts, bool off);
+    eng::Sprite* boostBar_ = nullptr;
+    eng::Sprite* barAimText_ = nullptr;
+    eng::Sprite* barSwapText_ = nullptr;
+    eng::LayerColor* barShade_ = nullptr;
+    bool boostBarOpen_ = false;
 };
 
 }  // namespace puzzle
