@@ -45,7 +45,6 @@ namespace {
 
 constexpr const char* kLog = "supper_v2";
 constexpr int kDefaultStep = 5;
-constexpr int kBucketBombColour = 995;
 
 BucketManager* instance = nullptr;
 

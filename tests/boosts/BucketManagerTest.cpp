@@ -96,6 +96,18 @@ TEST_F(BucketManagerTest, WithTheSwitchesOnLevelOneShowsTheBucketBesideTheCannon
     EXPECT_NE(bucket()->GetArmature(), nullptr);
 }
 
+// The level scene goes while the bucket still stands on it: the bucket lets go of the scene and
+// its mode before either is destroyed.
+TEST_F(BucketManagerTest, ALevelSceneThatGoesTakesItsBucketAlong) {
+    ASSERT_NE(level(), nullptr);
+    ASSERT_NE(bucket()->GetBucketButton(), nullptr);
+    runScene();
+    step(2);
+    EXPECT_EQ(bucket()->GetLayerNode(), nullptr);
+    EXPECT_EQ(bucket()->GetBucketButton(), nullptr);
+    EXPECT_FALSE(bucket()->GetBuilt());
+}
+
 TEST_F(BucketManagerTest, WhetherTheBucketTakesPartInALevel) {
     struct Case {
         const char* what;
