@@ -278,6 +278,10 @@ void EventMapLayer::onExit() {
     eng::Layer::onExit();
 }
 
+void EventMapLayer::update(float /*dt*/) {
+    PopUpManager::getInstance()->CheckPopups();
+}
+
 void EventMapLayer::onKeyReleased(int keyCode) {
     if (keyCode != BasePopUp::kBackKey)
         return;

@@ -51,6 +51,8 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // The frame step: the popup queue.
+    void update(float dt) override;
     // The back key: ignored while the pre-level popup shows, else BackClicked.
     void onKeyReleased(int keyCode) override;
 

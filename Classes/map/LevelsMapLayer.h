@@ -2,13 +2,17 @@
 
 #include <functional>
 
+#include "app/ChallengeType.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "popups/SettingsPopupMethods.h"
 
 namespace eng {
+class Label;
+class Menu;
 class Scene;
-}
+}  // namespace eng
+class BasePopUp;
 
 namespace puzzle {
 
@@ -104,6 +108,40 @@ public:
     // Refreshes the map from the stored progress (the greatest level and every button up to it).
     void ReloadMap(bool flag);
 
+    // --- Weekly events (LevelsMapLayerEvents.cpp) -------------------------------------------------
+    // The events exist from this time on (seconds since the epoch); a player needs this level.
+    static constexpr int64_t kEventsStart = 1515189600;
+    static constexpr int kEventsMinLevel = 5;
+    // An invitation opens by itself at most once in this many seconds.
+    static constexpr int kInvitationSpacing = 10800;
+    static constexpr float kEventEnterSeconds = 0.2f;
+
+    // Revovo Razuv is offered: its window is open, its medal is not 3 and the greatest level is 5
+    // or more.
+    static bool GetIsChallengeActive();
+    // Zavavi Rira is offered: its window is open, its level is not 10 and the greatest level is 5
+    // or more.
+    static bool GetIsZavaviRiraActive();
+    // Enters event `type`: its game mode, the two weekly resets when due, its level sets, then its
+    // map slid in from the right. This layer stays alive for the way back.
+    void ChallengeModeClicked(eng::Ref* sender, ChallengeType type);
+    // The invitations "event_popup" and "event_popup_heroes" (built once each, then pushed again).
+    void CreateAndOpenChallengePopup(int gameMode);
+    void CreateAndOpenHeroPopup(int gameMode);
+    // The invitations' play buttons (touch end): close the invitation, then enter the event.
+    void ChallengeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void ZavaviRiraButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Each second: the event buttons show or hide and their labels (and the invitations') count down.
+    void updateChallengeBtnTimer(float dt);
+    void updateZavaviRiraBtnTimer(float dt);
+    // At the map's build: the invitation of an open event, unless one showed in the last 3 hours.
+    void OpenEventInvitations();
+    // The event buttons, or null before the top menu built them. Children of the map.
+    eng::Node* getChallengeButton() const { return challengeButton_; }
+    eng::Node* getZavaviRiraButton() const { return zavaviRiraButton_; }
+    BasePopUp* getChallengePopup() const { return challengePopup_; }
+    BasePopUp* getHeroPopup() const { return heroPopup_; }
+
 protected:
     explicit LevelsMapLayer(CreatedCallback callback = nullptr) : createdCallback_(std::move(callback)) {}
 
@@ -115,6 +153,22 @@ protected:
     void ShowEventButtons();
 
 private:
+    // Weekly events (LevelsMapLayerEvents.cpp).
+    eng::Node* makeEventButton(const char* image, const char* font, float labelScale, ChallengeType type,
+                               eng::Label** label, float y);
+    BasePopUp* makeInvitation(const char* layout,
+                              void (LevelsMapLayer::*play)(eng::Ref*, eng::ui::Widget::TouchEventType),
+                              const char* coins, const char* fireballs, const char* bombs, BasePopUp** owner,
+                              eng::ui::Widget** timer);
+    eng::Node* challengeButton_ = nullptr;
+    eng::Node* zavaviRiraButton_ = nullptr;
+    eng::Label* challengeTimer_ = nullptr;
+    eng::Label* zavaviRiraTimer_ = nullptr;
+    BasePopUp* challengePopup_ = nullptr;
+    BasePopUp* heroPopup_ = nullptr;
+    eng::ui::Widget* challengePopupTimer_ = nullptr;
+    eng::ui::Widget* heroPopupTimer_ = nullptr;
+
     CreatedCallback createdCallback_;
     eng::Node* shareButton_ = nullptr;
     bool facebookVisible_ = true;
