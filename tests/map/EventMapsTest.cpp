@@ -58,6 +58,9 @@ protected:
     void TearDown() override {
         classic::WelcomeScreen::initial_map_layer = nullptr;
         kept_.reset(nullptr);
+        // The maps' callbacks hold weak references, which let their layers go on the next frames.
+        runScene();
+        step(3);
         ChallengeLevelCase::destroyInstance();
         PopupTest::TearDown();
     }
