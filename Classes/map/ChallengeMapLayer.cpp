@@ -214,8 +214,8 @@ void ChallengeMapLayer::openCompletionPopup() {
             if (auto* layer = static_cast<ChallengeMapLayer*>(self.get()))
                 layer->ClaimReward();
         };
-        completionPopup_ = BasePopUp::CreateVertical(this, "challenge_complete.json", "x_btn", claim,
-                                                     &completionPopup_, false, false, true);
+        completionPopup_ = BasePopUp::CreateVertical(this, "challenge_complete.json", "x_btn", claim, nullptr,
+                                                     false, false, true);
         if (!completionPopup_)
             return;
         addChild(completionPopup_, 100);

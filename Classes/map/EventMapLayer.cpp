@@ -321,7 +321,7 @@ void EventMapLayer::OpenPreLevelCommon(int level) {
                 if (auto* layer = static_cast<EventMapLayer*>(self.get()))
                     layer->enableOrDisableButtons(true);
             },
-            &preLevelPopup_, false, true);
+            nullptr, false, true);
         if (!preLevelPopup_)
             return;
         addChild(preLevelPopup_, 100);
@@ -403,7 +403,7 @@ void EventMapLayer::PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::Tou
                     if (auto* layer = static_cast<EventMapLayer*>(self.get()))
                         layer->BuyBoost(product);
                 },
-                "map", 0, &boostPopup_);
+                "map", 0, nullptr);
             if (boostPopup_)
                 addChild(boostPopup_, 101);
         }
@@ -504,7 +504,7 @@ void EventMapLayer::medalsClicked() {
                 if (auto* layer = static_cast<EventMapLayer*>(self.get()))
                     layer->enableOrDisableButtons(true);
             },
-            &legendPopup_, false, true);
+            nullptr, false, true);
         if (!legendPopup_)
             return;
         addChild(legendPopup_, 100);
@@ -523,7 +523,7 @@ void EventMapLayer::medalsClicked() {
 void EventMapLayer::openEndTip() {
     if (!endTipPopup_) {
         endTipPopup_ = BasePopUp::CreateHorizontal(
-            this, "tip_ingame.json", "", [] {}, &endTipPopup_, false, false);
+            this, "tip_ingame.json", "", [] {}, nullptr, false, false);
         if (!endTipPopup_)
             return;
         endTipPopup_->setPosition(endTipPopup_->getPosition() +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/ChallengeType.h"
 #include "engine/scene/Layer.h"
@@ -142,6 +143,31 @@ public:
     BasePopUp* getChallengePopup() const { return challengePopup_; }
     BasePopUp* getHeroPopup() const { return heroPopup_; }
 
+    // --- Daily bonus (LevelsMapLayerDaily.cpp) ---------------------------------------------------
+    static constexpr int kDaySeconds = 86400;
+    static constexpr int kStreakBreakSeconds = 172800;
+    static constexpr int kDailyPanels = 9;
+    // The coins of panel `panel` (1..9) on streak day `day`.
+    static int DailyPrize(int day, int panel);
+    // When the map shows: opens the daily popup at the front when the prize is due (from level 5
+    // on, with the remote controller above 0). True when it opened it.
+    bool setDailyBonus();
+    // Builds the popup when missing, fills it from the stored streak and pushes it unless open.
+    void DailyPopupOpen(eng::Ref* sender, bool toFront);
+    void CreateDailyPopup();
+    void collectButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void xButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void ShowVideoClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Each second: the popup's and the button's countdowns, from "daily_time".
+    void updateDailyTimers(float dt);
+    eng::ui::Widget* getDailyTimerFontLabel() const;
+    BasePopUp* getDailyPopup() const { return dailyPopup_; }
+    int getDailyPrize() const { return dailyPrize_; }
+    int getDailyPanel() const { return dailyPanel_; }
+    bool isDailyPopupOpening() const { return dailyPopupOpening_; }
+    // The remote daily-bonus controller; the bonus is on above 0.
+    int dailyBonusController = 0;
+
 protected:
     explicit LevelsMapLayer(CreatedCallback callback = nullptr) : createdCallback_(std::move(callback)) {}
 
@@ -158,7 +184,7 @@ private:
                                eng::Label** label, float y);
     BasePopUp* makeInvitation(const char* layout,
                               void (LevelsMapLayer::*play)(eng::Ref*, eng::ui::Widget::TouchEventType),
-                              const char* coins, const char* fireballs, const char* bombs, BasePopUp** owner,
+                              const char* coins, const char* fireballs, const char* bombs,
                               eng::ui::Widget** timer);
     eng::Node* challengeButton_ = nullptr;
     eng::Node* zavaviRiraButton_ = nullptr;
@@ -168,6 +194,14 @@ private:
     BasePopUp* heroPopup_ = nullptr;
     eng::ui::Widget* challengePopupTimer_ = nullptr;
     eng::ui::Widget* heroPopupTimer_ = nullptr;
+    // Daily bonus (LevelsMapLayerDaily.cpp).
+    void fillDailyPopup();
+    void setDailyButtonsReady(bool ready);
+    BasePopUp* dailyPopup_ = nullptr;  // a child of the map
+    int dailyPrize_ = 0;
+    int dailyPanel_ = 0;
+    std::string dailyCloseReason_;
+    bool dailyPopupOpening_ = false;
 
     CreatedCallback createdCallback_;
     eng::Node* shareButton_ = nullptr;

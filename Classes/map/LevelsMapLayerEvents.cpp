@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "app/SceneLayer.h"
@@ -21,11 +22,12 @@
 #include "map/ChallengeMapLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "map/ZavaviRiraMapLayer.h"
+#include "online/RemoteConfigManager.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 
-// The top menu's event buttons and the weekly events' invitations. The daily-bonus and
-// starter-pack buttons are not built yet.
+// The top menu's event buttons and the weekly events' invitations. The daily bonus's popup lives in
+// LevelsMapLayerDaily.cpp; its button and the starter pack are not built yet.
 
 namespace puzzle {
 
@@ -116,6 +118,9 @@ void LevelsMapLayer::CreateEventButtons() {
     updateZavaviRiraBtnTimer(0.f);
     schedule(&LevelsMapLayer::updateChallengeBtnTimer, 1.0f);
     schedule(&LevelsMapLayer::updateZavaviRiraBtnTimer, 1.0f);
+    dailyBonusController =
+        SharedMethods::SToI(RemoteConfigManager::getInstance()->getDailyBonusActiveController());
+    schedule(&LevelsMapLayer::updateDailyTimers, 1.0f);
     OpenEventInvitations();
 }
 
@@ -163,9 +168,9 @@ void LevelsMapLayer::OpenEventInvitations() {
 
 BasePopUp* LevelsMapLayer::makeInvitation(
     const char* layout, void (LevelsMapLayer::*play)(eng::Ref*, eng::ui::Widget::TouchEventType),
-    const char* coins, const char* fireballs, const char* bombs, BasePopUp** owner, eng::ui::Widget** timer) {
+    const char* coins, const char* fireballs, const char* bombs, eng::ui::Widget** timer) {
     BasePopUp* popup = BasePopUp::CreateHorizontal(
-        this, layout, "x_btn", [] {}, owner, false, true);
+        this, layout, "x_btn", [] {}, nullptr, false, true);
     if (!popup)
         return nullptr;
     if (eng::ui::Widget* panel = popup->getChildByName("timer_panel"))
@@ -188,7 +193,7 @@ BasePopUp* LevelsMapLayer::makeInvitation(
 void LevelsMapLayer::CreateAndOpenChallengePopup(int /*gameMode*/) {
     if (!challengePopup_)
         challengePopup_ = makeInvitation("event_popup.json", &LevelsMapLayer::ChallengeButtonClicked, "X45",
-                                         "1", "2", &challengePopup_, &challengePopupTimer_);
+                                         "1", "2", &challengePopupTimer_);
     if (!challengePopup_)
         return;
     updateChallengeBtnTimer(0.f);
@@ -199,7 +204,7 @@ void LevelsMapLayer::CreateAndOpenChallengePopup(int /*gameMode*/) {
 void LevelsMapLayer::CreateAndOpenHeroPopup(int /*gameMode*/) {
     if (!heroPopup_)
         heroPopup_ = makeInvitation("event_popup_heroes.json", &LevelsMapLayer::ZavaviRiraButtonClicked, "25",
-                                    "1", "1", &heroPopup_, &heroPopupTimer_);
+                                    "1", "1", &heroPopupTimer_);
     if (!heroPopup_)
         return;
     updateZavaviRiraBtnTimer(0.f);

@@ -155,7 +155,7 @@ void ZavaviRiraMapLayer::openCompletionPopup() {
     const int level = heroLevel();
     if (!completionPopup_) {
         completionPopup_ = BasePopUp::CreateVertical(
-            this, "challenge_complete_heroes.json", "", [] {}, &completionPopup_, false, false, false);
+            this, "challenge_complete_heroes.json", "", [] {}, nullptr, false, false, false);
         if (!completionPopup_)
             return;
         addChild(completionPopup_, 100);
