@@ -330,4 +330,19 @@ TEST_F(EventMapsTest, NoHeartsTurnALevelClickIntoTheOutOfHeartsPopup) {
     EXPECT_TRUE(shows(event->getPreLevelPopup()));
 }
 
+TEST_F(EventMapsTest, AZavaviRiraLevelTakesItsHeartOnEntry) {
+    setWeekTime(400000);
+    members()->SetEnergyCountOfRevovoRazuv(1);
+    EventButtonsMap* map = runMap();
+    map->ChallengeModeClicked(nullptr, CHALLENGE_ZAVAVI_RIRA);
+    stepSeconds(1.f);
+    auto* hero = SceneLayer::runningAs<ZavaviRiraMapLayer>();
+    ASSERT_NE(hero, nullptr);
+    hero->LevelClicked(hero->getLevelMenu()->getChildByTag(1));
+    stepSeconds(1.f);
+    ASSERT_TRUE(shows(hero->getPreLevelPopup()));
+    hero->PlayLevelClicked(nullptr, Touch::ENDED);
+    EXPECT_EQ(members()->GetEnergyCountOfRevovoRazuv(), 0) << "spent before the first shot";
+}
+
 }  // namespace
