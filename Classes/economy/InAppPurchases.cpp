@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/SharedConstants.h"
 #include "economy/StorePopupManager.h"
 #include "engine/base/Log.h"
 #include "host/JniCall.h"
@@ -33,4 +34,21 @@ void InAppPurchases::RestorePurchases(eng::Node* /*parent*/) {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/InAppPurchases", "RestorePurchases", "()V");
     ENG_LOGW("store", "restore asked of the host; its result popup is not built yet");
     StorePopupManager::getInstance()->setRestoreInProgress(false);
+}
+
+bool InAppPurchases::Buy(int product) {
+    ENG_LOGE("economy", "purchase of product %d refused: the store's purchases are not built yet", product);
+    return false;
+}
+
+std::string InAppPurchases::GetLocalePrice(int /*product*/) {
+    return "Buy";
+}
+
+int InAppPurchases::GetStPackCoinsAmount() {
+    return puzzle::SharedConstants::getInstance()->GetStPackCoinsAmount();
+}
+
+int InAppPurchases::GetStPackPercentage() {
+    return puzzle::SharedConstants::getInstance()->GetStPackPercentage();
 }

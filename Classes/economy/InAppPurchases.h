@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 class ITransactionObserver;
@@ -27,6 +28,14 @@ public:
     // The units one purchase of `product` gives: 3 for product 4; 1 for 0, 1, 3, 5-13, 15-21 and
     // 23; 0 for any other.
     static int GetProductAmount(int product);
+    // Starts the host's purchase of `product`; false when it is refused at once (no purchase is
+    // started by this body: logged).
+    bool Buy(int product);
+    // The store's local price text of `product`; "Buy" while the store names none.
+    std::string GetLocalePrice(int product);
+    // The starter pack's coins and its discount in percent.
+    static int GetStPackCoinsAmount();
+    static int GetStPackPercentage();
 
     // Asks the host's store to restore the player's purchases; `parent` is to show the result
     // on. Until the result popup exists the store's restore-in-progress flag is cleared at once,
