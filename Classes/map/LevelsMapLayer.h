@@ -168,6 +168,26 @@ public:
     // The remote daily-bonus controller; the bonus is on above 0.
     int dailyBonusController = 0;
 
+    // --- Starter pack (LevelsMapLayerStarter.cpp) ------------------------------------------------
+    static constexpr int kStarterWindowSeconds = 259200;
+    // Starts a window when none runs or the last one ended ("starter_time"), and builds the top
+    // menu's starter button with its "FINISHES IN" countdown unless the pack was bought.
+    void CreateStarterPackButton();
+    // The button's action: the popup "starter_pack" (built once) with the pack's price, discount
+    // and coins.
+    void StarterPackClicked(eng::Ref* sender);
+    // The popup's buy button (touch end): the store is asked for the product of the button's tag.
+    void BuyClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void StarterPackBtnEnable(bool enable);
+    // Each second: the time left in the window, from "starter_time"; a new window at its end.
+    void updateStarterTimer(float dt);
+    // The starter part of the map's purchase results: purchased (3) hides the button for good,
+    // failed (1) shows the error popup, cancelled (2) closes the popup.
+    void StarterPackTransaction(int product, int status);
+    eng::Node* getStarterButton() const { return starterButton_; }
+    eng::Label* getStarterTimerLabel() const { return starterTimer_; }
+    BasePopUp* getStarterPopup() const { return starterPopup_; }
+
 protected:
     explicit LevelsMapLayer(CreatedCallback callback = nullptr) : createdCallback_(std::move(callback)) {}
 
@@ -202,6 +222,12 @@ private:
     int dailyPanel_ = 0;
     std::string dailyCloseReason_;
     bool dailyPopupOpening_ = false;
+    // Starter pack (LevelsMapLayerStarter.cpp).
+    void showStarterError();
+    eng::Node* starterButton_ = nullptr;
+    eng::Label* starterTimer_ = nullptr;
+    BasePopUp* starterPopup_ = nullptr;  // a child of the map
+    bool backKeyBeforeStarter_ = true;
 
     CreatedCallback createdCallback_;
     eng::Node* shareButton_ = nullptr;

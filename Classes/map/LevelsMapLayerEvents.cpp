@@ -27,7 +27,8 @@
 #include "popups/PopUpManager.h"
 
 // The top menu's event buttons and the weekly events' invitations. The daily bonus's popup lives in
-// LevelsMapLayerDaily.cpp; its button and the starter pack are not built yet.
+// LevelsMapLayerDaily.cpp (its button is not built yet), the starter pack's in
+// LevelsMapLayerStarter.cpp.
 
 namespace puzzle {
 
@@ -121,6 +122,7 @@ void LevelsMapLayer::CreateEventButtons() {
     dailyBonusController =
         SharedMethods::SToI(RemoteConfigManager::getInstance()->getDailyBonusActiveController());
     schedule(&LevelsMapLayer::updateDailyTimers, 1.0f);
+    CreateStarterPackButton();
     OpenEventInvitations();
 }
 
