@@ -345,4 +345,14 @@ TEST_F(EventMapsTest, AZavaviRiraLevelTakesItsHeartOnEntry) {
     EXPECT_EQ(members()->GetEnergyCountOfRevovoRazuv(), 0) << "spent before the first shot";
 }
 
+TEST_F(EventMapsTest, TheHeartsPanelRefillsAndReadsFullAtFive) {
+    members()->SetEnergyCountOfRevovoRazuv(3);
+    members()->SetLastEnergyTime(static_cast<int64_t>(eng::Clock::now()) - 65 * 60);
+    auto* event = runEventMap<ChallengeMapLayer>();
+    ASSERT_NE(event, nullptr);
+    stepSeconds(1.f);
+    EXPECT_EQ(event->getHeartsCountLabel()->getString(), "5") << "two hearts for 65 minutes";
+    EXPECT_EQ(event->getHeartsTimerLabel()->getString(), "FULL");
+}
+
 }  // namespace
