@@ -38,6 +38,7 @@
 #include "map/LevelsMapLayer.h"
 #include "map/OutOfEnergyPopup.h"
 #include "online/FireBase.h"
+#include "online/Notifications.h"
 #include "popups/BasePopUp.h"
 #include "popups/ELayersType.h"
 #include "popups/PopUpManager.h"
@@ -550,6 +551,11 @@ void EventMapLayer::updateEnergyBar(float /*dt*/) {
     if (heartsCountLabel_)
         heartsCountLabel_->setString(std::to_string(hearts));
     if (hearts != lastHeartsShown_) {
+        if (hearts >= CHALLENGE_MAX_ENERGY)
+            Notifications::getInstance()->ClearLifeNotification();
+        else
+            Notifications::getInstance()->SetLifeNotification(TIME_FOR_ENERGY *
+                                                              (CHALLENGE_MAX_ENERGY - hearts));
         ENG_LOGD("map", "event hearts %d", hearts);
         lastHeartsShown_ = hearts;
     }

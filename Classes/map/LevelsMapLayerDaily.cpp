@@ -19,6 +19,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "map/LevelsMapLayer.h"
+#include "online/Notifications.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 
@@ -201,6 +202,12 @@ void LevelsMapLayer::fillDailyPopup() {
         text->setVisible(locked);
     if (eng::ui::Widget* timer = child(unlock, "time_unlock"))
         timer->setVisible(!locked);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    if (!locked && !store->getBoolForKey("send_notification_for_first_daily_bonus", false)) {
+        Notifications::getInstance()->SetNotificationsForFirstDailyBonus();
+        store->setBoolForKey("send_notification_for_first_daily_bonus", true);
+        store->flush();
+    }
     updateDailyTimers(0.f);
 }
 
@@ -249,7 +256,7 @@ void LevelsMapLayer::collectButtonClicked(eng::Ref* /*sender*/, eng::ui::Widget:
     if (members->GetIfSound())
         BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetMenuButtonSound(),
                                                         false);
-    ENG_LOGW("map", "the daily notifications are not scheduled yet");
+    Notifications::getInstance()->SetDailyNotifications();
     setButton(collect, false);
     const int day = std::max(1, members->GetDailyBonusContinuityOfDays());
     members->checkIfToOpenDailyBonusTimeFromLastCollection(static_cast<int>(nowSeconds()));
