@@ -141,13 +141,15 @@ void LevelsMapLayer::CreateDailyPopup() {
     const std::pair<const char*, Handler> buttons[] = {{kCollect, &LevelsMapLayer::collectButtonClicked},
                                                        {kWatch, &LevelsMapLayer::ShowVideoClicked},
                                                        {"x_btn", &LevelsMapLayer::xButtonClicked}};
-    for (const auto& [name, handler] : buttons)
-        if (eng::ui::Widget* button = dailyPopup_->getChildByName(name))
+    for (const auto& entry : buttons) {
+        const Handler handler = entry.second;
+        if (eng::ui::Widget* button = dailyPopup_->getChildByName(entry.first))
             button->addTouchEventListener(
                 [self, handler](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
                     if (auto* map = static_cast<LevelsMapLayer*>(self.get()))
                         (map->*handler)(sender, type);
                 });
+    }
     if (eng::ui::Widget* watch = dailyPopup_->getChildByName(kWatch))
         watch->setTag(SharedMethods::GenerateTagByName(kWatch));
 }
