@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChallengeType.h"
 #include "economy/ICoinsCountChanged.h"
 #include "economy/ITransactionObserver.h"
 #include "engine/base/Geometry.h"
@@ -246,6 +247,84 @@ public:
     const std::map<int, std::vector<ziSFriendsLevels>>& getFriendsByKey() const { return friendsByKey_; }
 
     ~LevelsMapLayer() override;
+    // --- Weekly events (LevelsMapLayerEvents.cpp) -------------------------------------------------
+    // The events exist from this time on (seconds since the epoch); a player needs this level.
+    static constexpr int64_t kEventsStart = 1515189600;
+    static constexpr int kEventsMinLevel = 5;
+    // An invitation opens by itself at most once in this many seconds.
+    static constexpr int kInvitationSpacing = 10800;
+    static constexpr float kEventEnterSeconds = 0.2f;
+
+    // Revovo Razuv is offered: its window is open, its medal is not 3 and the greatest level is 5
+    // or more.
+    static bool GetIsChallengeActive();
+    // Zavavi Rira is offered: its window is open, its level is not 10 and the greatest level is 5
+    // or more.
+    static bool GetIsZavaviRiraActive();
+    // Enters event `type`: its game mode, the two weekly resets when due, its level sets, then its
+    // map slid in from the right. This layer stays alive for the way back.
+    void ChallengeModeClicked(eng::Ref* sender, ChallengeType type);
+    // The invitations "event_popup" and "event_popup_heroes" (built once each, then pushed again).
+    void CreateAndOpenChallengePopup(int gameMode);
+    void CreateAndOpenHeroPopup(int gameMode);
+    // The invitations' play buttons (touch end): close the invitation, then enter the event.
+    void ChallengeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void ZavaviRiraButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Each second: the event buttons show or hide and their labels (and the invitations') count down.
+    void updateChallengeBtnTimer(float dt);
+    void updateZavaviRiraBtnTimer(float dt);
+    // At the map's build: the invitation of an open event, unless one showed in the last 3 hours.
+    void OpenEventInvitations();
+    // The event buttons, or null before the top menu built them. Children of the map.
+    eng::Node* getChallengeButton() const { return challengeButton_; }
+    eng::Node* getZavaviRiraButton() const { return zavaviRiraButton_; }
+    BasePopUp* getChallengePopup() const { return challengePopup_; }
+    BasePopUp* getHeroPopup() const { return heroPopup_; }
+
+    // --- Daily bonus (LevelsMapLayerDaily.cpp) ---------------------------------------------------
+    static constexpr int kDaySeconds = 86400;
+    static constexpr int kStreakBreakSeconds = 172800;
+    static constexpr int kDailyPanels = 9;
+    // The coins of panel `panel` (1..9) on streak day `day`.
+    static int DailyPrize(int day, int panel);
+    // When the map shows: opens the daily popup at the front when the prize is due (from level 5
+    // on, with the remote controller above 0). True when it opened it.
+    bool setDailyBonus();
+    // Builds the popup when missing, fills it from the stored streak and pushes it unless open.
+    void DailyPopupOpen(eng::Ref* sender, bool toFront);
+    void CreateDailyPopup();
+    void collectButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void xButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void ShowVideoClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Each second: the popup's and the button's countdowns, from "daily_time".
+    void updateDailyTimers(float dt);
+    eng::ui::Widget* getDailyTimerFontLabel() const;
+    BasePopUp* getDailyPopup() const { return dailyPopup_; }
+    int getDailyPrize() const { return dailyPrize_; }
+    int getDailyPanel() const { return dailyPanel_; }
+    bool isDailyPopupOpening() const { return dailyPopupOpening_; }
+    // The remote daily-bonus controller; the bonus is on above 0.
+    int dailyBonusController = 0;
+
+    // --- Starter pack (LevelsMapLayerStarter.cpp) ------------------------------------------------
+    static constexpr int kStarterWindowSeconds = 259200;
+    // Starts a window when none runs or the last one ended ("starter_time"), and builds the top
+    // menu's starter button with its "FINISHES IN" countdown unless the pack was bought.
+    void CreateStarterPackButton();
+    // The button's action: the popup "starter_pack" (built once) with the pack's price, discount
+    // and coins.
+    void StarterPackClicked(eng::Ref* sender);
+    // The popup's buy button (touch end): the store is asked for the product of the button's tag.
+    void BuyClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void StarterPackBtnEnable(bool enable);
+    // Each second: the time left in the window, from "starter_time"; a new window at its end.
+    void updateStarterTimer(float dt);
+    // The starter part of the map's purchase results: purchased (3) hides the button for good,
+    // failed (1) shows the error popup, cancelled (2) closes the popup.
+    void StarterPackTransaction(int product, int status);
+    eng::Node* getStarterButton() const { return starterButton_; }
+    eng::Label* getStarterTimerLabel() const { return starterTimer_; }
+    BasePopUp* getStarterPopup() const { return starterPopup_; }
 
 protected:
     explicit LevelsMapLayer(CreatedCallback callback = nullptr);
@@ -324,6 +403,35 @@ private:
     void fillFriendsPanel(int level);
     void FinishedFacebookFriendLoad();
     void createExitPopup();
+    // Weekly events (LevelsMapLayerEvents.cpp).
+    eng::Node* makeEventButton(const char* image, const char* font, float labelScale, ChallengeType type,
+                               eng::Label** label, float y);
+    BasePopUp* makeInvitation(const char* layout,
+                              void (LevelsMapLayer::*play)(eng::Ref*, eng::ui::Widget::TouchEventType),
+                              const char* coins, const char* fireballs, const char* bombs,
+                              eng::ui::Widget** timer);
+    eng::Node* challengeButton_ = nullptr;
+    eng::Node* zavaviRiraButton_ = nullptr;
+    eng::Label* challengeTimer_ = nullptr;
+    eng::Label* zavaviRiraTimer_ = nullptr;
+    BasePopUp* challengePopup_ = nullptr;
+    BasePopUp* heroPopup_ = nullptr;
+    eng::ui::Widget* challengePopupTimer_ = nullptr;
+    eng::ui::Widget* heroPopupTimer_ = nullptr;
+    // Daily bonus (LevelsMapLayerDaily.cpp).
+    void fillDailyPopup();
+    void setDailyButtonsReady(bool ready);
+    BasePopUp* dailyPopup_ = nullptr;  // a child of the map
+    int dailyPrize_ = 0;
+    int dailyPanel_ = 0;
+    std::string dailyCloseReason_;
+    bool dailyPopupOpening_ = false;
+    // Starter pack (LevelsMapLayerStarter.cpp).
+    void showStarterError();
+    eng::Node* starterButton_ = nullptr;
+    eng::Label* starterTimer_ = nullptr;
+    BasePopUp* starterPopup_ = nullptr;  // a child of the map
+    bool backKeyBeforeStarter_ = true;
 
     CreatedCallback createdCallback_;
     eng::Node* shareButton_ = nullptr;

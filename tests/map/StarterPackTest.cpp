@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "economy/ITransactionObserver.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/UserDefault.h"
+#include "engine/text/Label.h"
+#include "map/LevelsMapLayer.h"
+#include "popups/BasePopUp.h"
+#include "popups/ErrorPopup.h"
+#include "popups/PopUpManager.h"
+#include "popups/PopupTest.h"
+
+namespace {
+
+using Touch = eng::ui::Widget::TouchEventType;
+
+// A level map whose popup queue steps with the frames.
+class StarterMap : public puzzle::LevelsMapLayer {
+public:
+    static StarterMap* create() { return createWith(new StarterMap()); }
+    void onEnter() override {
+        LevelsMapLayer::onEnter();
+        scheduleUpdate();
+    }
+    void update(float /*dt*/) override { PopUpManager::getInstance()->CheckPopups(); }
+};
+
+class StarterPackTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        useBuiltAssets();
+        map_.reset(StarterMap::create());
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(map_.get());
+        runScene(scene);
+        PopUpManager::getInstance()->SetCurrentLayer(map_.get(), ELevelsMap);
+    }
+    void TearDown() override {
+        map_.reset(nullptr);
+        runScene();
+        step(3);
+        PopupTest::TearDown();
+    }
+    // The open error popup on the map, or null.
+    ErrorPopup* openError() const {
+        for (eng::Node* child : map_->getChildren())
+            if (auto* error = dynamic_cast<ErrorPopup*>(child); error && error->isOpen())
+                return error;
+        return nullptr;
+    }
+    std::string countdown() const { return map_->getStarterTimerLabel()->getString(); }
+    BasePopUp* openPopup() {
+        map_->StarterPackClicked(nullptr);
+        stepSeconds(1.f);
+        return map_->getStarterPopup();
+    }
+
+    eng::RefPtr<StarterMap> map_;
+};
+
+TEST_F(StarterPackTest, AWindowOfThreeDaysCountsDownAndStartsAgain) {
+    map_->CreateStarterPackButton();
+    ASSERT_NE(map_->getStarterTimerLabel(), nullptr);
+    EXPECT_EQ(countdown(), "72:00:00");
+    stepSeconds(1.f);
+    EXPECT_EQ(countdown(), "71:59:59");
+    map_->getStarterTimerLabel()->setString("3 Days");  // whatever the label holds
+    eng::Clock::advance(3 * 86400.0 - 1.0);
+    stepSeconds(1.f);
+    EXPECT_EQ(countdown(), "3 Days");
+    stepSeconds(1.f);
+    EXPECT_EQ(countdown(), "71:59:59") << "a new window, with no action";
+}
+
+TEST_F(StarterPackTest, PurchaseResultsCloseThePopupAndABoughtPackHidesTheButton) {
+    map_->CreateStarterPackButton();
+    struct Case {
+        int status;
+        bool buttonShown;
+        bool errorShown;
+    };
+    for (const Case& c : {Case{TRANSACTION_CANCELLED, true, false}, Case{TRANSACTION_FAILED, true, true},
+                          Case{TRANSACTION_PURCHASED, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status);
+        ASSERT_NE(openPopup(), nullptr);
+        ASSERT_TRUE(map_->getStarterPopup()->isOpen());
+        map_->StarterPackTransaction(17, c.status);
+        stepSeconds(1.f);
+        EXPECT_FALSE(map_->getStarterPopup()->isOpen());
+        EXPECT_EQ(map_->getStarterButton()->isVisible(), c.buttonShown);
+        EXPECT_EQ(openError() != nullptr, c.errorShown);
+        if (ErrorPopup* error = openError()) {
+            error->okButtonClicked(nullptr, Touch::ENDED);
+            stepSeconds(1.f);
+        }
+    }
+    EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("did_buy_starter", false));
+}
+
+TEST_F(StarterPackTest, ARefusedPurchaseGivesTheBackKeyBackAsItWas) {
+    map_->CreateStarterPackButton();
+    struct Case {
+        bool backKey;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(testing::Message() << "back key " << c.backKey);
+        map_->setKeyboardEnabled(c.backKey);
+        ASSERT_NE(openPopup(), nullptr);
+        map_->BuyClicked(map_->getStarterPopup()->getChildByName("buy_btn"), Touch::ENDED);
+        stepSeconds(1.f);
+        EXPECT_FALSE(map_->getStarterPopup()->isOpen());
+        ErrorPopup* error = openError();
+        ASSERT_NE(error, nullptr);
+        error->okButtonClicked(nullptr, Touch::ENDED);
+        stepSeconds(1.f);
+        EXPECT_EQ(map_->isKeyboardEnabled(), c.backKey);
+    }
+}
+
+}  // namespace
