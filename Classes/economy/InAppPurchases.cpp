@@ -400,20 +400,3 @@ void InAppPurchases::CheckRestorePurchasesAnswer() {
     for (bool success : answers)
         notifyObservers(RESTORE_PURCHASES, success ? TRANSACTION_PURCHASED : TRANSACTION_FAILED);
 }
-
-bool InAppPurchases::Buy(int product) {
-    ENG_LOGE("economy", "purchase of product %d refused: the store's purchases are not built yet", product);
-    return false;
-}
-
-std::string InAppPurchases::GetLocalePrice(int /*product*/) {
-    return "Buy";
-}
-
-int InAppPurchases::GetStPackCoinsAmount() {
-    return puzzle::SharedConstants::getInstance()->GetStPackCoinsAmount();
-}
-
-int InAppPurchases::GetStPackPercentage() {
-    return puzzle::SharedConstants::getInstance()->GetStPackPercentage();
-}

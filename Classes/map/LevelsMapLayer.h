@@ -500,7 +500,6 @@ private:
     std::unique_ptr<LevelInitializer> selectedLevel_;
     std::vector<ziSFriendsScoreForLevel> friendsScores_;
     int selectedFriendRow_ = -1;
-    bool dailyPopupOpening_ = false;
 
     // Friends.
     std::map<int, std::vector<ziSFriendsLevels>> friendsByKey_;

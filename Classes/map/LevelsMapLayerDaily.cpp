@@ -46,10 +46,6 @@ std::string clockText(int seconds) {
     return SharedMethods::ChangeFromTimerToString(seconds, false);
 }
 
-int greatestLevel() {
-    return LevelsFactory::getInstance()->GetGreatestLevel();
-}
-
 eng::ui::Widget* child(eng::ui::Widget* parent, const char* name) {
     return parent ? dynamic_cast<eng::ui::Widget*>(parent->getChildByName(name)) : nullptr;
 }
