@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "DesktopBackends.h"
+#include "StorePreset.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -143,7 +145,7 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
             return kUnusableOption;
         }
     }
-    if (!setUpFiles() || !setUpHost())
+    if (!setUpFiles() || !setUpHost() || !setUpStartState())
         return kUnusableOption;
     if (!options_.headless && !openWindow()) {
         ENG_LOGI("runner", "no display could be opened: running headless instead");
@@ -211,6 +213,19 @@ bool DesktopRunner::setUpFiles() const {
     if (!options_.assetsDir.empty())
         files->setAssetRoot(options_.assetsDir);
     return true;
+}
+
+bool DesktopRunner::setUpStartState() const {
+    if (options_.clockMillis)
+        eng::Clock::set(*options_.clockMillis);
+    if (options_.storeFile.empty())
+        return true;
+    std::string error;
+    if (StorePreset::apply(options_.storeFile, error))
+        return true;
+    ENG_LOGE("runner", "%s", error.c_str());
+    std::fprintf(stderr, "bubbles: %s\n", error.c_str());
+    return false;
 }
 
 bool DesktopRunner::setUpHost() {
@@ -317,6 +332,9 @@ void DesktopRunner::runFrames(const volatile std::sig_atomic_t* stop) {
         if ((stop && *stop) || director->isEnded())
             break;
         applyScriptInput(frame);
+        // A set clock moves with the frames, so timers shown on screen count down.
+        if (options_.clockMillis)
+            eng::Clock::advance(dt);
         director->mainLoop(dt);
         if (finishScriptFrame(frame))
             break;

@@ -52,7 +52,8 @@ public:
     // application fails to launch or the screenshot cannot be written; 2, before any frame and
     // with one logged line saying what is wrong, when an option's value cannot be used (--assets
     // no folder, --host no regular file or no script of the documented form, --host-log not
-    // writable, the data folder not creatable or writable).
+    // writable, the data folder not creatable or writable, --store no readable JSON object of
+    // bool, number and string members).
     int run(const volatile std::sig_atomic_t* stop);
 
     // Handles SIGINT and SIGTERM for the process: the flag returned turns non-zero at the first
@@ -68,6 +69,8 @@ private:
     bool setUpFiles() const;
     // Scripted answers, the call log and the offline switch from the command line; false (logged)
     // when the script or the log cannot be used.
+    // --clock and --store; false (logged) for a store file that cannot be used.
+    bool setUpStartState() const;
     bool setUpHost();
     // False (logged) when no display is there or the window cannot be made.
     bool openWindow();

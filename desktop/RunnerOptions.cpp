@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -26,6 +27,39 @@ bool parseSize(const std::string& text, eng::Size& out) {
 }
 
 }  // namespace
+
+std::optional<int64_t> RunnerOptions::parseClock(const std::string& text) {
+    unsigned long long seconds = 0;
+    if (parseCount(text, seconds)) {
+        if (seconds > 253402300799ull)  // beyond the year 9999
+            return std::nullopt;
+        return static_cast<int64_t>(seconds) * 1000;
+    }
+    // Exactly "YYYY-MM-DDTHH:MM:SSZ".
+    static constexpr char kPattern[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != sizeof kPattern - 1)
+        return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i])
+            return std::nullopt;
+    }
+    auto field = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    std::tm date{};
+    date.tm_year = field(0, 4) - 1900;
+    date.tm_mon = field(5, 2) - 1;
+    date.tm_mday = field(8, 2);
+    date.tm_hour = field(11, 2);
+    date.tm_min = field(14, 2);
+    date.tm_sec = field(17, 2);
+    const std::tm asked = date;
+    const std::time_t utc = timegm(&date);
+    // timegm normalises out-of-range fields (month 13, day 32): such a date is refused.
+    if (utc < 0 || date.tm_mon != asked.tm_mon || date.tm_mday != asked.tm_mday ||
+        date.tm_hour != asked.tm_hour || date.tm_min != asked.tm_min || date.tm_sec != asked.tm_sec)
+        return std::nullopt;
+    return static_cast<int64_t>(utc) * 1000;
+}
 
 const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
@@ -82,6 +116,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             options.level = static_cast<int>(level);
         } else if (arg == "--script") {
             ok = value(options.script);
+        } else if (arg == "--clock") {
+            ok = value(text) && (options.clockMillis = parseClock(text)).has_value();
+        } else if (arg == "--store") {
+            ok = value(options.storeFile);
         } else {
             ok = false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,18 @@ struct RunnerOptions {
     int level = 0;
     // Scripted input and screenshots by frame (InputScript); empty means none.
     std::string script;
+    // The game's clock at the first frame (milliseconds since the epoch); it then moves with the
+    // frames. Empty follows the system clock.
+    std::optional<int64_t> clockMillis;
+    // Key-value store members written before the game starts (StorePreset); empty means none.
+    std::string storeFile;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);
     static const char* usage();
+    // "YYYY-MM-DDTHH:MM:SSZ" (UTC) or whole seconds since the epoch, as milliseconds; empty for any
+    // other text or a date before 1970.
+    static std::optional<int64_t> parseClock(const std::string& text);
     // "<XDG_DATA_HOME>/bubbles", else "<HOME>/.local/share/bubbles", else "bubbles-data" in the
     // working directory (null or empty values count as unset).
     static std::string defaultDataDir(const char* xdgDataHome, const char* home);

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "app/ChallengeType.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "popups/SettingsPopupMethods.h"
 
 namespace eng {
+class Label;
+class Menu;
 class Scene;
-}
+}  // namespace eng
+class BasePopUp;
 
 namespace puzzle {
 
@@ -104,6 +109,65 @@ public:
     // Refreshes the map from the stored progress (the greatest level and every button up to it).
     void ReloadMap(bool flag);
 
+    // --- Weekly events (LevelsMapLayerEvents.cpp) -------------------------------------------------
+    // The events exist from this time on (seconds since the epoch); a player needs this level.
+    static constexpr int64_t kEventsStart = 1515189600;
+    static constexpr int kEventsMinLevel = 5;
+    // An invitation opens by itself at most once in this many seconds.
+    static constexpr int kInvitationSpacing = 10800;
+    static constexpr float kEventEnterSeconds = 0.2f;
+
+    // Revovo Razuv is offered: its window is open, its medal is not 3 and the greatest level is 5
+    // or more.
+    static bool GetIsChallengeActive();
+    // Zavavi Rira is offered: its window is open, its level is not 10 and the greatest level is 5
+    // or more.
+    static bool GetIsZavaviRiraActive();
+    // Enters event `type`: its game mode, the two weekly resets when due, its level sets, then its
+    // map slid in from the right. This layer stays alive for the way back.
+    void ChallengeModeClicked(eng::Ref* sender, ChallengeType type);
+    // The invitations "event_popup" and "event_popup_heroes" (built once each, then pushed again).
+    void CreateAndOpenChallengePopup(int gameMode);
+    void CreateAndOpenHeroPopup(int gameMode);
+    // The invitations' play buttons (touch end): close the invitation, then enter the event.
+    void ChallengeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void ZavaviRiraButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Each second: the event buttons show or hide and their labels (and the invitations') count down.
+    void updateChallengeBtnTimer(float dt);
+    void updateZavaviRiraBtnTimer(float dt);
+    // At the map's build: the invitation of an open event, unless one showed in the last 3 hours.
+    void OpenEventInvitations();
+    // The event buttons, or null before the top menu built them. Children of the map.
+    eng::Node* getChallengeButton() const { return challengeButton_; }
+    eng::Node* getZavaviRiraButton() const { return zavaviRiraButton_; }
+    BasePopUp* getChallengePopup() const { return challengePopup_; }
+    BasePopUp* getHeroPopup() const { return heroPopup_; }
+
+    // --- Daily bonus (LevelsMapLayerDaily.cpp) ---------------------------------------------------
+    static constexpr int kDaySeconds = 86400;
+    static constexpr int kStreakBreakSeconds = 172800;
+    static constexpr int kDailyPanels = 9;
+    // The coins of panel `panel` (1..9) on streak day `day`.
+    static int DailyPrize(int day, int panel);
+    // When the map shows: opens the daily popup at the front when the prize is due (from level 5
+    // on, with the remote controller above 0). True when it opened it.
+    bool setDailyBonus();
+    // Builds the popup when missing, fills it from the stored streak and pushes it unless open.
+    void DailyPopupOpen(eng::Ref* sender, bool toFront);
+    void CreateDailyPopup();
+    void collectButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void xButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void ShowVideoClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Each second: the popup's and the button's countdowns, from "daily_time".
+    void updateDailyTimers(float dt);
+    eng::ui::Widget* getDailyTimerFontLabel() const;
+    BasePopUp* getDailyPopup() const { return dailyPopup_; }
+    int getDailyPrize() const { return dailyPrize_; }
+    int getDailyPanel() const { return dailyPanel_; }
+    bool isDailyPopupOpening() const { return dailyPopupOpening_; }
+    // The remote daily-bonus controller; the bonus is on above 0.
+    int dailyBonusController = 0;
+
 protected:
     explicit LevelsMapLayer(CreatedCallback callback = nullptr) : createdCallback_(std::move(callback)) {}
 
@@ -115,6 +179,30 @@ protected:
     void ShowEventButtons();
 
 private:
+    // Weekly events (LevelsMapLayerEvents.cpp).
+    eng::Node* makeEventButton(const char* image, const char* font, float labelScale, ChallengeType type,
+                               eng::Label** label, float y);
+    BasePopUp* makeInvitation(const char* layout,
+                              void (LevelsMapLayer::*play)(eng::Ref*, eng::ui::Widget::TouchEventType),
+                              const char* coins, const char* fireballs, const char* bombs,
+                              eng::ui::Widget** timer);
+    eng::Node* challengeButton_ = nullptr;
+    eng::Node* zavaviRiraButton_ = nullptr;
+    eng::Label* challengeTimer_ = nullptr;
+    eng::Label* zavaviRiraTimer_ = nullptr;
+    BasePopUp* challengePopup_ = nullptr;
+    BasePopUp* heroPopup_ = nullptr;
+    eng::ui::Widget* challengePopupTimer_ = nullptr;
+    eng::ui::Widget* heroPopupTimer_ = nullptr;
+    // Daily bonus (LevelsMapLayerDaily.cpp).
+    void fillDailyPopup();
+    void setDailyButtonsReady(bool ready);
+    BasePopUp* dailyPopup_ = nullptr;  // a child of the map
+    int dailyPrize_ = 0;
+    int dailyPanel_ = 0;
+    std::string dailyCloseReason_;
+    bool dailyPopupOpening_ = false;
+
     CreatedCallback createdCallback_;
     eng::Node* shareButton_ = nullptr;
     bool facebookVisible_ = true;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/PlatformView.h"
 #include "engine/files/FileUtils.h"
@@ -94,6 +95,8 @@ TEST_F(DesktopRunnerTest, RefusesOptionValuesThatCannotBeUsed) {
         {"--data-dir under a file", [&](RunnerOptions& o) { o.dataDir = file + "/data"; }},
         {"--data-dir a file", [&](RunnerOptions& o) { o.dataDir = file; }},
         {"--data-dir taking no files", [&](RunnerOptions& o) { o.dataDir = "/proc"; }},
+        {"--store no JSON object", [&](RunnerOptions& o) { o.storeFile = file; }},
+        {"--store missing", [&](RunnerOptions& o) { o.storeFile = tempDir() + "/none.json"; }},
     };
     const std::string shot = tempDir() + "/shot.png";
     for (const Case& c : cases) {
@@ -110,6 +113,15 @@ TEST_F(DesktopRunnerTest, RefusesOptionValuesThatCannotBeUsed) {
         EXPECT_EQ(lines.size(), 1u) << c.what << ::testing::PrintToString(lines);
         EXPECT_FALSE(std::filesystem::exists(shot)) << c.what;
     }
+}
+
+TEST_F(DesktopRunnerTest, ASetClockMovesWithTheFrames) {
+    RunnerOptions options = headless("");
+    options.frames = 60;
+    options.clockMillis = 1767999600000LL;
+    DesktopRunner runner(options);
+    ASSERT_EQ(runner.run(nullptr), 0);
+    EXPECT_NEAR(static_cast<double>(eng::Clock::nowMillis()), 1767999600000.0 + 1000.0, 20.0);
 }
 
 // The first SIGINT or SIGTERM asks the game to end; a second ends the process at once.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,35 @@ TEST(RunnerOptionsTest, DefaultDataDirFollowsTheXdgRules) {
     EXPECT_EQ(RunnerOptions::defaultDataDir("", "/home/u"), "/home/u/.local/share/bubbles");
     EXPECT_EQ(RunnerOptions::defaultDataDir(nullptr, "/home/u"), "/home/u/.local/share/bubbles");
     EXPECT_EQ(RunnerOptions::defaultDataDir(nullptr, nullptr), "bubbles-data");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunnerOptionsTest, TheClockIsAUtcDateOrEpochSeconds) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> millis;
+    };
+    const Case cases[] = {
+        {"2026-01-09T23:00:00Z", 1767999600000LL},
+        {"1970-01-01T00:00:00Z", 0},
+        {"1767999600", 1767999600000LL},
+        {"2026-02-30T00:00:00Z", std::nullopt},  // no such day
+        {"2026-01-09T24:00:00Z", std::nullopt},
+        {"2026-01-09 23:00:00Z", std::nullopt},
+        {"2026-01-09T23:00:00", std::nullopt},
+        {"1969-12-31T23:59:59Z", std::nullopt},
+        {"-5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunnerOptions::parseClock(c.text), c.millis) << c.text;
+    EXPECT_FALSE(RunnerOptions::parse({"--clock", "tomorrow"}));
+    const auto options = RunnerOptions::parse({"--clock", "1767999600", "--store", "p.json"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->clockMillis, 1767999600000LL);
+    EXPECT_EQ(options->storeFile, "p.json");
 }
 
 }  // namespace
