@@ -575,8 +575,9 @@ void SubstituteHost::purchaseAnswered(int product) {
     if (purchase.status < 0)
         return;
     for (int i = 0; i < purchase.times; ++i)
-        sendCallback(kPurchase, {int32_t{purchase.product.value_or(product)}, int32_t{purchase.status}, order,
-                                 std::string("desktop-token")},
+        sendCallback(kPurchase,
+                     {int32_t{purchase.product.value_or(product)}, int32_t{purchase.status}, order,
+                      std::string("desktop-token")},
                      purchase.delaySeconds);
 }
 

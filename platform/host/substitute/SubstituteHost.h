@@ -14,8 +14,8 @@
 #include "host/Host.h"
 #include "host/HostCallbackRegistry.h"
 #include "host/substitute/AdScript.h"
-#include "host/substitute/PurchaseScript.h"
 #include "host/substitute/HostMethods.h"
+#include "host/substitute/PurchaseScript.h"
 
 namespace host {
 
