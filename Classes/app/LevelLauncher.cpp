@@ -7,6 +7,7 @@
 #include "board/LevelsDataManager.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "level/ArcadeLevelLayer.h"
@@ -26,6 +27,8 @@ eng::Scene* LevelLauncher::createLevelScene(int level) {
         level = last;
     }
     factory->SetCurrentLevel(level);
+    // A level start, as the map's: the boosts granted for the next level become this level's.
+    BoostManager::getInstance()->ResetBoostsInNewLevel(false);
     eng::Scene* scene = puzzle::ArcadeLevelLayer::createScene({0, 0, 0}, nullptr, false);
     if (!SceneLayer::as<puzzle::ArcadeLevelLayer>(scene)) {
         ENG_LOGE("app", "level %d: the level scene could not be set up", level);

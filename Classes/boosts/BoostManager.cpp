@@ -6,7 +6,6 @@
 #include "board/SharedFiles.h"
 #include "board/TrackableSprite.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/menu/MenuItemSprite.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kModule = "boosts";
 constexpr float kExplodeStep = 0.03f;
 // The level scene's super-swap cannon.
 constexpr int kSuperSwapTag = 854;

@@ -27,10 +27,12 @@
 #include "engine/actions/Spawn.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/store/UserDefault.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/menu/Menu.h"
 #include "engine/ui/menu/MenuItemSprite.h"
 #include "level/ArcadeLevelLayer.h"
@@ -43,12 +45,18 @@ namespace {
 
 constexpr const char* kLog = "supper_v2";
 constexpr int kDefaultStep = 5;
-constexpr int kBucketBombColour = 995;
 
 BucketManager* instance = nullptr;
 
 void log(const std::string& line) {
     LogManager::LogMessage(kLog, line);
+}
+
+// A sprite of the frame `name`, else of the image file (null when neither exists).
+eng::Sprite* imageSprite(const char* name) {
+    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return eng::Sprite::createWithSpriteFrameName(name);
+    return eng::Sprite::create(name);
 }
 
 void setMenuItem(eng::MenuItemSprite* item, bool enabled, bool visible) {
@@ -90,6 +98,10 @@ void BucketManager::persist() {
     store->setIntegerForKey("last_lvl", lastLevel_);
     store->setIntegerForKey("point_lvl", pointLevel_);
     store->flush();
+}
+
+puzzle::ArcadeRezedosMode* BucketManager::mode() const {
+    return layer_ ? layer_->ArcadeMode() : nullptr;
 }
 
 bool BucketManager::sceneGone() const {
@@ -157,7 +169,6 @@ bool BucketManager::SwitchIsActive() {
 void BucketManager::InitManagerVariables(eng::Node* layer) {
     node_ = layer;
     layer_ = dynamic_cast<puzzle::ArcadeLevelLayer*>(layer);
-    mode_ = layer_ ? layer_->ArcadeMode() : nullptr;
     readPersisted();
     justReceivedBomb_ = false;
     videosWatched_ = 0;
@@ -180,14 +191,8 @@ void BucketManager::InitBucket() {
     built_ = true;
     aimingMethod_ = classic::Settings::getInstance()->GetAimingMethod();
 
-    button_ = eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("new/bucket.png"),
-                                          eng::Sprite::createWithSpriteFrameName("new/bucket.png"),
+    button_ = eng::MenuItemSprite::create(imageSprite("new/bucket.png"), imageSprite("new/bucket.png"),
                                           [](eng::Ref*) { BucketManager::getInstance()->BucketClick(); });
-    if (!button_) {
-        button_ = eng::MenuItemSprite::create(eng::Sprite::create("new/bucket.png"),
-                                              eng::Sprite::create("new/bucket.png"),
-                                              [](eng::Ref*) { BucketManager::getInstance()->BucketClick(); });
-    }
     if (!button_) {
         log("no bucket image; the bucket is not built");
         built_ = false;
@@ -216,12 +221,8 @@ void BucketManager::InitBucket() {
     button_->setScale(scale_);
     button_->setPosition(eng::Vec2(x_, y_));
 
-    const auto frameSprite = [](const char* name) {
-        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(name);
-        return sprite ? sprite : eng::Sprite::create(name);
-    };
-    eng::Sprite* signOff = frameSprite("new/bucket_sign_off.png");
-    eng::Sprite* signOn = frameSprite("new/bucket_sign_on.png");
+    eng::Sprite* signOff = imageSprite("new/bucket_sign_off.png");
+    eng::Sprite* signOn = imageSprite("new/bucket_sign_on.png");
     for (eng::Sprite* sign : {signOff, signOn}) {
         if (sign)
             sign->setPosition(
@@ -233,14 +234,14 @@ void BucketManager::InitBucket() {
         signOn->setOpacity(0);
         button_->addChild(signOn, 2, BUCKET_SIGN_ON_TAG);
     }
-    if (eng::Sprite* bomb = frameSprite("new/boost_off.png")) {
+    if (eng::Sprite* bomb = imageSprite("new/boost_off.png")) {
         bomb->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         bomb->setPosition(eng::Vec2(size.width / 2.f, 0.7f * size.height));
         bomb->setVisible(false);
         bomb->setOpacity(0);
         bomb->setScale(0.f);
         button_->addChild(bomb, 0, BUCKET_BOMB);
-        if (eng::Sprite* on = frameSprite("new/boost_on.png")) {
+        if (eng::Sprite* on = imageSprite("new/boost_on.png")) {
             fillBar_ = eng::ProgressTimer::create(on);
             fillBar_->setBarChangeRate(eng::Vec2(0.f, 1.f));
             fillBar_->setMidpoint(eng::Vec2(0.5f, 0.f));
@@ -249,7 +250,7 @@ void BucketManager::InitBucket() {
             fillBar_->setPosition(eng::Vec2(bombSize.width / 2.f, bombSize.height / 2.f));
             bomb->addChild(fillBar_);
         }
-        if (eng::Sprite* glow = frameSprite("boost_glw.png")) {
+        if (eng::Sprite* glow = imageSprite("boost_glw.png")) {
             glow->setOpacity(0);
             const eng::Size bombSize = bomb->getContentSize();
             glow->setPosition(eng::Vec2(bombSize.width / 2.f, bombSize.height / 2.f));
@@ -270,6 +271,9 @@ void BucketManager::InitBucket() {
     menu_->setPosition(eng::Vec2());
     layer_->addChild(menu_, 0);
 
+    eng::ArmatureDataManager* armatures = eng::ArmatureDataManager::getInstance();
+    if (!armatures->getArmatureData("Bucket_1"))
+        armatures->addArmatureFileInfo("Bucket_1.ExportJson");
     armature_ = eng::Armature::create("Bucket_1");
     if (armature_) {
         puzzle::ArcadeLevelLayer* layer = layer_;
@@ -289,8 +293,8 @@ void BucketManager::InitBucket() {
     members->bucketBombInUse = false;
     justReceivedBomb_ = false;
     layer_->SetBucketNodes(fillBar_, button_);
-    if (mode_)
-        mode_->SetBucketCounter(0);
+    if (mode())
+        mode()->SetBucketCounter(0);
     DrawBucketSequence(0, false);
     layer_->SetBucketBombRotationAndAim(false);
 }
@@ -299,12 +303,8 @@ void BucketManager::InittDisabledBucket() {
     fill_ = 0;
     if (!menu_)
         return;
-    const auto image = [](const char* name) {
-        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(name);
-        return sprite ? sprite : eng::Sprite::create(name);
-    };
-    lockedLantern_ = eng::MenuItemSprite::create(image("locked_bucket_lantern.png"),
-                                                 image("locked_bucket_lantern.png"), [](eng::Ref*) {});
+    lockedLantern_ = eng::MenuItemSprite::create(imageSprite("locked_bucket_lantern.png"),
+                                                 imageSprite("locked_bucket_lantern.png"), [](eng::Ref*) {});
     if (lockedLantern_) {
         lockedLantern_->setPosition(eng::Vec2(x_, y_));
         lockedLantern_->setScale(scale_);
@@ -313,9 +313,9 @@ void BucketManager::InittDisabledBucket() {
         lockedLantern_->setVisible(true);
         menu_->addChild(lockedLantern_, 1000);
     }
-    videoTag_ =
-        eng::MenuItemSprite::create(image("video_tag.png"), image("video_tag.png"), image("video_tag.png"),
-                                    [](eng::Ref*) { BucketManager::getInstance()->BucketClick(); });
+    videoTag_ = eng::MenuItemSprite::create(imageSprite("video_tag.png"), imageSprite("video_tag.png"),
+                                            imageSprite("video_tag.png"),
+                                            [](eng::Ref*) { BucketManager::getInstance()->BucketClick(); });
     if (!videoTag_)
         return;
     if (lockedLantern_) {
@@ -400,7 +400,7 @@ void BucketManager::TutorialStart() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (!isActive_ || store->getBoolForKey("BucketTutorial", false) || !layer_)
         return;
-    eng::Sprite* hand = eng::Sprite::create("tournament_tutorial_hand.png");
+    eng::Sprite* hand = imageSprite("tournament_tutorial_hand.png");
     if (hand && hand->getContentSize().width > 0.f) {
         const eng::Size win = eng::Director::getInstance()->getWinSize();
         const float s = win.width * 0.13f / hand->getContentSize().width * 0.7f;
@@ -623,15 +623,15 @@ void BucketManager::SetBucketBomb() {
     }
     if (!undo->GetUndoBool())
         ++usesThisLevel_;
-    if (mode_) {
-        mode_->SetBucketCounter(0);
-        mode_->SetIfTouched(true);
+    if (mode()) {
+        mode()->SetBucketCounter(0);
+        mode()->SetIfTouched(true);
     }
     justReceivedBomb_ = true;
     members->bucketBombInUse = true;
     bombOnCannon_ = true;
     if (!locator_ && layer_) {
-        locator_ = eng::Sprite::create("bucket_locator.png");
+        locator_ = imageSprite("bucket_locator.png");
         if (locator_) {
             locator_->setVisible(false);
             locator_->setOpacity(130);
@@ -672,8 +672,8 @@ void BucketManager::BucketDisable() {
     if (lockedLantern_)
         lockedLantern_->setVisible(true);
     setMenuItem(videoTag_, false, false);
-    if (mode_)
-        mode_->SetBucketCounter(0);
+    if (mode())
+        mode()->SetBucketCounter(0);
     clickable_ = false;
     built_ = true;
     fill_ = 0;
@@ -708,8 +708,8 @@ void BucketManager::clearAllVars() {
         built_ = false;
         menuEnabled_ = false;
         justReceivedBomb_ = false;
-        if (mode_)
-            mode_->SetBucketCounter(0);
+        if (mode())
+            mode()->SetBucketCounter(0);
         if (armature_)
             armature_->removeFromParent();
     }
@@ -723,7 +723,6 @@ void BucketManager::clearAllVars() {
     hand_ = nullptr;
     menu_ = nullptr;
     armature_ = nullptr;
-    mode_ = nullptr;
     if (layer_)
         layer_->SetBucketNodes(nullptr, nullptr);
 }

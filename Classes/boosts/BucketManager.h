@@ -138,6 +138,8 @@ private:
     void readPersisted();
     // The level scene is gone (or never was).
     bool sceneGone() const;
+    // The level scene's current game mode (the scene rebuilds it at every restart), or none.
+    puzzle::ArcadeRezedosMode* mode() const;
     // Menu, bucket button and video tag off; not clickable; persisted.
     void disableClicks();
     // Menu, bucket button and video tag on and shown; clickable; persisted.
@@ -158,8 +160,7 @@ private:
     eng::Menu* menu_ = nullptr;
     eng::Armature* armature_ = nullptr;
     puzzle::ArcadeLevelLayer* layer_ = nullptr;
-    eng::Node* node_ = nullptr;
-    puzzle::ArcadeRezedosMode* mode_ = nullptr;
+    eng::Node* node_ = nullptr;  // the node it was given as
     float x_ = 0.f;
     float y_ = 0.f;
     float scale_ = 1.f;

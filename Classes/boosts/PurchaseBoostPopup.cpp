@@ -98,7 +98,7 @@ bool PurchaseBoostPopup::Create(eng::Node* parent, const std::string& layout, Po
         currency->setVisible(false);
     if (buy) {
         buy->addTouchEventListener(
-            myutils::MakeSafeTouchCallback(this, &PurchaseBoostPopup::PurchaseButtonClicked));
+            myutils::MakeTouchCallback(this, &PurchaseBoostPopup::PurchaseButtonClicked));
         buy->setTouchEnabled(true);
     } else {
         ENG_LOGW(kModule, "%s has no \"buy_btn\"; nothing can be bought", layout.c_str());

@@ -61,7 +61,7 @@ void SuperBoosterPopup::BindWatchBtns(std::function<void()> watch) {
         if (auto* button =
                 deal ? dynamic_cast<eng::ui::Widget*>(deal->getChildByName(kWatchButton)) : nullptr)
             button->addTouchEventListener(
-                myutils::MakeSafeTouchCallback(this, &SuperBoosterPopup::WatchBtnPressed));
+                myutils::MakeTouchCallback(this, &SuperBoosterPopup::WatchBtnPressed));
     }
 }
 

@@ -57,6 +57,8 @@ ArcadeLevelLayer* ArcadeLevelLayer::create() {
 }
 
 ArcadeLevelLayer::~ArcadeLevelLayer() {
+    // The boosts and the bucket let go of this layer and its mode while both exist.
+    tearDownBoostsAndBucket();
     SharedMembers* m = members();
     m->levelSceneClosed = true;
     ENG_LOGI("level", "destructing ArcadeLevelLayer S");
@@ -66,7 +68,6 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
     UndoManager::getInstance()->ClearRezedosMapCopy();
-    tearDownBoostsAndBucket();
     releaseBodies();
 }
 

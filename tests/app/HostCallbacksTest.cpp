@@ -7,6 +7,7 @@
 
 #include "app/HostCallbacks.h"
 #include "app/JavaCallbacksExecutor.h"
+#include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "host/substitute/SubstituteHost.h"
 #include "online/ZintrelClient.h"
@@ -126,6 +127,36 @@ TEST_F(HostCallbacksTest, NetworkNoticesSetTheOnlineFlagOnTheGameThread) {
     host().sendCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkDisConnected", {});
     deliverHostCallbacks();
     EXPECT_FALSE(ZintrelClient::ziHasInternetConnection());
+}
+
+// The substitute host's video reports reach the rewarded-video service on the game thread: a video
+// becomes available, and a finished one runs its requester's completion with the skipped flag.
+TEST_F(HostCallbacksTest, VideoReportsReachTheVideoServiceOnTheGameThread) {
+    JavaCallbacksExecutor::getInstance()->scheduleUpdates();
+    VideoAds* videos = VideoAds::getInstance();
+    videos->SetVideoAvailable(false);
+    host().sendCallback("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable", {true});
+    host().deliverCallbacks();
+    EXPECT_FALSE(videos->canShow(5));
+    step();
+    EXPECT_TRUE(videos->canShow(5));
+
+    int finished = 0;
+    bool skipped = false;
+    videos->Show(
+        "bucket_rv", 5,
+        [&] {
+            ++finished;
+            skipped = VideoAds::getInstance()->getSkiped();
+        },
+        3);
+    host().sendCallback("Java_com_quorvix_monetization_ads_VideoAds_callBackVideoFinished",
+                        {int32_t{0}, true});
+    deliverHostCallbacks();
+    step();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(skipped);
+    videos->SetVideoAvailable(false);
 }
 
 TEST_F(HostCallbacksTest, ArgumentsOfTheWrongNumberOrTypeAreRefused) {

@@ -8,6 +8,7 @@
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
 #include "economy/VideoAds.h"
+#include "economy/Wallet.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -183,6 +184,17 @@ TEST_F(OutOfMovesManagerTest, ThePackageGoesToTheLevelOnlyInTheNormalMap) {
     EXPECT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 8);
     EXPECT_EQ(offer()->getOOMType(), step);
     puzzle::SharedMembers::getInstance()->gameMode = 0;
+}
+
+// The wallet prices the out-of-moves product from the offer's current package.
+TEST_F(OutOfMovesManagerTest, TheOfferIsBoughtAtItsPackagesPrice) {
+    Wallet::getInstance()->SetCoinsCount(100);
+    offer()->initOOMPackageDetails(4);
+    ECoinsPurchaseStatus status = COINS_PURCHASE_NO_CONNECTION;
+    Wallet::getInstance()->BuyProduct(14, [&status](ECoinsPurchaseStatus s) { status = s; });
+    EXPECT_EQ(status, COINS_PURCHASE_BOUGHT);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 61);
+    Wallet::destroyInstance();
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ protected:
         Wallet::getInstance()->SetCoinsCount(100);
     }
     void TearDown() override {
+        // A popup holds its parent weakly: the weak-reference pass lets both go once the scene has.
+        runScene();
+        step(2);
         Wallet::destroyInstance();
         LevelSceneFixture::TearDown();
     }
