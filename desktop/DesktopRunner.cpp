@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "DesktopBackends.h"
+#include "StoreDump.h"
 #include "StorePreset.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
@@ -193,6 +194,13 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
             status = 1;
         }
     }
+    if (!options_.storeOutFile.empty()) {
+        std::string error;
+        if (!StoreDump::write(options_.storeOutFile, error)) {
+            std::fprintf(stderr, "bubbles: %s\n", error.c_str());
+            status = 1;
+        }
+    }
     director->reset();
     return status;
 }
@@ -218,6 +226,11 @@ bool DesktopRunner::setUpFiles() const {
 bool DesktopRunner::setUpStartState() const {
     if (options_.clockMillis)
         eng::Clock::set(*options_.clockMillis);
+    if (!options_.storeOutFile.empty() && !StoreDump::writable(options_.storeOutFile)) {
+        ENG_LOGE("runner", "--store-out: cannot write %s", options_.storeOutFile.c_str());
+        std::fprintf(stderr, "bubbles: --store-out: cannot write %s\n", options_.storeOutFile.c_str());
+        return false;
+    }
     if (options_.storeFile.empty())
         return true;
     std::string error;

@@ -65,7 +65,7 @@ const char* RunnerOptions::usage() {
     return "usage: bubbles [--headless] [--frames N] [--size WxH] [--screenshot FILE.png]\n"
            "               [--data-dir DIR] [--assets DIR] [--host FILE.json] [--host-log FILE]\n"
            "               [--offline] [--services FILE.json] [--level N] [--script FILE]\n"
-           "               [--classic]\n";
+           "               [--classic] [--clock TIME] [--store FILE.json] [--store-out FILE.json]\n";
 }
 
 std::string RunnerOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
@@ -120,6 +120,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             ok = value(text) && (options.clockMillis = parseClock(text)).has_value();
         } else if (arg == "--store") {
             ok = value(options.storeFile);
+        } else if (arg == "--store-out") {
+            ok = value(options.storeOutFile);
         } else {
             ok = false;
         }

@@ -37,6 +37,8 @@ struct RunnerOptions {
     std::optional<int64_t> clockMillis;
     // Key-value store members written before the game starts (StorePreset); empty means none.
     std::string storeFile;
+    // Where the store's entries are written when the run ends (StoreDump); empty means nowhere.
+    std::string storeOutFile;
 
     // Null (with a message on stderr) for a bad command line.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args);

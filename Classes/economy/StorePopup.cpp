@@ -7,6 +7,7 @@
 #include "app/BaseMediaPlayer.h"
 #include "app/LogManager.h"
 #include "app/SceneLayer.h"
+#include "app/WelcomeScreen.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "economy/InAppPurchases.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/extension/TableView.h"
 #include "engine/ui/extension/TableViewCell.h"
 #include "level/ArcadeLevelLayer.h"
+#include "map/EventMapLayer.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
@@ -65,13 +67,18 @@ void slideLevelCoinsBarIn() {
         level->MoveCoinsBar(false, false);
 }
 
-// What the store asks of the event maps and the loading screen.
-void enableEventMapButtons(int /*layer*/) {}
+// The running event map when the store belongs to it (the Revovo Razuv map in its mode, the Zavavi
+// Rira map in its); null otherwise.
+puzzle::EventMapLayer* eventMapOfStore(int layer) {
+    const int mode = puzzle::SharedMembers::getInstance()->gameMode;
+    if ((mode == 2 && layer == EChallengeMap) || (mode == 3 && layer == EZavaviRiraMap))
+        return SceneLayer::runningAs<puzzle::EventMapLayer>();
+    return nullptr;
+}
 
-void refreshEventMapCoins(int /*layer*/) {}
-
+// The loading screen shows a restore's result itself.
 bool loadingScreenShowsRestore() {
-    return false;
+    return SceneLayer::runningAs<classic::WelcomeScreen>() != nullptr;
 }
 
 void showBanner(bool show) {
@@ -238,7 +245,8 @@ void StorePopup::onPopupClosed() {
         InAppPurchases::getInstance()->RemoveObserver(this);
     // A closed store is no longer the live one: its rows and buttons go with the popup.
     built_ = false;
-    enableEventMapButtons(layer_);
+    if (puzzle::EventMapLayer* map = eventMapOfStore(layer_))
+        map->enableOrDisableButtons(true);
 }
 
 void StorePopup::closeStore() {
@@ -451,7 +459,8 @@ void StorePopup::TransactionStatusChanged(const int& product, const ETransaction
     }
     // The coins were credited when the content was granted; here only the balance shown follows.
     refreshBalance();
-    refreshEventMapCoins(layer_);
+    if (puzzle::EventMapLayer* map = eventMapOfStore(layer_))
+        map->UpdateStoreCoinsCount();
 }
 
 void StorePopup::refreshBalance() {

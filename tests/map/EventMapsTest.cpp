@@ -7,6 +7,7 @@
 #include "app/WelcomeScreen.h"
 #include "board/ChallengeLevelCase.h"
 #include "board/SharedMembers.h"
+#include "economy/MonetizingRemoteConfig.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
@@ -52,6 +53,10 @@ protected:
         useBuiltAssets();
         ChallengeLevelCase::destroyInstance();
         host().script("plinvaro/zirir/main/PlinvaroOriginal", "getPriceMultiplier", 1.0);
+        // Both weekly events switched on by the remote configuration.
+        MonetizingRemoteConfig::destroyInstance();
+        for (const char* event : {"isRevovoRazuvActiveInFB", "isZavaviRiraActiveInFB"})
+            host().script("com/quorvix/global_module/remoteconfig/RemoteConfigPlatformBridge", event, true);
         members()->userGreatestLevel = 5;
         setWeekTime(100000);
     }

@@ -4,6 +4,7 @@
 
 #include "board/SharedMembers.h"
 #include "economy/RoiOrOrg.h"
+#include "economy/StorePopupManager.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
 #include "engine/base/Ref.h"
@@ -115,7 +116,7 @@ TEST_F(OutOfEnergyPopupTest, CoinsBuyFiveHeartsOrOpenTheOfferFor25) {
     popup_->BuyEnergyButtonClicked(nullptr, Touch::ENDED);
     EXPECT_EQ(members()->GetEnergyCountOfRevovoRazuv(), 2);
     EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 10);
-    EXPECT_TRUE(logged("value 25")) << "the coins offer for 25 opens";
+    EXPECT_EQ(StorePopupManager::getInstance()->GetCoinsNeeded(), 25) << "the coins offer for 25 opens";
 
     Wallet::getInstance()->SetCoinsCount(30);
     popup_->BuyEnergyButtonClicked(nullptr, Touch::ENDED);

@@ -186,17 +186,24 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     stage(key, value);
 }
 
-std::map<std::string, int> UserDefault::getIntegersWithPrefix(const std::string& prefix) const {
+std::map<std::string, std::string> UserDefault::getEntriesWithPrefix(const std::string& prefix) const {
     std::map<std::string, std::optional<std::string>> values;
     for (auto& [key, value] : backend_->getWithPrefix(prefix))
         values.emplace(std::move(key), std::move(value));
     for (auto it = pending_.lower_bound(prefix); it != pending_.end() && it->first.starts_with(prefix); ++it)
         values.insert_or_assign(it->first, it->second);
+    std::map<std::string, std::string> entries;
+    for (auto& [key, value] : values) {
+        if (value)
+            entries.emplace(key, std::move(*value));
+    }
+    return entries;
+}
+
+std::map<std::string, int> UserDefault::getIntegersWithPrefix(const std::string& prefix) const {
     std::map<std::string, int> numbers;
-    for (const auto& [key, value] : values) {
-        if (!value)
-            continue;
-        if (const std::optional<int> number = parseNumber<int>(*value))
+    for (const auto& [key, value] : getEntriesWithPrefix(prefix)) {
+        if (const std::optional<int> number = parseNumber<int>(value))
             numbers.emplace(key, *number);
     }
     return numbers;

@@ -35,7 +35,9 @@ const char* const kLoginFail = "Java_plinvaro_zirir_outsource_Facebook_callBackF
 
 // How long a desktop "video" plays before it reports its end.
 // The purchase status that grants the product.
-constexpr int32_t kPurchaseBought = 3;
+const char* const kCampaign = "Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName";
+// The campaign's name comes this long after the network-up notice.
+constexpr double kCampaignDelaySeconds = 1.0;
 
 double steadySeconds() {
     using namespace std::chrono;
@@ -137,6 +139,7 @@ struct ScriptFile {
     std::optional<bool> offline;
     std::vector<ScriptedAnswer> answers;
     AdScript ads;
+    PurchaseScript purchases;
 };
 
 bool readAnswers(const cJSON* answers, const std::set<std::string>& knownMethods,
@@ -185,10 +188,13 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
         } else if (AdScript::owns(name)) {
             if (!file.ads.read(name, item, problem))
                 return std::nullopt;
+        } else if (PurchaseScript::owns(name)) {
+            if (!file.purchases.read(name, item, problem))
+                return std::nullopt;
         } else {
             problem = "unknown key \"" + name +
                       "\" (a script has \"offline\", \"answers\", \"videos\", \"videoAvailable\", "
-                      "\"interstitials\" and \"share\")";
+                      "\"interstitials\", \"share\", \"purchases\", \"restore\" and \"campaign\")";
             return std::nullopt;
         }
     }
@@ -325,11 +331,11 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
             break;
         case DesktopAction::PurchaseCompleted: {
             const auto* product = call.arguments.empty() ? nullptr : std::get_if<int32_t>(&call.arguments[0]);
-            sendCallback(kPurchase, {product ? *product : 0, kPurchaseBought, std::string(), std::string()});
+            purchaseAnswered(product ? *product : 0);
             break;
         }
         case DesktopAction::RestoreCompleted:
-            sendCallback(kRestore, {true});
+            restoreAnswered();
             break;
         case DesktopAction::LoginFailed:
             sendCallback(kLoginFail, {});
@@ -368,6 +374,7 @@ bool SubstituteHost::loadScript(const std::string& path) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ads_ = file->ads;
+        purchases_ = file->purchases;
     }
     for (const ScriptedAnswer& answer : file->answers) script(answer.className, answer.method, answer.value);
     return true;
@@ -540,10 +547,48 @@ bool SubstituteHost::isOffline() const {
 }
 
 void SubstituteHost::start() {
-    if (!isOffline())
+    if (!isOffline()) {
         sendCallback(kNetworkUp, {});
+        std::optional<std::string> campaign;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            campaign = purchases_.campaign();
+        }
+        if (campaign)
+            sendCallback(kCampaign, {*campaign}, kCampaignDelaySeconds);
+    }
     if (profile_ == Profile::Desktop)
         sendCallback(kVideoAvailable, {adScript().videoAvailable()});
+}
+
+void SubstituteHost::purchaseAnswered(int product) {
+    PurchaseScript::Purchase purchase;
+    std::string order;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        purchase = purchases_.nextPurchase();
+        // Unique across runs: the wall clock and this run's count.
+        order = purchase.order.value_or(
+            "desktop-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + "-" +
+            std::to_string(++orders_));
+    }
+    if (purchase.status < 0)
+        return;
+    for (int i = 0; i < purchase.times; ++i)
+        sendCallback(kPurchase,
+                     {int32_t{purchase.product.value_or(product)}, int32_t{purchase.status}, order,
+                      std::string("desktop-token")},
+                     purchase.delaySeconds);
+}
+
+void SubstituteHost::restoreAnswered() {
+    std::optional<bool> answer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answer = purchases_.restoreAnswer(offline_);
+    }
+    if (answer)
+        sendCallback(kRestore, {*answer});
 }
 
 AdScript SubstituteHost::adScript() const {

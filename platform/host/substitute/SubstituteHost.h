@@ -15,6 +15,7 @@
 #include "host/HostCallbackRegistry.h"
 #include "host/substitute/AdScript.h"
 #include "host/substitute/HostMethods.h"
+#include "host/substitute/PurchaseScript.h"
 
 namespace host {
 
@@ -101,6 +102,9 @@ private:
     AdScript adScript() const;
     // The reports of one rewarded video, as the ad script says it ends.
     void videoFinished();
+    // The billing's answer to a Buy of `product`, and to a restore, as the script says.
+    void purchaseAnswered(int product);
+    void restoreAnswered();
     void run(const Pending& pending);
     void workerLoop();
 
@@ -111,6 +115,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, HostValue> scripts_;
     AdScript ads_;
+    PurchaseScript purchases_;
+    unsigned orders_ = 0;  // order ids made this run
     std::vector<HostCall> calls_;
     std::ofstream callLog_;
     bool strict_ = false;

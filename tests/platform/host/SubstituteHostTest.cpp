@@ -243,6 +243,56 @@ TEST_F(SubstituteHostTest, ScriptedAdsEndAsTheScriptSays) {
     EXPECT_EQ(reports, std::vector<bool>{true});
 }
 
+// The purchase keys of a script: each Buy takes the next answer (the last repeats), sent "times"
+// times with one order id; "none" answers nothing; the restore's answer; the campaign after the
+// network-up notice. Unscripted, each purchase gets an order id of its own.
+TEST_F(SubstituteHostTest, ScriptedPurchasesAnswerAsTheScriptSays) {
+    use(SubstituteHost::Profile::Desktop);
+    std::vector<std::string> answers;  // "product status order"
+    std::vector<bool> restores;
+    std::vector<std::string> campaigns;
+    substitute->registerCallback("Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase",
+                                 [&](const auto& a) {
+                                     answers.push_back(std::to_string(std::get<int32_t>(a.at(0))) + " " +
+                                                       std::to_string(std::get<int32_t>(a.at(1))) + " " +
+                                                       std::get<std::string>(a.at(2)));
+                                 });
+    substitute->registerCallback("Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases",
+                                 [&](const auto& a) { restores.push_back(std::get<bool>(a.at(0))); });
+    substitute->registerCallback("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
+                                 [&](const auto& a) { campaigns.push_back(std::get<std::string>(a.at(0))); });
+    substitute->registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_notifyNetWorkConnected",
+                                 [](const auto&) {});
+    const char* billing = "plinvaro/zirir/outsource/InAppPurchases";
+    const auto buy = [&](int product) {
+        JniCall::callStaticVoidMethod(billing, "Buy", "(I)V", product);
+        substitute->deliverCallbacks();
+    };
+
+    buy(55);
+    buy(56);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].substr(0, 5), "55 3 ");
+    EXPECT_NE(answers[0].substr(5), answers[1].substr(5));  // a new order id each time
+
+    const std::string path = tempDir() + "/buy.json";
+    std::ofstream(path)
+        << R"({"purchases": [{"status": "bought", "times": 2, "order": "A"}, {"status": "none"},
+        {"status": "failed", "product": 0}], "restore": false, "campaign": "ROI"})";
+    ASSERT_TRUE(substitute->loadScript(path));
+    answers.clear();
+    for (int product : {55, 55, 54, 54}) buy(product);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0], "55 3 A");
+    EXPECT_EQ(answers[1], "55 3 A");
+    EXPECT_EQ(answers[2].substr(0, 4), "0 1 ");
+    JniCall::callStaticVoidMethod(billing, "RestorePurchases", "()V");
+    substitute->start();
+    substitute->deliverCallbacks();
+    EXPECT_EQ(restores, std::vector<bool>{false});
+    EXPECT_EQ(campaigns, std::vector<std::string>{"ROI"});
+}
+
 // A script not of the documented form is refused whole, with one line saying what is wrong, and
 // changes nothing: a tester's typo must not go unnoticed while the run plays on.
 TEST_F(SubstituteHostTest, ScriptFilesNotOfTheDocumentedFormAreRefusedWhole) {
@@ -271,6 +321,13 @@ TEST_F(SubstituteHostTest, ScriptFilesNotOfTheDocumentedFormAreRefusedWhole) {
         {R"({"offline": true, "videoAvailable": "no"})", "\"videoAvailable\""},
         {R"({"offline": true, "interstitials": "always"})", "\"interstitials\""},
         {R"({"offline": true, "share": true})", "\"share\""},
+        {R"({"offline": true, "purchases": []})", "\"purchases\""},
+        {R"({"offline": true, "purchases": [{"status": "paid"}]})", "\"status\""},
+        {R"({"offline": true, "purchases": [{"status": "bought", "times": 0}]})", "\"times\""},
+        {R"({"offline": true, "purchases": [{"status": "bought", "product": 60}]})", "\"product\""},
+        {R"({"offline": true, "purchases": [{"status": "bought", "price": 1}]})", "\"order\""},
+        {R"({"offline": true, "restore": "yes"})", "\"restore\""},
+        {R"({"offline": true, "campaign": 3})", "\"campaign\""},
     };
     const std::string path = tempDir() + "/bad.json";
     for (const Case& c : cases) {
