@@ -572,14 +572,6 @@ void ZintrelClient::SetRunningSceneEnabled(bool enabled) {
     ENG_LOGD("online", "running scene %s (no cover yet)", enabled ? "enabled" : "disabled");
 }
 
-void ZintrelClient::ziGetFriendsHighScores(
-    int levelIndex, const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
-    const std::string& /*unused*/) {
-    ENG_LOGI("online", "friends' scores of level index %d: no friends service yet, none", levelIndex);
-    if (callback)
-        callback({});
-}
-
 void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
                                        const std::function<void(const std::string&)>& callback) {
     ENG_LOGI("online", "a friend's information: no friends service yet");
@@ -587,34 +579,3 @@ void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
         callback("");
 }
 
-namespace {
-
-bool isOwnEntry(const ziSFriendsScoreForLevel& entry) {
-    const std::string& id = FBUserDefault::getInstance()->getUserId();
-    return (!id.empty() && entry.id == id) || entry.name == puzzle::SharedMembers::getInstance()->playerName;
-}
-
-}  // namespace
-
-bool ZintrelClient::FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& list) {
-    const std::string& id = FBUserDefault::getInstance()->getUserId();
-    return !id.empty() && std::any_of(list.begin(), list.end(),
-                                      [&id](const ziSFriendsScoreForLevel& entry) { return entry.id == id; });
-}
-
-void ZintrelClient::RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& list) {
-    std::vector<ziSFriendsScoreForLevel> kept;
-    for (const ziSFriendsScoreForLevel& entry : list)
-        if (std::none_of(kept.begin(), kept.end(),
-                         [&entry](const ziSFriendsScoreForLevel& seen) { return seen.id == entry.id; }))
-            kept.push_back(entry);
-    list = std::move(kept);
-}
-
-void ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& list) {
-    for (size_t i = 1; i < list.size(); ++i)
-        if (isOwnEntry(list[i]) && list[i - 1].score == list[i].score && !isOwnEntry(list[i - 1])) {
-            std::swap(list[i - 1], list[i]);
-            return;
-        }
-}
