@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ChallengeType.h"
 #include "economy/ICoinsCountChanged.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/extension/TableViewDataSource.h"
@@ -310,7 +311,7 @@ private:
     // `partTwo` behind the interstitial when the remote switch asks for one, else at once.
     void runBehindInterstitial(std::function<void()> partTwo);
     // The scene of the event map to go back to.
-    eng::Scene* eventMapScene();
+    eng::Scene* eventMapScene(ChallengeType type);
     void openOutOfEnergyPopup();
     // Out of moves.
     void declineOutOfMoves(EOnGameEndReason reason);

@@ -588,8 +588,8 @@ void ArcadeLevelLayer::gameEndPopupChallenge() {
     int quest = m->GetCurLevelOfRevovoRazuv();
     int hero = m->GetCurLevelOfZavaviRira();
     bool medalUp = false;
-    // The progress follows the clock: the quest while its window is open, else the hero.
-    const bool questOpen = SharedMethods::getNameOfCurrentChallenge() == CHALLENGE_REVOVO_RAZUV;
+    // The progress follows the mode played (not the clock): game mode 2 is the quest, 3 the hero.
+    const bool questOpen = m->gameMode == 2;
     eng::ui::Widget* shown = failed;
     if (won_) {
         if (energy < CHALLENGE_MAX_ENERGY)
