@@ -578,4 +578,3 @@ void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
     if (callback)
         callback("");
 }
-
