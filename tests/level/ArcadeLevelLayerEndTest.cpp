@@ -221,3 +221,64 @@ TEST_F(ArcadeLevelLayerEndTest, FriendsScoresKeepThePlayersBestOnceAndDropOtherL
 }
 
 }  // namespace
+
+namespace {
+
+// An event level's end popup: which progress moves and the number of the level just played.
+struct EventEndCase {
+    int mode;  // 2 quest, 3 hero
+    int medal;
+    int level;  // the quest level or the hero level before the end
+    bool won;
+    int medalAfter;
+    int levelAfter;
+    const char* title;
+    const char* panel;
+    const char* animationKey;  // set true by the win, or null
+};
+
+class EventEndPopup : public ArcadeLevelLayerEndTest, public ::testing::WithParamInterface<EventEndCase> {};
+
+TEST_P(EventEndPopup, MovesTheModesOwnProgress) {
+    const EventEndCase& c = GetParam();
+    ArcadeLevelLayer* layer = start();
+    ASSERT_NE(layer, nullptr);
+    puzzle::SharedMembers* m = puzzle::SharedMembers::getInstance();
+    m->questControllerVal = 1;
+    m->gameMode = c.mode;
+    m->SetEnergyCountOfRevovoRazuv(3);
+    m->SetCurMedalOfRevovoRazuv(c.medal);
+    m->SetCurLevelOfRevovoRazuv(c.mode == 2 ? c.level : 0);
+    m->SetCurLevelOfZavaviRira(c.mode == 3 ? c.level : 0);
+    layer->CreatePostlevelPopup();
+    layer->OnGameEnd(c.won, c.won ? puzzle::END_REASON_WON : puzzle::END_REASON_OTHER);
+    settle(4.f);
+    BasePopUp* popup = layer->getEndPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(popup, "level_txt"), c.title);
+    EXPECT_TRUE(popup->getChildByName(c.panel)->isVisible());
+    if (c.mode == 2) {
+        EXPECT_EQ(m->GetCurMedalOfRevovoRazuv(), c.medalAfter);
+        EXPECT_EQ(m->GetCurLevelOfRevovoRazuv(), c.levelAfter);
+        EXPECT_EQ(m->GetCurLevelOfZavaviRira(), 0);
+    } else {
+        EXPECT_EQ(m->GetCurLevelOfZavaviRira(), c.levelAfter);
+        EXPECT_EQ(m->GetCurLevelOfRevovoRazuv(), 0);
+    }
+    // A win gives a heart back; a loss none.
+    EXPECT_EQ(m->GetEnergyCountOfRevovoRazuv(), c.won ? 4 : 3);
+    if (c.animationKey) {
+        EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(c.animationKey, false));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventEndPopup,
+    ::testing::Values(EventEndCase{2, 1, 4, true, 2, 0, "LEVEL 10", "win_panel", "challenge_show_animation"},
+                      EventEndCase{2, 2, 4, true, 3, 5, "LEVEL 15", "win_panel", "challenge_show_animation"},
+                      EventEndCase{2, 1, 2, true, 1, 3, "LEVEL 8", "win_panel", nullptr},
+                      EventEndCase{2, 1, 2, false, 1, 2, "LEVEL 8", "failed_panel", nullptr},
+                      EventEndCase{3, 1, 4, true, 1, 5, "LEVEL 5", "win_panel", "zavavi_rira_show_animation"},
+                      EventEndCase{3, 1, 6, false, 1, 6, "LEVEL 7", "failed_panel", nullptr}));
+
+}  // namespace
