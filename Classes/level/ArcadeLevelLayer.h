@@ -279,6 +279,8 @@ private:
     void unpauseControls();
     // The end popup's close without its buttons: ad location, banner, the way back.
     void endPopupClosedByOther();
+    // The end popup's special ad location (1 after a win, 3 after a loss) and the banner.
+    void showEndPopupAd(bool visible);
     eng::RefPtr<BasePopUp> endPopup_;  // "win_game" or "win_game_challenge", built at set-up
     eng::ui::Widget* replayButton_ = nullptr;
     eng::ui::Widget* nextButton_ = nullptr;

@@ -168,11 +168,13 @@ void ArcadeLevelLayer::XButtonClickedPartTwo(eng::Ref* sender, TouchType type) {
         LevelsFactory* levels = LevelsFactory::getInstance();
         if (levels->GetCurrentLevel() < LevelCase::getInstance()->GetGreatestLevel())
             levels->SetCurrentLevel(levels->GetCurrentLevel() + 1);
+        showEndPopupAd(false);
         PopToLevelsMap(false);
     }
     eng::RefPtr<ArcadeLevelLayer> self(this);
     endPopup_->Close(
         [self] {
+            self->showEndPopupAd(false);
             self->unpauseControls();
             self->PopToLevelsMap(false);
         },

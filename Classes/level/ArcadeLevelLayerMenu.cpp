@@ -593,7 +593,6 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     myBall_->GetSprite()->setPosition(myBallOrigPos_);
     nextBall_->GetSprite()->setPosition(nextBallOrigPos_);
     EnableAllGameFeatures(true);
-    won_ = false;
     totalScore_ = 0;
     stars_ = 0;
     levelMessageShown_ = false;
@@ -617,6 +616,8 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     firebase->send_Level_Started(getCurrentLevelFromFactory());
     if (m->gameMode == 2)
         m->questEnergyTaken = false;
+    showEndPopupAd(false);
+    won_ = false;
     BoostManager::getInstance()->ResetBoostsInNewLevel(undo->GetUndoBool());
 }
 
