@@ -163,7 +163,7 @@ void ArcadeLevelLayer::CreateInGameMenu() {
         menuItems_[static_cast<size_t>(i)]->setPosition(
             eng::Vec2(menuBackground_->getPositionX(), menuOpenPositions_[static_cast<size_t>(i)].y));
     }
-    menuDim_ = eng::LayerColor::create(eng::Color4B(0, 0, 0, 170));
+    menuDim_ = eng::LayerColor::create(eng::Color4B{0, 0, 0, 170});
     menuDim_->setOpacity(0);
     addChild(menuDim_, 50);
     addChild(menuBackground_, 50);
