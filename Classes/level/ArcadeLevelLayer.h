@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ChallengeType.h"
 #include "economy/ICoinsCountChanged.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/extension/TableViewDataSource.h"
@@ -323,6 +324,8 @@ private:
     void unpauseControls();
     // The end popup's close without its buttons: ad location, banner, the way back.
     void endPopupClosedByOther();
+    // The end popup's special ad location (1 after a win, 3 after a loss) and the banner.
+    void showEndPopupAd(bool visible);
     eng::RefPtr<BasePopUp> endPopup_;  // "win_game" or "win_game_challenge", built at set-up
     eng::ui::Widget* replayButton_ = nullptr;
     eng::ui::Widget* nextButton_ = nullptr;
@@ -358,7 +361,7 @@ private:
     // `partTwo` behind the interstitial when the remote switch asks for one, else at once.
     void runBehindInterstitial(std::function<void()> partTwo);
     // The scene of the event map to go back to.
-    eng::Scene* eventMapScene();
+    eng::Scene* eventMapScene(ChallengeType type);
     void openOutOfEnergyPopup();
     // Out of moves.
     void declineOutOfMoves(EOnGameEndReason reason);

@@ -43,6 +43,7 @@
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "online/AchievementsClient.h"
+#include "online/CrossPromotion.h"
 #include "online/FireBase.h"
 #include "online/GameCenter.h"
 #include "online/ZintrelClient.h"
@@ -139,6 +140,14 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
 }
 
 void ArcadeLevelLayer::lossEnd(EOnGameEndReason reason) {
+    if (MediationManager::getInstance()->hasCoolDownTimeFromLastInterstitialPassed()) {
+        CrossPromotion* promotion = CrossPromotion::getInstance();
+        SPromotionalAd record;
+        // A failed first offer is tried once more.
+        if (promotion->hasAdForUnit("starter_level1_lose") &&
+            !promotion->adForUnit("starter_level1_lose", true, record))
+            promotion->adForUnit("starter_level1_lose", true, record);
+    }
     ClosedOpenedPopups();
     endReason_ = reason;
     bool nearlyWon = false;
@@ -171,10 +180,19 @@ void ArcadeLevelLayer::lossEnd(EOnGameEndReason reason) {
 
 void ArcadeLevelLayer::winEnd() {
     SharedMembers* m = members();
-    // Without an interstitial service the end popup's step always follows the celebration.
-    const bool interstitialNext = !lastLevel_;
-    if (lastLevel_ && m->gameMode == 0)
-        ShowMoreLevelPopup();
+    const bool coolDownPassed = MediationManager::getInstance()->hasCoolDownTimeFromLastInterstitialPassed();
+    CrossPromotion* promotion = CrossPromotion::getInstance();
+    SPromotionalAd record;
+    bool interstitialNext = false;
+    if (!lastLevel_) {
+        interstitialNext = !coolDownPassed || !promotion->hasAdForUnit("starter_level1_win") ||
+                           !promotion->adForUnit("starter_level1_win", true, record);
+    } else {
+        if (coolDownPassed && promotion->hasAdForUnit("moregames"))
+            promotion->adForUnit("moregames", true, record);
+        if (m->gameMode == 0)
+            ShowMoreLevelPopup();
+    }
     if (m->gameMode == 0)
         increaseUserLevelsData(false);
     eng::RefPtr<ArcadeLevelLayer> self(this);
@@ -548,13 +566,18 @@ void ArcadeLevelLayer::ShowAnimEndLevelScore() {
 }
 
 void ArcadeLevelLayer::moveEndGamePopUpForSpecialAdIfNeeded(BasePopUp* popup) {
-    // Without a special ad location filled the popup stays at its home position.
-    if (!popup || popup->isPopUpOnOriginalPosition())
+    if (!popup)
         return;
-    if (popup->isPopUpAboveOriginalPosition()) {
-        popup->runAction(eng::MoveBy::create(
-            0.25f, eng::Vec2(0.f, -static_cast<float>(popup->getDeltaToMoveUpOnNextShow()))));
-        popup->setPopUpOnOriginalPosition();
+    MediationManager* mediation = MediationManager::getInstance();
+    const float delta = static_cast<float>(popup->getDeltaToMoveUpOnNextShow());
+    if (!mediation->getIfHasFillForSpecificAdLocation(1) && !mediation->isShowingVideoWidget()) {
+        if (popup->isPopUpAboveOriginalPosition()) {
+            popup->runAction(eng::MoveBy::create(0.25f, eng::Vec2(0.f, -delta)));
+            popup->setPopUpOnOriginalPosition();
+        }
+    } else if (popup->isPopUpOnOriginalPosition()) {
+        popup->runAction(eng::MoveBy::create(0.25f, eng::Vec2(0.f, delta)));
+        popup->setPopUpAboveOriginalPosition();
     }
 }
 
@@ -588,8 +611,8 @@ void ArcadeLevelLayer::gameEndPopupChallenge() {
     int quest = m->GetCurLevelOfRevovoRazuv();
     int hero = m->GetCurLevelOfZavaviRira();
     bool medalUp = false;
-    // The progress follows the clock: the quest while its window is open, else the hero.
-    const bool questOpen = SharedMethods::getNameOfCurrentChallenge() == CHALLENGE_REVOVO_RAZUV;
+    // The progress follows the mode played (not the clock): game mode 2 is the quest, 3 the hero.
+    const bool questOpen = m->gameMode == 2;
     eng::ui::Widget* shown = failed;
     if (won_) {
         if (energy < CHALLENGE_MAX_ENERGY)
@@ -706,6 +729,7 @@ void ArcadeLevelLayer::CreatePostlevelPopup() {
     }
     endPopup_.reset(popup);
     popup->release();
+    popup->SetOpenCallBackFunc([this] { showEndPopupAd(true); });
     popup->ResizeThePopupDueToLackOfZirir(0.15f * window.width, 0.15f * window.height);
     if (event) {
         SharedMethods::resetAllRecievedItems(popup);
@@ -756,7 +780,17 @@ void ArcadeLevelLayer::CreatePostlevelPopup() {
     friendsScores_.clear();
 }
 
+void ArcadeLevelLayer::showEndPopupAd(bool visible) {
+    MediationManager* mediation = MediationManager::getInstance();
+    mediation->changeVisibilityToSpecificAd(won_ ? 1 : 3, visible);
+    if (visible)
+        mediation->hideBanner();
+    else
+        mediation->showBanner();
+}
+
 void ArcadeLevelLayer::endPopupClosedByOther() {
+    showEndPopupAd(false);
     setFbLoadingFriendsSymbol(false);
     PopToLevelsMap(false);
 }

@@ -168,19 +168,21 @@ void ArcadeLevelLayer::XButtonClickedPartTwo(eng::Ref* sender, TouchType type) {
         LevelsFactory* levels = LevelsFactory::getInstance();
         if (levels->GetCurrentLevel() < LevelCase::getInstance()->GetGreatestLevel())
             levels->SetCurrentLevel(levels->GetCurrentLevel() + 1);
+        showEndPopupAd(false);
         PopToLevelsMap(false);
     }
     eng::RefPtr<ArcadeLevelLayer> self(this);
     endPopup_->Close(
         [self] {
+            self->showEndPopupAd(false);
             self->unpauseControls();
             self->PopToLevelsMap(false);
         },
         nullptr);
 }
 
-eng::Scene* ArcadeLevelLayer::eventMapScene() {
-    ENG_LOGW("level", "no event maps yet: the way back goes to the level map");
+eng::Scene* ArcadeLevelLayer::eventMapScene(ChallengeType type) {
+    ENG_LOGW("level", "no event map %d yet: the way back shows the level map", static_cast<int>(type));
     eng::Scene* scene = eng::Scene::create();
     if (LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer) {
         eng::RefPtr<LevelsMapLayer> keep(map);
@@ -203,8 +205,12 @@ void ArcadeLevelLayer::PopToLevelsMap(bool /*unused*/) {
     winSequenceRunning_ = false;
     m->inLevel = false;
     eng::Scene* scene = nullptr;
-    if (eventLevel()) {
-        scene = eventMapScene();
+    // An event level goes back to its own event's map (by the mode played), or to the level map
+    // once that event's window has closed.
+    const ChallengeType played = m->gameMode == 2 ? CHALLENGE_REVOVO_RAZUV : CHALLENGE_ZAVAVI_RIRA;
+    if (eventLevel() &&
+        SharedMethods::getTimeLimitForChallenge(played) != SharedMethods::CHALLENGE_CLOSED_TIME_LIMIT) {
+        scene = eventMapScene(played);
         LogManager::LogMessage("qa_scene", "Current location = Quest LEVEL Map");
     } else {
         LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;

@@ -163,7 +163,7 @@ void ArcadeLevelLayer::CreateInGameMenu() {
         menuItems_[static_cast<size_t>(i)]->setPosition(
             eng::Vec2(menuBackground_->getPositionX(), menuOpenPositions_[static_cast<size_t>(i)].y));
     }
-    menuDim_ = eng::LayerColor::create(eng::Color4B(0, 0, 0, 170));
+    menuDim_ = eng::LayerColor::create(eng::Color4B{0, 0, 0, 170});
     menuDim_->setOpacity(0);
     addChild(menuDim_, 50);
     addChild(menuBackground_, 50);
@@ -593,7 +593,6 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     myBall_->GetSprite()->setPosition(myBallOrigPos_);
     nextBall_->GetSprite()->setPosition(nextBallOrigPos_);
     EnableAllGameFeatures(true);
-    won_ = false;
     totalScore_ = 0;
     stars_ = 0;
     levelMessageShown_ = false;
@@ -618,6 +617,8 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     firebase->send_Level_Started(getCurrentLevelFromFactory());
     if (m->gameMode == 2)
         m->questEnergyTaken = false;
+    showEndPopupAd(false);
+    won_ = false;
     BoostManager::getInstance()->ResetBoostsInNewLevel(undo->GetUndoBool());
 }
 

@@ -252,7 +252,7 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds, bool /*unused*/) {
     }
     eng::RefPtr<ArcadeLevelLayer> self(this);
     if (outOfMovesPopup_ && outOfMovesPopup_->isOpen()) {
-        outOfMovesPopup_->Close(nullptr, [self] {
+        outOfMovesPopup_->CloseWithEndCallback(nullptr, [self] {
             self->MoveCoinsBar(true);
             self->paused_ = false;
             self->setMenuControlsEnabled(true);
