@@ -42,11 +42,21 @@ public:
 
     // Builds a new map; returns the frames its stages took.
     int build() {
+        eng::Director* director = eng::Director::getInstance();
+        if (director->getRunningScene()) {
+            // The run has one map: the last one goes (raising the map-gone flag) before the next.
+            director->replaceScene(eng::Scene::create());
+            director->mainLoop(kFrame);
+        }
         puzzle::LevelsMapLayer::PreloadCache();
         eng::Scene* scene = eng::Scene::create();
         map_ = puzzle::LevelsMapLayer::create();
         scene->addChild(map_);
-        eng::Director::getInstance()->runWithScene(scene);
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        director->mainLoop(kFrame);
         SceneLayer::setScene(scene);
         int frames = 0;
         while (!map_->isMapBuilt() && frames < 1000) {

@@ -498,7 +498,8 @@ void SharedMembers::SetDidLastWin(bool won) {
 // --- Remote values -------------------------------------------------------------------------------
 
 void SharedMembers::setQuestControllerVal() {
-    questControllerVal = SharedMethods::RemoteCount(RemoteConfigManager::getInstance()->getQuestActiveController());
+    questControllerVal =
+        SharedMethods::RemoteCount(RemoteConfigManager::getInstance()->getQuestActiveController());
 }
 
 namespace {

@@ -347,7 +347,9 @@ void LevelsMapLayer::UpdateMenuItemForLevel(int index) {
     button->changeImageFramesAndText(frame, frame, button->getBaseScaleX(), button->getBaseScaleY(), false,
                                      numberText(index + 1));
     button->setEnabled(true);
-    placeNumberLabel(button);
+    // The label stays the same node with its new text: only its place is set again.
+    if (eng::Node* label = button->getChildByTag(DefaultRezedoMenuItem::LABEL_TAG))
+        label->setPosition(0.5f * kButtonFrameSize, 0.5f * kButtonFrameSize);
     repositionStars(button, starBatch_, index);
 }
 
@@ -466,7 +468,12 @@ eng::Vec2 LevelsMapLayer::GetHatPos(int index) const {
 
 void LevelsMapLayer::SetHatPos(int index) {
     const eng::Vec2 at = GetHatPos(index);
+    // The bob moves from where each of its steps starts: it starts again from the new place.
+    marker_->stopAllActions();
     marker_->setPosition(at.x, at.y - 0.9f * marker_->getBoundingBox().size.height);
+    marker_->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f)), eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)),
+         eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)), eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f))})));
     if (aura_.get())
         aura_->setPosition(at.x, at.y - 1.5f * buttonSize_);
 }
@@ -481,10 +488,6 @@ void LevelsMapLayer::setUpHatWithBear(float /*dt*/, bool recentre) {
             return;
         marker_->setScale(0.6f * buttonSize_ / marker_->getContentSize().width);
         container_->addChild(marker_, 1001);
-        marker_->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f)), eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)),
-             eng::MoveBy::create(0.4f, eng::Vec2(0.f, 3.f)),
-             eng::MoveBy::create(0.4f, eng::Vec2(0.f, -3.f))})));
     }
     int level;
     if (members->lastPlayedLevel >= 0)

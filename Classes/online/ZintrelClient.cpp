@@ -585,8 +585,9 @@ void ZintrelClient::ziGetFriendsHighScores(
         callback({});
 }
 
-void ZintrelClient::ziGetFriendsLevels(const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
-                                       const std::string& /*prefix*/) {
+void ZintrelClient::ziGetFriendsLevels(
+    const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
+    const std::string& /*prefix*/) {
     ENG_LOGI("online", "friends' levels: no friends service yet, none");
     if (callback)
         callback({});

@@ -27,6 +27,26 @@ bool usesPremultipliedTexture(const BlendFunc& blend) {
     return blend.src == kGlOne;
 }
 
+}  // namespace
+
+// A command whose every vertex lies beyond one edge of the frame draws nothing; skipping it spares
+// the cutting of its large triangles (a map's far-off sections).
+bool SdlRenderer::outsideFrame(const DrawCommand& command) const {
+    if (command.vertices.empty())
+        return true;
+    float left = command.vertices.front().position.x, right = left;
+    float bottom = command.vertices.front().position.y, top = bottom;
+    for (const DrawVertex& v : command.vertices) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        bottom = std::min(bottom, v.position.y);
+        top = std::max(top, v.position.y);
+    }
+    return right < 0.f || left > frameSize_.width || top < 0.f || bottom > frameSize_.height;
+}
+
+namespace {
+
 // Whole triangles whose corners all exist; node kinds outside the engine build these.
 bool hasValidTriangles(const DrawCommand& command) {
     const int count = static_cast<int>(command.vertices.size());
@@ -178,6 +198,8 @@ void SdlRenderer::drawBatch(size_t begin, size_t end) {
             ENG_LOGW("render", "draw command with bad triangle indices skipped");
             continue;
         }
+        if (outsideFrame(command))
+            continue;
         const int base = static_cast<int>(vertices_.size());
         for (const DrawVertex& v : command.vertices) {
             vertices_.push_back(SDL_Vertex{SDL_FPoint{v.position.x, frameSize_.height - v.position.y},

@@ -73,6 +73,7 @@ private:
     // Cuts the batch's textured triangles until no edge is long (see the .cpp).
     void splitLargeTriangles();
     void drawBatch(size_t begin, size_t end);
+    bool outsideFrame(const DrawCommand& command) const;
     void keepFrame();
     void dropUnusedTextures();
 
