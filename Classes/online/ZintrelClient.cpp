@@ -599,3 +599,35 @@ void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
     if (callback)
         callback("");
 }
+
+namespace {
+
+bool isOwnEntry(const ziSFriendsScoreForLevel& entry) {
+    const std::string& id = FBUserDefault::getInstance()->getUserId();
+    return (!id.empty() && entry.id == id) || entry.name == puzzle::SharedMembers::getInstance()->playerName;
+}
+
+}  // namespace
+
+bool ZintrelClient::FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& list) {
+    const std::string& id = FBUserDefault::getInstance()->getUserId();
+    return !id.empty() && std::any_of(list.begin(), list.end(),
+                                      [&id](const ziSFriendsScoreForLevel& entry) { return entry.id == id; });
+}
+
+void ZintrelClient::RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& list) {
+    std::vector<ziSFriendsScoreForLevel> kept;
+    for (const ziSFriendsScoreForLevel& entry : list)
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&entry](const ziSFriendsScoreForLevel& seen) { return seen.id == entry.id; }))
+            kept.push_back(entry);
+    list = std::move(kept);
+}
+
+void ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& list) {
+    for (size_t i = 1; i < list.size(); ++i)
+        if (isOwnEntry(list[i]) && list[i - 1].score == list[i].score && !isOwnEntry(list[i - 1])) {
+            std::swap(list[i - 1], list[i]);
+            return;
+        }
+}
