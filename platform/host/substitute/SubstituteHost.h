@@ -29,6 +29,15 @@ namespace host {
 // neutral value. answer() runs on the game thread; the rest may be called from any thread.
 class SubstituteHost : public Host, public HostCallbackRegistry {
 public:
+    // One local notice the game scheduled and has not cancelled (desktop profile).
+    struct PendingNotice {
+        int days = 0;
+        int hours = 0;
+        int minutes = 0;
+        std::string title;
+        std::string text;
+    };
+
     enum class Profile {
         Neutral,  // every method answers 0, false, 0.0, "" or null and does nothing else
         Desktop,  // device-like answers and callbacks (rate-us, ads, videos, purchases, login)
@@ -61,6 +70,9 @@ public:
     void clearCalls();
     // Also writes each call as one JSON line to `path` (truncated first); "" stops.
     bool setCallLogFile(const std::string& path);
+
+    // The pending local notices by id, as scheduled and cancelled through the notifications class.
+    std::map<int, PendingNotice> pendingNotices() const;
 
     void setStrict(bool strict);
     std::vector<std::string> errors() const;
@@ -101,6 +113,8 @@ private:
     AdScript adScript() const;
     // The reports of one rewarded video, as the ad script says it ends.
     void videoFinished();
+    void keepNotice(const HostCall& call);
+    void clearNotices(const HostCall& call);
     void run(const Pending& pending);
     void workerLoop();
 
@@ -112,6 +126,7 @@ private:
     std::map<std::pair<std::string, std::string>, HostValue> scripts_;
     AdScript ads_;
     std::vector<HostCall> calls_;
+    std::map<int, PendingNotice> notices_;
     std::ofstream callLog_;
     bool strict_ = false;
     std::vector<std::string> errors_;
