@@ -7,11 +7,11 @@ namespace classic {
 namespace {
 
 // One int-taking method of the host's game services, when they are installed.
-void reportToGameServices(const char* method, EAchievementType type) {
+void reportToGameServices(const char* method, int value) {
     if (!puzzle::GameCenter::isGooglePlayGamesInstalled())
         return;
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/gamecenter/GameCenter", method, "(I)V",
-                                        static_cast<int>(type));
+                                        value);
 }
 
 }  // namespace
@@ -22,11 +22,19 @@ AchievementsClient* AchievementsClient::getInstance() {
 }
 
 void AchievementsClient::PublishAchievement(EAchievementType type) {
-    reportToGameServices("submitAchievement", type);
+    reportToGameServices("submitAchievement", static_cast<int>(type));
 }
 
 void AchievementsClient::IncreamentAchievement(EAchievementType type) {
-    reportToGameServices("increaseAchieve", type);
+    reportToGameServices("increaseAchieve", static_cast<int>(type));
+}
+
+void AchievementsClient::SubmitScoreForAchievePuzzle(int level) {
+    reportToGameServices("submitScoreForAchievePuzzle", level);
+}
+
+void AchievementsClient::SubmitScoreForAchieve(int value) {
+    reportToGameServices("SubmitScoreForAchieve", value);
 }
 
 void AchievementsClient::ShowAchievements() {

@@ -16,6 +16,10 @@ public:
     void PublishAchievement(EAchievementType type);
     // One more step of a counted achievement.
     void IncreamentAchievement(EAchievementType type);
+    // The puzzle level reached, for the level achievements.
+    void SubmitScoreForAchievePuzzle(int level);
+    // A score for the host's score achievements.
+    void SubmitScoreForAchieve(int value);
     // The host's achievements screen, asked whether or not the game services are installed.
     void ShowAchievements();
 
