@@ -21,6 +21,8 @@
 #include "engine/values/Dictionary.h"
 #include "engine/values/String.h"
 #include "host/substitute/SubstituteHost.h"
+#include "level/ArcadeLevelLayer.h"
+#include "level/support/LevelSceneFixture.h"
 #include "map/RandomMechanism.h"
 #include "online/FireBase.h"
 #include "popups/GDPRPopup.h"
@@ -353,6 +355,31 @@ TEST_F(FireBaseTest, HostNoticesRunOnTheGameThread) {
     EXPECT_FALSE(scheduler->isScheduled("IdentifyAppsSchedualer", analytics()));
     scheduler->unscheduleAllForTarget(analytics());
     JavaCallbacksExecutor::getInstance()->pullCallbacks();
+}
+
+}  // namespace
+
+namespace {
+
+class FireBaseOnTheLevelSceneTest : public LevelSceneFixture {};
+
+TEST_F(FireBaseOnTheLevelSceneTest, TheSecondEventCountsTheLevelLayersSwapsAndDrops) {
+    puzzle::ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 4, 1}, {0, 5, 1}}, 10));
+    ASSERT_NE(layer, nullptr);
+    layer->OnSwap();
+    layer->OnSwap();
+    layer->OnDropShot();
+    host().clearCalls();
+    puzzle::FireBase::getInstance()->send_Level_Finished("Level_Exit", 1, false, 0, 0, 10, 10, 3);
+    const auto calls = host().callsTo(kAnalytics, "firebaseEvent");
+    ASSERT_EQ(calls.size(), 2u);
+    const SentEvent second{std::get<std::string>(calls[1].arguments.at(0)),
+                           JsonConverter::dictionaryFrom(std::get<std::string>(calls[1].arguments.at(1)))};
+    ASSERT_NE(second.parameters, nullptr);
+    EXPECT_EQ(second.name, "Level_Exit_2");
+    EXPECT_EQ(second.number("swap_count"), 2);
+    EXPECT_EQ(second.number("i_drop_shots"), 1);
+    EXPECT_EQ(second.number("i_drop_bubbles"), 0);
 }
 
 }  // namespace
