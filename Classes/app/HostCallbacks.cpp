@@ -220,8 +220,9 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
                               identifiedAppsCallback());
     add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackReturnedDayEvent",
         &HostCallbacks::callBackReturnedDayEvent);
-    add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackInstalledAPK",
-        &HostCallbacks::callBackInstalledAPK);
+    // Whatever the host passes with it is not read.
+    registry.registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackInstalledAPK",
+                              [](const std::vector<HostValue>&) { HostCallbacks::callBackInstalledAPK(); });
     add("Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUpdatePopUp",
         &HostCallbacks::showUpdatePopUp);
 }
