@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
+#include "online/FireBase.h"
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/RateUsFactory.h"
@@ -103,6 +104,23 @@ void HostCallbacks::callBackWithCampaignName(std::string campaign) {
         [campaign = std::move(campaign)] { RoiOrOrg::OnCampaignName(campaign); });
 }
 
+void HostCallbacks::callBackIdentifyAppsEvent(std::vector<std::string> apps) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [apps = std::move(apps)] { puzzle::FireBase::getInstance()->onIdentifiedApps(apps); });
+}
+
+void HostCallbacks::callBackReturnedDayEvent(int32_t day) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [day] { puzzle::FireBase::getInstance()->onReturnedDay(day); });
+}
+
+void HostCallbacks::callBackInstalledAPK() {}
+
+void HostCallbacks::showUpdatePopUp() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { puzzle::SharedMembers::getInstance()->updatePopupPending = true; });
+}
+
 // The end of the host's rate-us dialog goes on to the rate-us factory.
 void HostCallbacks::rateUsFinishedOnGameThread() {
     // A level scene waits for this to show its end popup, whatever the game mode; elsewhere the
@@ -140,6 +158,22 @@ host::HostCallbackRegistry::Callback checked(const char* exportName, void (*entr
             entry(std::get<std::decay_t<Params>>(arguments[I])...);
         };
         callWith(std::index_sequence_for<Params...>{});
+    };
+}
+
+// The identified-apps array arrives as one string argument per element; anything else is refused.
+host::HostCallbackRegistry::Callback identifiedAppsCallback() {
+    return [](const std::vector<HostValue>& arguments) {
+        std::vector<std::string> apps;
+        for (const HostValue& argument : arguments) {
+            const auto* app = std::get_if<std::string>(&argument);
+            if (!app) {
+                ENG_LOGW("host", "callBackIdentifyAppsEvent got a value that is not a string; refused");
+                return;
+            }
+            apps.push_back(*app);
+        }
+        HostCallbacks::callBackIdentifyAppsEvent(std::move(apps));
     };
 }
 
@@ -182,4 +216,13 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::callBackRestorePurchases);
     add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
         &HostCallbacks::callBackWithCampaignName);
+    registry.registerCallback("Java_plinvaro_zirir_analytics_IdentifyAppsEvent_callBackIdentifyAppsEvent",
+                              identifiedAppsCallback());
+    add("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackReturnedDayEvent",
+        &HostCallbacks::callBackReturnedDayEvent);
+    // Whatever the host passes with it is not read.
+    registry.registerCallback("Java_plinvaro_zirir_main_PlinvaroOriginal_callBackInstalledAPK",
+                              [](const std::vector<HostValue>&) { HostCallbacks::callBackInstalledAPK(); });
+    add("Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUpdatePopUp",
+        &HostCallbacks::showUpdatePopUp);
 }

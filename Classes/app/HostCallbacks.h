@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 class HostCallbackRegistry;
@@ -61,6 +62,20 @@ public:
     static int getCoinsBalance();
     static int getMaxLevel();
     static int getCurrentLevel();
+
+    // --- Analytics notices ----------------------------------------------------------------------
+    // Java_plinvaro_zirir_analytics_IdentifyAppsEvent_callBackIdentifyAppsEvent: the installed apps
+    // the host identified (an array of strings); the copies go to the analytics service on the
+    // game thread.
+    static void callBackIdentifyAppsEvent(std::vector<std::string> apps);
+    // Java_plinvaro_zirir_main_PlinvaroOriginal_callBackReturnedDayEvent: a returned-day notice;
+    // queued for the analytics service.
+    static void callBackReturnedDayEvent(int32_t day);
+    // Java_plinvaro_zirir_main_PlinvaroOriginal_callBackInstalledAPK: nothing is done with it.
+    static void callBackInstalledAPK();
+    // Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUpdatePopUp: an
+    // update is available; the update-popup flag is set on the game thread.
+    static void showUpdatePopUp();
 
 private:
     // The rate-us flow's end step, on the game thread.

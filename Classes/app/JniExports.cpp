@@ -3,6 +3,8 @@
 #include <jni.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/HostCallbacks.h"
 
@@ -102,6 +104,33 @@ JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoF
 JNIEXPORT void JNICALL Java_com_quorvix_monetization_ads_VideoAds_callBackVideoAvailable(JNIEnv*, jclass,
                                                                                          jboolean available) {
     HostCallbacks::callBackVideoAvailable(available != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_analytics_IdentifyAppsEvent_callBackIdentifyAppsEvent(
+    JNIEnv* env, jclass, jobjectArray apps) {
+    // Copied before the export returns: the host may drop the array at once.
+    std::vector<std::string> copies;
+    const jsize count = apps ? env->GetArrayLength(apps) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto app = static_cast<jstring>(env->GetObjectArrayElement(apps, i));
+        copies.push_back(jniString(env, app));
+        env->DeleteLocalRef(app);
+    }
+    HostCallbacks::callBackIdentifyAppsEvent(std::move(copies));
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_callBackReturnedDayEvent(JNIEnv*, jclass,
+                                                                                          jint day) {
+    HostCallbacks::callBackReturnedDayEvent(day);
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_main_PlinvaroOriginal_callBackInstalledAPK(JNIEnv*, jclass) {
+    HostCallbacks::callBackInstalledAPK();
+}
+
+JNIEXPORT void JNICALL
+Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUpdatePopUp(JNIEnv*, jclass) {
+    HostCallbacks::showUpdatePopUp();
 }
 
 }  // extern "C"

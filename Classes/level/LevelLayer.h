@@ -73,6 +73,10 @@ public:
     void OnSwap() override { ++swaps_; }
     void OnDrop() override { ++drops_; }
     void OnDropShot() override { ++dropShots_; }
+    // The counts of those three slots in this level, for the end-of-level analytics.
+    int swapCount() const { return swaps_; }
+    int dropCount() const { return drops_; }
+    int dropShotCount() const { return dropShots_; }
     virtual void onBoardScrollFinished() {}
     void runExplodeColorBombAnimation(Ball* ball, int colour, bool randomiser) override;
     void runExplodeMiniBombAnimation(Ball* ball) override;

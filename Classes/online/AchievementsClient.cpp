@@ -33,6 +33,10 @@ void AchievementsClient::SubmitScoreForAchievePuzzle(int level) {
     reportToGameServices("submitScoreForAchievePuzzle", level);
 }
 
+void AchievementsClient::SubmitScoreForAchieve(int value) {
+    reportToGameServices("SubmitScoreForAchieve", value);
+}
+
 void AchievementsClient::ShowAchievements() {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/gamecenter/GameCenter", "showAchievements",
                                         "()V");

@@ -18,6 +18,8 @@ public:
     void IncreamentAchievement(EAchievementType type);
     // The puzzle level reached, for the level achievements.
     void SubmitScoreForAchievePuzzle(int level);
+    // A score for the host's score achievements.
+    void SubmitScoreForAchieve(int value);
     // The host's achievements screen, asked whether or not the game services are installed.
     void ShowAchievements();
 

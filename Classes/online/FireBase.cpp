@@ -1,14 +1,67 @@
 #include "online/FireBase.h"
 
-#include "economy/StorePopupManager.h"
-#include "engine/base/Log.h"
+#include <string>
+
+#include "app/JsonConverter.h"
+#include "app/JsonNumber.h"
+#include "board/LevelCase.h"
+#include "board/LevelsFactory.h"
+#include "board/SharedMembers.h"
+#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/values/Bool.h"
+#include "engine/values/Dictionary.h"
+#include "engine/values/String.h"
 #include "host/JniCall.h"
+#include "qa/NewQaPopup.h"
 
 namespace puzzle {
+namespace {
+
+// The four end-of-level names whose events carry no total played time (exact names only).
+bool isEndOfLevelName(const std::string& name) {
+    return name == "Level_Exit" || name == "Level_Failed" || name == "Level_Completed" ||
+           name == "Level_Replay";
+}
+
+}  // namespace
 
 FireBase* FireBase::getInstance() {
     static FireBase* instance = new FireBase();
     return instance;
+}
+
+void FireBase::FirebaseEvent(const std::string& name, eng::Dictionary* parameters, int level) {
+    SharedMembers* shared = SharedMembers::getInstance();
+    if (shared->gameMode == 2 || shared->gameMode == 3)
+        return;
+    eng::Dictionary* event = parameters ? parameters : eng::Dictionary::create();
+    if (!isEndOfLevelName(name)) {
+        shared->AddToTotalPlayedTime();
+        event->setObject(eng::String::create(std::to_string(shared->GetTotalPlayedTime())), "total_time");
+    }
+    event->setObject(JsonNumber::create(LevelsFactory::getInstance()->GetGreatestLevel() + 1), "i_max_level");
+    if (level == -1)
+        level = getCurrLevel(name);
+    event->setObject(JsonNumber::create(level), "i_level");
+    event->setObject(eng::String::create(LevelCase::getInstance()->getLevelSetId()), "i_level_set");
+    event->setObject(eng::String::create(enumToString()), "game_mode");
+    event->setObject(eng::Bool::create(NewQaPopup::getInstance()->getCheatsActive()), "i_tester");
+    event->setObject(eng::String::create(getAppVersion()), "app_info_version");
+    const std::string text = JsonConverter::strFrom(event).value_or("{}");
+    host::JniCall::callStaticVoidMethod("plinvaro/zirir/analytics/FireBaseAnalytics", "firebaseEvent",
+                                        "(Ljava/lang/String;Ljava/lang/String;)V", name, text);
+}
+
+int FireBase::getCurrLevel(const std::string& /*name*/) const {
+    if (SharedMembers::getInstance()->gameMode == 0)
+        return LevelsFactory::getInstance()->GetCurrentLevel();
+    return -1;
+}
+
+std::string FireBase::getAppVersion() const {
+    return host::JniCall::callStaticStringMethod("plinvaro/zirir/tools/Infoblock", "getCurrentAppVersionName",
+                                                 "()Ljava/lang/String;");
 }
 
 void FireBase::crashlyticsLog(const std::string& line) {
@@ -16,38 +69,59 @@ void FireBase::crashlyticsLog(const std::string& line) {
                                         "(Ljava/lang/String;)V", line);
 }
 
-void FireBase::send_gdpr_status_changed_event() {
-    ENG_LOGI("online", "event gdpr_status_changed not sent: analytics events are not built yet");
-}
-
-void FireBase::send_On_purchase(const std::string& item, int cost) {
-    ENG_LOGI("online", "analytics event On_purchase (not sent yet): item %s, cost %d", item.c_str(), cost);
-}
-
-void FireBase::send_On_coin_purchase(int pack, const std::string& /*price*/, int product, bool /*flag1*/,
-                                     bool /*flag2*/) {
-    if (pack == 0) {
-        int coins = 0;
-        int bombs = 0;
-        int fireballs = 0;
-        StorePopupManager::getInstance()->addPrizeByInappProductName(product, coins, bombs, fireballs);
+std::string FireBase::getGameModeName(int mode) {
+    switch (mode) {
+        case 0:
+            return "PuzzleMode";
+        case 1:
+            return "ArcadeMode";
+        case 2:
+            return "Challenge";
+        case 4:
+            return "ClassicMode";
+        default:
+            return "UndefinedGameMode";
     }
-    ENG_LOGI("online", "event coin purchase of product %d not sent: analytics events are not built yet",
-             product);
 }
 
-void FireBase::send_Level_Started(int level) {
-    ENG_LOGI("online", "event Level_Started not sent (level %d): analytics events are not built yet", level);
+std::string FireBase::enumToString() const {
+    switch (SharedMembers::getInstance()->gameMode) {
+        case 0:
+            return "Puzzle";
+        case 1:
+            return "Arcade";
+        case 2:
+            return "Challenge";
+        case 3:
+            return "ZavaviRira";
+        case 4:
+            return "Classic";
+        default:
+            return "UndefinedGameMode";
+    }
 }
 
-void FireBase::send_Level_Finished(const char* event, int level, bool won, int score, int /*unused*/,
-                                   int moveAllowance, int movesLeft, int seconds) {
-    ENG_LOGI("online", "event %s not sent (level %d, %s, score %d, moves %d of %d, %d s)", event, level,
-             won ? "won" : "not won", score, movesLeft, moveAllowance, seconds);
+int FireBase::getHeartsCount() const {
+    SharedMembers* shared = SharedMembers::getInstance();
+    return shared->gameMode == 2 ? shared->GetEnergyCountOfRevovoRazuv() : 0;
 }
 
-void FireBase::send_Level_Failed(int level, int seconds) {
-    ENG_LOGI("online", "event Level_Failed not sent (level %d, %d s)", level, seconds);
+void FireBase::onIdentifiedApps(const std::vector<std::string>& apps) {
+    identifiedApps_.insert(identifiedApps_.end(), apps.begin(), apps.end());
+    if (!apps.empty())
+        identifiedAppsFound_ = true;
+    // One 10 s timer whose only work is to remove itself.
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    scheduler->schedule([scheduler, this](float) { scheduler->unschedule("IdentifyAppsSchedualer", this); },
+                        this, 0.f, 0, 10.f, false, "IdentifyAppsSchedualer");
+}
+
+void FireBase::onReturnedDay(int day) {
+    returnedDays_.push_back(day);
+    // Scheduling again only keeps the running timer.
+    eng::Director::getInstance()->getScheduler()->schedule([this](float) { returnedDays_.clear(); }, this,
+                                                           1.f, eng::Scheduler::REPEAT_FOREVER, 0.f, false,
+                                                           "CheckEventAnswer");
 }
 
 }  // namespace puzzle

@@ -44,4 +44,16 @@ void GameCenter::setMobileAdsMute(bool mute) {
                                         "(Z)V", mute);
 }
 
+void GameCenter::reportScore(int score) {
+    host::JniCall::callStaticVoidMethod(kMain, "submitScore", "(I)V", score);
+}
+
+bool GameCenter::getIfFromUpdateWithDateLimit(int a, int b, int c) {
+    return host::JniCall::callStaticBooleanMethod(kMain, "getIfFromUpdateWithDateLimit", "(III)Z", a, b, c);
+}
+
+std::string GameCenter::getDeviceName() {
+    return host::JniCall::callStaticStringMethod(kMain, "getDeviceName", "()Ljava/lang/String;");
+}
+
 }  // namespace puzzle

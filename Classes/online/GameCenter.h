@@ -24,6 +24,10 @@ public:
     static void reportScorePuzzle(int level);
     // Mutes (true) or unmutes the ads' sound.
     static void setMobileAdsMute(bool mute);
+    // The main activity's own score, update-with-date-limit question and device name.
+    static void reportScore(int score);
+    static bool getIfFromUpdateWithDateLimit(int a, int b, int c);
+    static std::string getDeviceName();
     // Constants, asking nobody: the attribution id "none" and an empty ads-experiment text.
     static std::string getAppsflyerId() { return "none"; }
     static std::string getRemoteConfig5rodEzer() { return ""; }

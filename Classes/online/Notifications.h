@@ -1,51 +1,73 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
-// Local notifications: daily-bonus reminders, the weekly events' notices and the full-lives
-// notice, scheduled through the host. Every kind of notice owns the ids kind x 100 upward; each
-// set first cancels what it replaces, then schedules a fresh set (what is pending lives at the
-// host). The daily sets and the lives notice follow the player's switch; the events' notices do
-// not.
+#include "app/ChallengeType.h"
+
+// The kinds of local notice. Each kind owns the ids kind * 100 upward; the k-th notice of a set
+// (k from 0) has the id kind * 100 + k.
+enum NotificationType {
+    NOTIFICATION_BEFORE_FIRST_DAILY_BONUS = 0,  // 4 notices
+    NOTIFICATION_FOR_FIRST_DAILY_BONUS = 1,     // 4 notices
+    NOTIFICATION_DAILY_BONUS = 2,               // 8 notices
+    NOTIFICATION_LIFE = 3,                      // 1 notice
+    NOTIFICATION_REVOVO_RAZUV = 4,              // one per date
+    NOTIFICATION_WELCOME_BACK = 5,              // 4 notices
+    NOTIFICATION_ZAVAVI_RIRA = 7,               // one per date
+};
+
+// The game's display name, the title of most notices.
+inline constexpr const char* GAME_NAME = "Plin Varo";
+
+// Local notifications through the host: reminders of the daily bonus before and after its first
+// collection, the notice that a weekly event's hearts are full, the notices before the weekly
+// events, and the player's on/off switch. Nothing pending is recorded here: every set operation
+// cancels its kinds by id range and schedules a fresh set. Times are (days, hours, minutes) from
+// now, as the host takes them.
 //
 // Ownership: a process-wide singleton created on first use. Threading: game thread only.
 class Notifications {
 public:
-    enum NotificationType {
-        NOTIFICATION_BEFORE_FIRST_DAILY = 0,
-        NOTIFICATION_FIRST_DAILY = 1,
-        NOTIFICATION_DAILY = 2,
-        NOTIFICATION_LIFE = 3,
-        NOTIFICATION_REVOVO_RAZUV = 4,
-        NOTIFICATION_WELCOME_BACK = 5,
-        NOTIFICATION_ZAVAVI_RIRA = 7,
+    // Hands out the ids of one set: kind * 100, then one more per notice.
+    class NotificationScheduler {
+    public:
+        explicit NotificationScheduler(NotificationType kind) : nextId_(static_cast<int>(kind) * 100) {}
+        // Schedules the next id of the set and moves on to the one after.
+        void ScheduleNotification(int days, int hours, int minutes, const std::string& title,
+                                  const std::string& text);
+
+    private:
+        int nextId_;
     };
-    // The title of the notices.
-    static constexpr const char* GAME_NAME = "Plin Varo";
 
     static Notifications* getInstance();
 
-    // The reminders before the first daily bonus (days 1, 2, 7, 14).
-    void SetNotificationsBeforeFirstDailyBonus();
-    // The reminders of the first daily bonus (days 1, 2, 7, 14).
-    void SetNotificationsForFirstDailyBonus();
-    // After a collection: days 1, 2, 7, 14, 30, 60, 90, 120.
-    void SetDailyNotifications();
-    // The event hearts are full in `minutes`.
-    void SetLifeNotification(int minutes);
-    void ClearLifeNotification();
-    // The notices of weekly event `event` (0 Revovo Razuv, else Zavavi Rira) at its dates.
-    void SetChallengeNotifications(int event);
-
     // The player's switch "notif_status" (bool, default true); the setter stores and flushes it.
+    // Switching off cancels nothing.
     bool GetNotificationsStatus() const;
     void SetNotificationsStatus(bool on);
+
+    // The daily-bonus sets. Each cancels the other daily kinds first; with the switch off they
+    // neither cancel nor schedule.
+    void SetNotificationsBeforeFirstDailyBonus();
+    void SetNotificationsForFirstDailyBonus();
+    void SetDailyNotifications();
+    // The hearts are full in `minutes`: replaces the pending hearts notice (switch on only).
+    void SetLifeNotification(int minutes);
+    void ClearLifeNotification();
+    // The notices before a weekly event's dates, whatever the switch says.
+    void SetChallengeNotifications(ChallengeType event);
+    void SetWelcomeBackNotifications();
+    void ClearAllNotifications();
+    // The platform asks for no permission: nothing.
+    void AskPermission() {}
 
 private:
     Notifications() = default;
 
-    static void clear(NotificationType kind, int count);
-    // Schedules a set of notices of `kind` at whole days, ids from kind x 100.
-    static void scheduleDays(NotificationType kind, std::initializer_list<int> days, const std::string& text);
-    static void schedule(int id, int days, int hours, int minutes, const std::string& text);
+    // Cancels the ids kind * 100 .. kind * 100 + count - 1.
+    static void Clear(NotificationType kind, int count);
+    // One notice at each of `days` (0 hours, 0 minutes), titled GAME_NAME.
+    static void ScheduleDays(NotificationType kind, std::initializer_list<int> days, const std::string& text);
 };

@@ -2,15 +2,21 @@
 
 #include <string>
 
+#include "app/JsonNumber.h"
 #include "board/SharedMembers.h"
+#include "classic/GameCenter.h"
 #include "engine/store/UserDefault.h"
+#include "engine/values/Dictionary.h"
+#include "engine/values/String.h"
 #include "host/substitute/SubstituteHost.h"
 #include "online/AchievementsClient.h"
+#include "online/AppsFlyerAnalytics.h"
 #include "online/CrossPromotion.h"
 #include "online/FireBase.h"
 #include "online/GameCenter.h"
 #include "online/GooglePlayServices.h"
 #include "online/ZintrelClient.h"
+#include "online/sendEmail.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -75,6 +81,76 @@ TEST_F(PlatformServicesTest, AchievementsReachTheHostOnlyWithGameServicesInstall
     ASSERT_EQ(increased.size(), 1u);
     EXPECT_EQ(std::get<int32_t>(published[0].arguments.at(0)), 5);
     EXPECT_EQ(std::get<int32_t>(increased[0].arguments.at(0)), 18);
+}
+
+TEST_F(PlatformServicesTest, LeaderboardsGoToTheHostWithoutThePresenceTest) {
+    classic::AchievementsClient::getInstance()->SubmitScoreForAchievePuzzle(12);
+    classic::AchievementsClient::getInstance()->SubmitScoreForAchieve(12);
+    classic::GameCenter::reportScorePuzzle(12);
+    classic::GameCenter::ShowPuzzleLeaderBoards();
+    EXPECT_TRUE(host().callsTo(kGameServices, "submitScoreForAchievePuzzle").empty());
+    EXPECT_TRUE(host().callsTo(kGameServices, "SubmitScoreForAchieve").empty());
+    auto scores = host().callsTo(kGameServices, "submitScorePuzzle");
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(std::get<int32_t>(scores[0].arguments.at(0)), 12);
+    EXPECT_EQ(host().callsTo(kGameServices, "showPuzzleLeaderBoard").size(), 1u);
+
+    host().script(kGameServices, "isGooglePlayGamesInstalled", true);
+    classic::AchievementsClient::getInstance()->SubmitScoreForAchievePuzzle(12);
+    EXPECT_EQ(host().callsTo(kGameServices, "submitScoreForAchievePuzzle").size(), 1u);
+}
+
+TEST_F(PlatformServicesTest, AttributionEventsPassTheirArgumentsInOrder) {
+    const char* const attribution = "plinvaro/zirir/analytics/AppsFlyerAnalytics";
+    puzzle::SharedMembers* shared = puzzle::SharedMembers::getInstance();
+    shared->userGreatestLevel = 8;
+    shared->userCurrentLevel = 6;
+    shared->mapCloseCounter = 2;
+    AppsFlyerAnalytics::getInstance()->trackEventAppsFlyerLevelUp(11, 12, "up");
+    AppsFlyerAnalytics::getInstance()->trackEventAppsFlyerDailyBonusPopup("daily", 21, 22, 23);
+    AppsFlyerAnalytics::getInstance()->trackEventAppsFlyerStarterPack();
+    sendEmail::getInstance()->SendSimpleEmail("to", "subject", "body");
+    const int seconds = static_cast<int>(shared->GetTotalPlayedTime());
+    const auto levelUp = host().callsTo(attribution, "trackEventAppsFlyerLevelUp");
+    const auto daily = host().callsTo(attribution, "trackEventAppsFlyerDailyBonusPopup");
+    const auto starter = host().callsTo(attribution, "trackEventAppsFlyerStarterPack");
+    const auto email = host().callsTo("plinvaro/zirir/outsource/SendEmail", "sendSimpleEmail");
+    ASSERT_EQ(levelUp.size(), 1u);
+    ASSERT_EQ(daily.size(), 1u);
+    ASSERT_EQ(starter.size(), 1u);
+    ASSERT_EQ(email.size(), 1u);
+    using Args = std::vector<host::HostValue>;
+    EXPECT_EQ(levelUp[0].arguments, (Args{6, 9, seconds, 11, 12, std::string("up")}));
+    // The attribution id is "none", passed as an empty text.
+    EXPECT_EQ(daily[0].arguments, (Args{9, seconds, 2, 21, 22, 23, std::string(), std::string("daily")}));
+    EXPECT_EQ(starter[0].arguments, Args{0});
+    EXPECT_EQ(email[0].arguments, (Args{std::string("to"), std::string("subject"), std::string("body")}));
+}
+
+TEST_F(PlatformServicesTest, TheAttributionGameModeByMode) {
+    puzzle::SharedMembers* shared = puzzle::SharedMembers::getInstance();
+    shared->userGreatestLevel = 8;
+    shared->userCurrentLevel = 6;
+    shared->SetCurLevelOfZavaviRira(4);
+    const struct {
+        int mode;
+        const char* name;
+        int level;
+        int maxLevel;
+    } cases[] = {{0, "Normal Map", 6, 9},
+                 {1, "Arcade", 0, 0},
+                 {3, "ZavaviRira", 4, 0},
+                 {4, "Perpetual", 0, 0},
+                 {7, "UndefinedGameMode", 0, 0}};
+    for (const auto& c : cases) {
+        shared->gameMode = c.mode;
+        eng::Dictionary* mode = AppsFlyerAnalytics::getInstance()->getGameMode();
+        EXPECT_EQ(static_cast<eng::String*>(mode->objectForKey("i_game_mode"))->getString(), c.name);
+        EXPECT_EQ(static_cast<JsonNumber*>(mode->objectForKey("i_level"))->intValue(), c.level) << c.mode;
+        EXPECT_EQ(static_cast<JsonNumber*>(mode->objectForKey("i_max_level"))->intValue(), c.maxLevel)
+            << c.mode;
+    }
+    shared->gameMode = 0;
 }
 
 TEST_F(PlatformServicesTest, GameServicesConnectOncePerInstallation) {

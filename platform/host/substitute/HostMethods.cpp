@@ -81,9 +81,9 @@ std::vector<HostMethod> build() {
         // Notifications.
         m(kNotifications, "getIsFromWelcomeBackNotification", "()I"),
         m(kNotifications, "getIfFromNotificationOnce", "()Z"),
-        m(kNotifications, "ScheduleNotification", "(IIIISS)V"),
-        m(kNotifications, "ClearNotifications", "(II)V"),
-        m(kNotifications, "ClearAllNotifications", "()V"),
+        act(kNotifications, "ScheduleNotification", "(IIIISS)V", A::ScheduleNotice),
+        act(kNotifications, "ClearNotifications", "(II)V", A::ClearNotices),
+        act(kNotifications, "ClearAllNotifications", "()V", A::ClearAllNotices),
         // The ads manager.
         // A device counts its ads as non-personalised until the game says otherwise, so a video
         // that starts before any answer never uses personal data.

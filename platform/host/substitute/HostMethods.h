@@ -25,6 +25,9 @@ enum class DesktopAction {
     PurchaseCompleted,     // calls back the purchase of the product as bought
     RestoreCompleted,      // calls back the restore
     LoginFailed,           // calls back a failed social login
+    ScheduleNotice,        // keeps the pending local notice (a same id replaces it)
+    ClearNotices,          // removes the pending notices of one kind's id range
+    ClearAllNotices,       // removes every pending notice
 };
 
 // One static host method the game may call, with what the desktop answers.

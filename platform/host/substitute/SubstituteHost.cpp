@@ -340,6 +340,17 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
         case DesktopAction::LoginFailed:
             sendCallback(kLoginFail, {});
             break;
+        case DesktopAction::ScheduleNotice:
+            keepNotice(call);
+            break;
+        case DesktopAction::ClearNotices:
+            clearNotices(call);
+            break;
+        case DesktopAction::ClearAllNotices: {
+            std::lock_guard<std::mutex> lock(mutex_);
+            notices_.clear();
+            break;
+        }
         default:
             break;
     }
@@ -378,6 +389,41 @@ bool SubstituteHost::loadScript(const std::string& path) {
     }
     for (const ScriptedAnswer& answer : file->answers) script(answer.className, answer.method, answer.value);
     return true;
+}
+
+namespace {
+
+// Argument `i` of `call` as an int; 0 when absent or of another type.
+int intArgument(const HostCall& call, size_t i) {
+    const auto* value = i < call.arguments.size() ? std::get_if<int32_t>(&call.arguments[i]) : nullptr;
+    return value ? *value : 0;
+}
+
+std::string textArgument(const HostCall& call, size_t i) {
+    const auto* value = i < call.arguments.size() ? std::get_if<std::string>(&call.arguments[i]) : nullptr;
+    return value ? *value : std::string();
+}
+
+}  // namespace
+
+void SubstituteHost::keepNotice(const HostCall& call) {
+    PendingNotice notice{intArgument(call, 1), intArgument(call, 2), intArgument(call, 3),
+                         textArgument(call, 4), textArgument(call, 5)};
+    std::lock_guard<std::mutex> lock(mutex_);
+    notices_[intArgument(call, 0)] = std::move(notice);
+}
+
+void SubstituteHost::clearNotices(const HostCall& call) {
+    const int first = intArgument(call, 0) * 100;
+    const int count = intArgument(call, 1);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count > 0)
+        notices_.erase(notices_.lower_bound(first), notices_.lower_bound(first + count));
+}
+
+std::map<int, SubstituteHost::PendingNotice> SubstituteHost::pendingNotices() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return notices_;
 }
 
 std::vector<HostCall> SubstituteHost::calls() const {

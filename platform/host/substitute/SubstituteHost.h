@@ -30,6 +30,15 @@ namespace host {
 // neutral value. answer() runs on the game thread; the rest may be called from any thread.
 class SubstituteHost : public Host, public HostCallbackRegistry {
 public:
+    // One local notice the game scheduled and has not cancelled (desktop profile).
+    struct PendingNotice {
+        int days = 0;
+        int hours = 0;
+        int minutes = 0;
+        std::string title;
+        std::string text;
+    };
+
     enum class Profile {
         Neutral,  // every method answers 0, false, 0.0, "" or null and does nothing else
         Desktop,  // device-like answers and callbacks (rate-us, ads, videos, purchases, login)
@@ -62,6 +71,9 @@ public:
     void clearCalls();
     // Also writes each call as one JSON line to `path` (truncated first); "" stops.
     bool setCallLogFile(const std::string& path);
+
+    // The pending local notices by id, as scheduled and cancelled through the notifications class.
+    std::map<int, PendingNotice> pendingNotices() const;
 
     void setStrict(bool strict);
     std::vector<std::string> errors() const;
@@ -105,6 +117,8 @@ private:
     // The billing's answer to a Buy of `product`, and to a restore, as the script says.
     void purchaseAnswered(int product);
     void restoreAnswered();
+    void keepNotice(const HostCall& call);
+    void clearNotices(const HostCall& call);
     void run(const Pending& pending);
     void workerLoop();
 
@@ -118,6 +132,7 @@ private:
     PurchaseScript purchases_;
     unsigned orders_ = 0;  // order ids made this run
     std::vector<HostCall> calls_;
+    std::map<int, PendingNotice> notices_;
     std::ofstream callLog_;
     bool strict_ = false;
     std::vector<std::string> errors_;
