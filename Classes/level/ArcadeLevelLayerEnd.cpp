@@ -45,7 +45,7 @@
 #include "online/AchievementsClient.h"
 #include "online/CrossPromotion.h"
 #include "online/FireBase.h"
-#include "online/GameCenter.h"
+#include "classic/GameCenter.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
@@ -394,7 +394,7 @@ void ArcadeLevelLayer::gameEndPopup(float /*unused*/) {
         firstCompletion_ = false;
         const int greatest = std::max(LevelsFactory::getInstance()->GetGreatestLevel(), 1);
         if (level >= greatest)
-            GameCenter::reportScorePuzzle(level);
+            classic::GameCenter::reportScorePuzzle(level);
         SendAchivments(level);
         FireBase::getInstance()->send_Level_Finished(
             "Level_Completed", level, true, arcadeMode_ ? arcadeMode_->GetScore() : totalScore_, 0,
@@ -705,7 +705,7 @@ void ArcadeLevelLayer::resendCurrentAchieves() {
     if (store()->getBoolForKey("achieve_sended", false))
         return;
     const int greatest = std::max(LevelsFactory::getInstance()->GetGreatestLevel(), 1);
-    GameCenter::reportScorePuzzle(greatest);
+    classic::GameCenter::reportScorePuzzle(greatest);
     static constexpr std::array<int, 17> kMilestones{5,   10,  20,  40,  60,  80,  100, 150, 200,
                                                      250, 300, 350, 400, 450, 500, 550, 600};
     for (int milestone : kMilestones) {

@@ -33,12 +33,6 @@ bool GameCenter::isGooglePlayGamesInstalled() {
                                                   "isGooglePlayGamesInstalled", "()Z");
 }
 
-void GameCenter::reportScorePuzzle(int level) {
-    if (isGooglePlayGamesInstalled())
-        host::JniCall::callStaticVoidMethod("plinvaro/zirir/outsource/gamecenter/GameCenter",
-                                            "submitScorePuzzle", "(I)V", level);
-}
-
 void GameCenter::setMobileAdsMute(bool mute) {
     host::JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "setMobileAdsMute",
                                         "(Z)V", mute);

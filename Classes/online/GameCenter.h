@@ -20,8 +20,6 @@ public:
     static bool getIfFromNotificationOnce();
     static double getPriceMultiplier();
     static bool isGooglePlayGamesInstalled();
-    // The puzzle level reached, to the leaderboard (only when the game services are installed).
-    static void reportScorePuzzle(int level);
     // Mutes (true) or unmutes the ads' sound.
     static void setMobileAdsMute(bool mute);
     // The main activity's own score, update-with-date-limit question and device name.
