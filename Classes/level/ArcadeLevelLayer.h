@@ -219,6 +219,8 @@ public:
     // --- Out of moves and the failed banner ------------------------------------------------------
     // The tag of the out-of-moves popup.
     static constexpr int kOutOfMovesPopupTag = 987789;
+    // The tag of the out-of-hearts popup of an event level.
+    static constexpr int kOutOfEnergyPopupTag = 987790;
     void ShowPurchaseEndPopup(EOnGameEndReason reason, bool nearlyWon);
     void createAndOpenOutOfMovesPopup(EOnGameEndReason reason);
     void ShowLevelFailed(EOnGameEndReason reason);

@@ -17,10 +17,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
 #include "level/ArcadeLevelLayer.h"
+#include "map/ChallengeMapLayer.h"
 #include "map/LevelsMapLayer.h"
+#include "map/OutOfEnergyPopup.h"
+#include "map/ZavaviRiraMapLayer.h"
 #include "online/FireBase.h"
 #include "popups/BasePopUp.h"
 #include "popups/ELayersType.h"
+#include "popups/PopUpManager.h"
 
 namespace puzzle {
 
@@ -182,18 +186,24 @@ void ArcadeLevelLayer::XButtonClickedPartTwo(eng::Ref* sender, TouchType type) {
 }
 
 eng::Scene* ArcadeLevelLayer::eventMapScene(ChallengeType type) {
-    ENG_LOGW("level", "no event map %d yet: the way back shows the level map", static_cast<int>(type));
-    eng::Scene* scene = eng::Scene::create();
-    if (LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer) {
-        eng::RefPtr<LevelsMapLayer> keep(map);
-        map->removeFromParentAndCleanup(false);
-        scene->addChild(map);
-    }
-    return scene;
+    return type == CHALLENGE_ZAVAVI_RIRA ? ZavaviRiraMapLayer::createScene()
+                                         : ChallengeMapLayer::createScene();
 }
 
 void ArcadeLevelLayer::openOutOfEnergyPopup() {
-    ENG_LOGW("level", "no hearts left and no out-of-hearts popup yet: the level is not replayed");
+    // One out-of-hearts popup per scene, opened again on later asks.
+    auto* popup = dynamic_cast<OutOfEnergyPopup*>(getChildByTag(kOutOfEnergyPopupTag));
+    if (!popup) {
+        popup = OutOfEnergyPopup::Create(this, [] {});
+        if (!popup) {
+            ENG_LOGW("level", "no out-of-hearts popup layout: the level is not replayed");
+            return;
+        }
+        popup->setTag(kOutOfEnergyPopupTag);
+        addChild(popup, 100);
+    }
+    if (!popup->isOpen())
+        PopUpManager::getInstance()->Push(EArcadeLevel, popup);
 }
 
 void ArcadeLevelLayer::PopToLevelsMap(bool /*unused*/) {
