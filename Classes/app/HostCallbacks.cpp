@@ -40,6 +40,28 @@ void HostCallbacks::notifyNetWorkDisConnected() {
         [] { ZintrelClient::SetHasInternetConnection(false); });
 }
 
+void HostCallbacks::callBackFBLoginSuccess() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::getInstance()->OnFBLoginSuccess(); });
+}
+
+void HostCallbacks::callBackFBLoginFail() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::getInstance()->OnFBLoginFail(); });
+}
+
+void HostCallbacks::callBackFBRequestSuccess(std::string requestId, std::vector<std::string> recipients) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [request = fbSSendRequest{std::move(recipients), std::move(requestId)}] {
+            ZintrelClient::getInstance()->OnFBRequestResult(true, request);
+        });
+}
+
+void HostCallbacks::callBackFBRequestFail() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::getInstance()->OnFBRequestResult(false, fbSSendRequest{}); });
+}
+
 void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [skipped] { VideoAds::getInstance()->OnVideoFinished(skipped); });
@@ -182,4 +204,11 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::callBackRestorePurchases);
     add("Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName",
         &HostCallbacks::callBackWithCampaignName);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess",
+        &HostCallbacks::callBackFBLoginSuccess);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail", &HostCallbacks::callBackFBLoginFail);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestSuccess",
+        &HostCallbacks::callBackFBRequestSuccess);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestFail",
+        &HostCallbacks::callBackFBRequestFail);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 class HostCallbackRegistry;
@@ -62,6 +63,16 @@ public:
     static int getCoinsBalance();
     static int getMaxLevel();
     static int getCurrentLevel();
+
+    // --- The social network ---------------------------------------------------------------------
+    // Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess / ...Fail: the host's login
+    // result; the online client (made when missing) records it on the game thread.
+    static void callBackFBLoginSuccess();
+    static void callBackFBLoginFail();
+    // Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestSuccess / ...Fail: the request
+    // dialog's result (a copy of the id and recipients) goes to the game thread.
+    static void callBackFBRequestSuccess(std::string requestId, std::vector<std::string> recipients);
+    static void callBackFBRequestFail();
 
 private:
     // The rate-us flow's end step, on the game thread.

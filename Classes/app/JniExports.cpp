@@ -3,6 +3,8 @@
 #include <jni.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/HostCallbacks.h"
 
@@ -102,6 +104,31 @@ Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases(JNIEnv*, j
 JNIEXPORT void JNICALL Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName(
     JNIEnv* env, jclass, jstring campaign) {
     HostCallbacks::callBackWithCampaignName(jniString(env, campaign));
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess(JNIEnv*, jclass) {
+    HostCallbacks::callBackFBLoginSuccess();
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail(JNIEnv*, jclass) {
+    HostCallbacks::callBackFBLoginFail();
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestSuccess(
+    JNIEnv* env, jclass, jstring requestId, jobjectArray recipients) {
+    std::vector<std::string> ids;
+    const jsize count = recipients ? env->GetArrayLength(recipients) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto* id = static_cast<jstring>(env->GetObjectArrayElement(recipients, i));
+        ids.push_back(jniString(env, id));
+        if (id)
+            env->DeleteLocalRef(id);
+    }
+    HostCallbacks::callBackFBRequestSuccess(jniString(env, requestId), std::move(ids));
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestFail(JNIEnv*, jclass) {
+    HostCallbacks::callBackFBRequestFail();
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include "app/JsonConverter.h"
 #include "app/LogManager.h"
 #include "app/SharedMethods.h"
+#include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelsFactory.h"
@@ -20,10 +21,14 @@
 #include "engine/base/Log.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/ZipUtils.h"
+#include "engine/director/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/store/UserDefault.h"
 #include "engine/values/Dictionary.h"
 #include "engine/values/String.h"
 #include "host/JniCall.h"
+#include "map/LevelsMapLayer.h"
 #include "online/OnlineSettings.h"
 #include "online/RequestWrapper.h"
 #include "online/Xxtea.h"
@@ -84,8 +89,14 @@ ZintrelClient* ZintrelClient::getInstance() {
 }
 
 void ZintrelClient::destroyInstance() {
-    if (sInstance)
+    if (sInstance) {
+        eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(sInstance);
+        if (sInstance->bgLayer) {
+            sInstance->bgLayer->removeFromParentAndCleanup(true);
+            sInstance->bgLayer->release();
+        }
         sInstance->release();
+    }
     sInstance = nullptr;
 }
 
@@ -103,7 +114,9 @@ ZintrelClient::ZintrelClient() {
 }
 
 bool ZintrelClient::ziHasInternetConnection() {
-    // The map's social-network loading popup is closed here once the map has one.
+    // Offline, the kept map's social-network loading popup would wait for ever.
+    if (!sHasInternetConnection && classic::WelcomeScreen::initial_map_layer)
+        classic::WelcomeScreen::initial_map_layer->closeLoadingFaceBookPopUp(false);
     return sHasInternetConnection;
 }
 
@@ -202,15 +215,6 @@ bool ZintrelClient::isValidUserId(const std::string& id) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
                c == '-';
     });
-}
-
-std::string ZintrelClient::fbAccessToken() const {
-    return host::JniCall::callStaticStringMethod("plinvaro/zirir/outsource/Facebook", "GetAccessToken",
-                                                 "()Ljava/lang/String;");
-}
-
-std::string ZintrelClient::GetFBAddress() const {
-    return OnlineSettings::get().graphBase;
 }
 
 void ZintrelClient::ziGetServersData(
@@ -540,34 +544,6 @@ void ZintrelClient::setTimeZone(int millis) {
     store()->setIntegerForKey("time_zone", millis);
 }
 
-void ZintrelClient::fbIsLoggedIn(std::function<void(const fbELoginStatus&)> callback) {
-    fbELoginStatus status = FB_NOT_LOGGED_IN;
-    if (ziHasInternetConnection() &&
-        host::JniCall::callStaticBooleanMethod("plinvaro/zirir/outsource/Facebook", "IsLoggedIn", "()Z")) {
-        status = FB_LOGGED_IN;
-    }
-    if (callback)
-        callback(status);
-}
-
 void ZintrelClient::rateUsClicked() {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/tools/RateUsController", "rateUsClicked", "()V");
-}
-
-void ZintrelClient::fbLoginWrapper(const char* permissions,
-                                   const std::function<void(const fbEErrorCode&)>& result, GameMode mode) {
-    ENG_LOGW("online", "social login (%s, mode %d) is not built yet: reported as failed",
-             permissions ? permissions : "", mode);
-    if (result)
-        result(FB_ERROR_FAILURE);
-}
-
-void ZintrelClient::fbLogout(const std::function<void(const fbEErrorCode&)>& result) {
-    ENG_LOGW("online", "social logout is not built yet: reported as failed");
-    if (result)
-        result(FB_ERROR_FAILURE);
-}
-
-void ZintrelClient::SetRunningSceneEnabled(bool enabled) {
-    ENG_LOGD("online", "running scene %s (no cover yet)", enabled ? "enabled" : "disabled");
 }

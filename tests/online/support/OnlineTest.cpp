@@ -101,3 +101,11 @@ void OnlineTest::logIn(const std::string& id, const std::string& token) {
     host().script("plinvaro/zirir/outsource/Facebook", "GetAccessToken", token);
     ZintrelClient::SetHasInternetConnection(true);
 }
+
+std::vector<std::string> OnlineTest::requestPaths() const {
+    std::ifstream in(tempDir() + "/requests.log");
+    std::vector<std::string> paths;
+    for (std::string method, path, rest; in >> method >> path && std::getline(in, rest);)
+        paths.push_back(path);
+    return paths;
+}
