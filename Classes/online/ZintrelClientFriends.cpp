@@ -2,7 +2,6 @@
 #include <unordered_set>
 
 #include "board/FBUserDefault.h"
-#include "board/LevelCase.h"
 #include "board/SharedMembers.h"
 #include "engine/base/Log.h"
 #include "engine/values/Dictionary.h"
@@ -12,14 +11,6 @@
 
 // The friends' side of the client: who plays (from the social network), their levels and one
 // level's high scores (from the game server), and the list operations the score tables use.
-
-namespace {
-
-int levelCap() {
-    return LevelCase::getInstance()->GetGreatestLevel();
-}
-
-}  // namespace
 
 void ZintrelClient::ziGetFriendsLevels(
     const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback, const std::string& prefix) {
@@ -33,10 +24,11 @@ void ZintrelClient::ziGetFriendsLevels(
         }
         RequestWrapper::sendRequestHandleJson(
             getServerAddress("getListCurrentLevel", prefix),
-            [callback](eng::Dictionary* answer, bool error) {
+            // The server answers one element per friend asked, so no more are read.
+            [callback, asked = static_cast<int>(ids.size())](eng::Dictionary* answer, bool error) {
                 if (callback)
                     callback(error ? std::vector<ziSFriendsLevels>{}
-                                   : ZintrelAnswers::friendsLevels(answer, levelCap()));
+                                   : ZintrelAnswers::friendsLevels(answer, asked));
             },
             false, eng::HttpRequest::Type::POST, ZipData(currentLevelBody(ids)), true, false);
     });
@@ -68,11 +60,11 @@ void ZintrelClient::ziGetFriendsHighScores(
             }
             RequestWrapper::sendRequestHandleJson(
                 getServerAddress("getListHighScores", prefix),
-                [callback](eng::Dictionary* answer, bool error) {
+                [callback, asked = static_cast<int>(ids.size())](eng::Dictionary* answer, bool error) {
                     Scores scores;
                     if (!error)
-                        scores = ZintrelAnswers::highScores(answer, levelCap(),
-                                                            &getInstance()->GetScoresLogText());
+                        scores =
+                            ZintrelAnswers::highScores(answer, asked, &getInstance()->GetScoresLogText());
                     if (callback)
                         callback(scores);
                 },

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ServerApi.h"
 #include "app/JsonConverter.h"
 #include "board/SharedMembers.h"
 #include "engine/values/Dictionary.h"
@@ -55,6 +56,16 @@ protected:
         http.Get(R"(/graph/.*)", canned);
         http.Post(R"(/graph/.*)", canned);
         http.Delete(R"(/graph/.*)", canned);
+        // The game server's friends requests: their decoded bodies are recorded.
+        const auto friendsRequest = [this](const httplib::Request& in, httplib::Response& out) {
+            std::string error;
+            std::lock_guard<std::mutex> lock(mutex_);
+            gameBodies_.push_back(
+                localserver::ServerApi::decodeBody(in.body, 1 << 20, error).value_or(error));
+            out.set_content(gameReply_, "application/json");
+        };
+        http.Post(R"(/1.1/\d+/getListCurrentLevel)", friendsRequest);
+        http.Post(R"(/1.1/\d+/getListHighScores)", friendsRequest);
         startServer();
         logIn("ann", "ann token/+");
     }
@@ -82,9 +93,27 @@ protected:
         return got.value_or(FB_ERROR_NOTHING_CHANGED);
     }
 
+    std::vector<std::string> gameBodies() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return gameBodies_;
+    }
+    void gameReply(const std::string& body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        gameReply_ = body;
+    }
+    std::vector<ziSFriendsScoreForLevel> highScores(int level) {
+        std::optional<std::vector<ziSFriendsScoreForLevel>> got;
+        client()->ziGetFriendsHighScores(
+            level, [&got](const std::vector<ziSFriendsScoreForLevel>& scores) { got = scores; }, "/");
+        EXPECT_TRUE(stepUntil([&] { return got.has_value(); }));
+        return got.value_or(std::vector<ziSFriendsScoreForLevel>{});
+    }
+
     std::mutex mutex_;
     std::map<std::string, std::string> replies_;
     std::vector<Seen> seen_;
+    std::vector<std::string> gameBodies_;
+    std::string gameReply_;
 };
 
 TEST_F(SocialGraphTest, ProfileErrorsGiveTheirCodesAndAnEmptyProfile) {
@@ -264,6 +293,74 @@ TEST_F(SocialGraphTest, TheRequestDialogGetsListTextsAndTimesOut) {
     EXPECT_EQ(result, FB_ERROR_SUCCESS);
     EXPECT_EQ(sent.requestId, "req1");
     EXPECT_EQ(sent.recipients, std::vector<std::string>{"ben"});
+}
+
+TEST_F(SocialGraphTest, NoPlayingFriendsSendNothingToTheGameServer) {
+    reply("/v2.2/me/friends", R"({"data":[]})");
+    std::optional<size_t> levels;
+    client()->ziGetFriendsLevels(
+        [&levels](const std::vector<ziSFriendsLevels>& list) { levels = list.size(); }, "/");
+    ASSERT_TRUE(stepUntil([&] { return levels.has_value(); }));
+    EXPECT_EQ(levels, 0u);
+
+    reply("me", R"({"id":""})");
+    EXPECT_TRUE(highScores(3).empty()) << "no own id and no friends: nothing to ask";
+    settle();
+    EXPECT_TRUE(gameBodies().empty());
+}
+
+TEST_F(SocialGraphTest, FriendsLevelsAndScoresAskForTheFriendsIds) {
+    reply("/v2.2/me/friends", R"({"data":[{"id":"ben","name":"Ben"},{"id":""},{"id":"cy"}]})");
+    gameReply(R"({"data":[{"fbid":"ben","level":4}]})");
+    std::optional<std::vector<ziSFriendsLevels>> levels;
+    client()->ziGetFriendsLevels([&levels](const std::vector<ziSFriendsLevels>& list) { levels = list; },
+                                 "/");
+    ASSERT_TRUE(stepUntil([&] { return levels.has_value(); }));
+    ASSERT_EQ(levels->size(), 1u);
+    EXPECT_EQ(levels->at(0).level, 4);
+
+    reply("me", R"({"id":""})");
+    gameReply(R"({"data":[{"fbid":"ben","name":"Ben","score":70}]})");
+    const auto scores = highScores(0);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(client()->GetScoresLogText(), " ID = ben Name = Ben Score = 70");
+    const std::vector<std::string> bodies = gameBodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0], R"({"fbid":["ben","","cy"]})");
+    EXPECT_EQ(bodies[1], R"({"level":0,"from":0,"to":20,"friends":["ben","cy"]})") << "no empty own id";
+
+    reply("me", R"({"error":{}})");
+    RequestWrapper::cached.clear();
+    EXPECT_TRUE(highScores(0).empty()) << "no own profile";
+    EXPECT_EQ(gameBodies().size(), 2u);
+}
+
+TEST_F(SocialGraphTest, ScoreTablesPutThePlayerBeforeEqualScoresAndDropRepeats) {
+    using Table = std::vector<ziSFriendsScoreForLevel>;
+    const auto ids = [](const Table& table) {
+        std::string text;
+        for (const auto& row : table) text += row.id + " ";
+        return text;
+    };
+    const struct {
+        Table table;
+        const char* expected;
+    } cases[] = {
+        {{{"a", "A", 50}, {"b", "B", 50}, {"ann", "Ann", 50}}, "ann a b "},
+        {{{"a", "A", 70}, {"ann", "Ann", 50}}, "a ann "},
+        {{{"a", "A", 50}, {"x", "Me", 50}}, "x a "},
+        {{{"a", "A", 70}, {"b", "B", 50}, {"ann", "Ann", 50}}, "a ann b "},
+        {{}, ""},
+    };
+    for (auto c : cases) {
+        ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(c.table, "ann");
+        EXPECT_EQ(ids(c.table), c.expected);
+    }
+    Table repeats{{"a", "", 5}, {"b", "", 4}, {"a", "", 3}, {"c", "", 2}, {"b", "", 1}};
+    ZintrelClient::RemoveFbFriendsDuplicates(repeats);
+    EXPECT_EQ(ids(repeats), "a b c ");
+    EXPECT_TRUE(ZintrelClient::FindIFUserExistBetweenFreinds(repeats, "c"));
+    EXPECT_FALSE(ZintrelClient::FindIFUserExistBetweenFreinds({}, ""));
 }
 
 }  // namespace
