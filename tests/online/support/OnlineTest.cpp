@@ -14,6 +14,7 @@
 #include "host/substitute/SubstituteHost.h"
 #include "online/OnlineSettings.h"
 #include "online/RequestWrapper.h"
+#include "online/WebSpriteCache.h"
 #include "online/ZintrelClient.h"
 
 namespace {
@@ -23,6 +24,7 @@ void resetOnline() {
     ZintrelClient::SetHasInternetConnection(false);
     OnlineSettings::reset();
     RequestWrapper::cached.clear();
+    WebSpriteCache::getInstance()->clear();
     Wallet::destroyInstance();
     FBUserDefault::destroyInstance();
     puzzle::SharedMembers::destroyInstance();
