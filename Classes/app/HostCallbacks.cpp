@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
+#include "online/CrossPromotion.h"
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/RateUsFactory.h"
@@ -60,6 +61,11 @@ void HostCallbacks::callBackFBRequestSuccess(std::string requestId, std::vector<
 void HostCallbacks::callBackFBRequestFail() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::getInstance()->OnFBRequestResult(false, fbSSendRequest{}); });
+}
+
+void HostCallbacks::callBackReturnedCPEvent(bool clicked, std::string link) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [clicked, link = std::move(link)] { CrossPromotion::OnCpEvent(clicked, link); });
 }
 
 void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
@@ -211,4 +217,16 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
         &HostCallbacks::callBackFBRequestSuccess);
     add("Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestFail",
         &HostCallbacks::callBackFBRequestFail);
+    // The link may be null, which the typed check would refuse.
+    registry.registerCallback(
+        "Java_com_quorvix_crosspromotion_CrossPromotion_callBackReturnedCPEvent",
+        [](const std::vector<HostValue>& arguments) {
+            const bool* clicked = arguments.size() == 2 ? std::get_if<bool>(&arguments[0]) : nullptr;
+            const std::string* link = clicked ? std::get_if<std::string>(&arguments[1]) : nullptr;
+            if (!clicked || (!link && !std::holds_alternative<std::monostate>(arguments[1]))) {
+                ENG_LOGW("host", "callBackReturnedCPEvent takes a boolean and a text or null; refused");
+                return;
+            }
+            HostCallbacks::callBackReturnedCPEvent(*clicked, link ? *link : std::string());
+        });
 }

@@ -73,6 +73,9 @@ public:
     // dialog's result (a copy of the id and recipients) goes to the game thread.
     static void callBackFBRequestSuccess(std::string requestId, std::vector<std::string> recipients);
     static void callBackFBRequestFail();
+    // Java_com_quorvix_crosspromotion_CrossPromotion_callBackReturnedCPEvent: a promotion event
+    // (clicked, and the link, "" for a null one) goes to the game thread.
+    static void callBackReturnedCPEvent(bool clicked, std::string link);
 
 private:
     // The rate-us flow's end step, on the game thread.

@@ -131,4 +131,9 @@ JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestF
     HostCallbacks::callBackFBRequestFail();
 }
 
+JNIEXPORT void JNICALL Java_com_quorvix_crosspromotion_CrossPromotion_callBackReturnedCPEvent(
+    JNIEnv* env, jclass, jboolean clicked, jstring link) {
+    HostCallbacks::callBackReturnedCPEvent(clicked != JNI_FALSE, jniString(env, link));
+}
+
 }  // extern "C"
