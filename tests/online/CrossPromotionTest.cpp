@@ -11,9 +11,14 @@
 #include "app/HostCallbacks.h"
 #include "app/JavaCallbacksExecutor.h"
 #include "board/LevelsFactory.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "host/null/NullHost.h"
 #include "host/substitute/SubstituteHost.h"
+#include "online/CrossPromotionScene.h"
 #include "online/support/OnlineTest.h"
 
 namespace {
@@ -146,6 +151,30 @@ TEST_F(CrossPromotionTest, AnEventRunsTheStoredCallbackOnce) {
     deliverHostCallbacks();
     step();
     EXPECT_EQ(promotion()->getLastEventLink(), "store://x") << "the poll stopped";
+}
+
+TEST_F(CrossPromotionTest, ThePromotionSceneReportsShownAndDismissed) {
+    eng::FileUtils::getInstance()->setAssetRoot(BUBBLES_ASSET_DIR);
+    eng::Scene* below = runScene();
+    SPromotionalAd ad;
+    ad.promoName = "Other Game";
+    ad.picture = eng::Sprite::create("facebook_profile.png");
+    CrossPromotionScene::Open(CP_SCENE_MORE_GAMES, eng::Sprite::create("loading_purchase.png"),
+                              eng::Sprite::create("loading_purchase.png"), ad, "",
+                              eng::Color3B(255, 255, 255));
+    EXPECT_EQ(calls("adShown"), 1u);
+    step(30);
+    eng::Scene* shown = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(shown, below);
+    CrossPromotionScene* layer = nullptr;
+    for (eng::Node* child : shown->getChildren())
+        if (auto* promotionLayer = dynamic_cast<CrossPromotionScene*>(child))
+            layer = promotionLayer;
+    ASSERT_NE(layer, nullptr);
+    layer->onKeyReleased(eng::KeyCode::BACK);
+    step(2);
+    EXPECT_EQ(calls("adDissmissed"), 1u);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), below);
 }
 
 }  // namespace
