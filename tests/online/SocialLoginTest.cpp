@@ -95,12 +95,17 @@ TEST_F(SocialLoginTest, TimesOutAfterFifteenSecondsAndALateSuccessOnlyRegisters)
 
     host().sendCallback(kLoginSuccess, {});
     deliverHostCallbacks();
+    const auto updates = [this] {
+        int count = 0;
+        for (const std::string& path : requestPaths()) count += path.ends_with("/updateUser");
+        return count;
+    };
+    // The server logs a request as it answers it, so the log is waited for.
+    EXPECT_TRUE(stepUntil([&] { return updates() == 1; })) << "the late success still registers the player";
     settle();
+    EXPECT_EQ(updates(), 1);
     EXPECT_EQ(codes_.size(), 1u) << "a login reports once";
     EXPECT_TRUE(inputOn());
-    int updates = 0;
-    for (const std::string& path : requestPaths()) updates += path.ends_with("/updateUser");
-    EXPECT_EQ(updates, 1) << "the late success still registers the player";
 }
 
 TEST_F(SocialLoginTest, ASecondLoginReplacesTheCallbackAndKeepsTheTimer) {
