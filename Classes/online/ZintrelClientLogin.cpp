@@ -43,7 +43,7 @@ void ZintrelClient::SetRunningSceneEnabled(bool enabled) {
         return;
     }
     if (!bgLayer) {
-        bgLayer = eng::LayerColor::create(eng::Color4B(0, 0, 0, kBlockingLayerOpacity));
+        bgLayer = eng::LayerColor::create(eng::Color4B{0, 0, 0, kBlockingLayerOpacity});
         bgLayer->retain();
         if (eng::Scene* scene = director->getRunningScene())
             scene->addChild(bgLayer, kBlockingLayerZ);

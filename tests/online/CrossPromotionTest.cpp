@@ -161,7 +161,7 @@ TEST_F(CrossPromotionTest, ThePromotionSceneReportsShownAndDismissed) {
     ad.picture = eng::Sprite::create("facebook_profile.png");
     CrossPromotionScene::Open(CP_SCENE_MORE_GAMES, eng::Sprite::create("loading_purchase.png"),
                               eng::Sprite::create("loading_purchase.png"), ad, "",
-                              eng::Color3B(255, 255, 255));
+                              eng::Color3B{255, 255, 255});
     EXPECT_EQ(calls("adShown"), 1u);
     step(30);
     eng::Scene* shown = eng::Director::getInstance()->getRunningScene();
