@@ -250,7 +250,8 @@ public:
     void fbGetFriendProfileImage(const std::string& id, fbEProfileImageType type,
                                  const SpriteCallback& callback);
     void fbGetMyProfileImage(fbEProfileImageType type, const SpriteCallback& callback);
-    // Any picture by URL (not cached); the image is valid during the callback only.
+    // Any picture by URL (not cached; https, or http on a loopback host, else null at once); the
+    // image is valid during the callback only.
     void ziGetImageFromUrl(const std::string& url, const ImageCallback& callback);
     static const char* imageTypeText(fbEProfileImageType type);
 

@@ -371,6 +371,12 @@ void ZintrelClient::fbGetMyProfileImage(fbEProfileImageType type, const SpriteCa
 }
 
 void ZintrelClient::ziGetImageFromUrl(const std::string& url, const ImageCallback& callback) {
+    if (!OnlineSettings::isAllowedAddress(url)) {
+        ENG_LOGW("online", "a picture address that is not https (or loopback http) is not fetched");
+        if (callback)
+            callback(nullptr);
+        return;
+    }
     RequestWrapper::sendRequest(
         url,
         [callback](const std::string& reply, bool error) {
