@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/JsonConverter.h"
 #include "engine/base/AutoreleasePool.h"
@@ -49,8 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ZintrelAnswers::Tickets read = ZintrelAnswers::tickets(answer);
     check(read.tickets.size() <= ZintrelAnswers::kMaxTickets);
     check(!read.customerId || read.tickets.empty());
-#else
+#elif ANSWER_READER == 5
     ZintrelAnswers::serverTime(answer);
+#elif ANSWER_READER == 6
+    const fbSBasicUserInfo read = ZintrelAnswers::graphProfile(answer);
+    check(read.gender >= 0 && read.gender <= 2);
+    const fbEErrorCode code = ZintrelAnswers::graphErrorCode(answer);
+    check(code >= FB_ERROR_FAILURE && code <= FB_ERROR_SUBCODE_467);
+#elif ANSWER_READER == 7
+    check(ZintrelAnswers::graphFriends(answer).size() <= ZintrelAnswers::kMaxGraphItems);
+#else
+    const std::vector<fbSRequest> read = ZintrelAnswers::graphRequests(answer);
+    check(read.size() <= ZintrelAnswers::kMaxGraphItems);
+    for (const fbSRequest& request : read) check(request.fromFirstName.size() <= 10 && !request.id.empty());
 #endif
     eng::AutoreleasePool::getInstance().drain();
     return 0;

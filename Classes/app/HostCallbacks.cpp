@@ -19,6 +19,7 @@
 #include "host/HostCallbackRegistry.h"
 #include "level/ArcadeLevelLayer.h"
 #include "online/FireBase.h"
+#include "online/CrossPromotion.h"
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/RateUsFactory.h"
@@ -39,6 +40,33 @@ void HostCallbacks::notifyNetWorkConnected() {
 void HostCallbacks::notifyNetWorkDisConnected() {
     JavaCallbacksExecutor::getInstance()->executeOnGameThread(
         [] { ZintrelClient::SetHasInternetConnection(false); });
+}
+
+void HostCallbacks::callBackFBLoginSuccess() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::getInstance()->OnFBLoginSuccess(); });
+}
+
+void HostCallbacks::callBackFBLoginFail() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::getInstance()->OnFBLoginFail(); });
+}
+
+void HostCallbacks::callBackFBRequestSuccess(std::string requestId, std::vector<std::string> recipients) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [request = fbSSendRequest{std::move(recipients), std::move(requestId)}] {
+            ZintrelClient::getInstance()->OnFBRequestResult(true, request);
+        });
+}
+
+void HostCallbacks::callBackFBRequestFail() {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [] { ZintrelClient::getInstance()->OnFBRequestResult(false, fbSSendRequest{}); });
+}
+
+void HostCallbacks::callBackReturnedCPEvent(bool clicked, std::string link) {
+    JavaCallbacksExecutor::getInstance()->executeOnGameThread(
+        [clicked, link = std::move(link)] { CrossPromotion::OnCpEvent(clicked, link); });
 }
 
 void HostCallbacks::callBackVideoFinished(int32_t /*unused*/, bool skipped) {
@@ -225,4 +253,23 @@ void registerHostCallbacks(host::HostCallbackRegistry& registry) {
                               [](const std::vector<HostValue>&) { HostCallbacks::callBackInstalledAPK(); });
     add("Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUpdatePopUp",
         &HostCallbacks::showUpdatePopUp);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess",
+        &HostCallbacks::callBackFBLoginSuccess);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail", &HostCallbacks::callBackFBLoginFail);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestSuccess",
+        &HostCallbacks::callBackFBRequestSuccess);
+    add("Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestFail",
+        &HostCallbacks::callBackFBRequestFail);
+    // The link may be null, which the typed check would refuse.
+    registry.registerCallback(
+        "Java_com_quorvix_crosspromotion_CrossPromotion_callBackReturnedCPEvent",
+        [](const std::vector<HostValue>& arguments) {
+            const bool* clicked = arguments.size() == 2 ? std::get_if<bool>(&arguments[0]) : nullptr;
+            const std::string* link = clicked ? std::get_if<std::string>(&arguments[1]) : nullptr;
+            if (!clicked || (!link && !std::holds_alternative<std::monostate>(arguments[1]))) {
+                ENG_LOGW("host", "callBackReturnedCPEvent takes a boolean and a text or null; refused");
+                return;
+            }
+            HostCallbacks::callBackReturnedCPEvent(*clicked, link ? *link : std::string());
+        });
 }

@@ -76,6 +76,18 @@ public:
     // Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUpdatePopUp: an
     // update is available; the update-popup flag is set on the game thread.
     static void showUpdatePopUp();
+    // --- The social network ---------------------------------------------------------------------
+    // Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess / ...Fail: the host's login
+    // result; the online client (made when missing) records it on the game thread.
+    static void callBackFBLoginSuccess();
+    static void callBackFBLoginFail();
+    // Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestSuccess / ...Fail: the request
+    // dialog's result (a copy of the id and recipients) goes to the game thread.
+    static void callBackFBRequestSuccess(std::string requestId, std::vector<std::string> recipients);
+    static void callBackFBRequestFail();
+    // Java_com_quorvix_crosspromotion_CrossPromotion_callBackReturnedCPEvent: a promotion event
+    // (clicked, and the link, "" for a null one) goes to the game thread.
+    static void callBackReturnedCPEvent(bool clicked, std::string link);
 
 private:
     // The rate-us flow's end step, on the game thread.

@@ -133,4 +133,34 @@ Java_plinvaro_zirir_outsource_notifications_FireBaseUpdateMessagesHandler_showUp
     HostCallbacks::showUpdatePopUp();
 }
 
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess(JNIEnv*, jclass) {
+    HostCallbacks::callBackFBLoginSuccess();
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail(JNIEnv*, jclass) {
+    HostCallbacks::callBackFBLoginFail();
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestSuccess(
+    JNIEnv* env, jclass, jstring requestId, jobjectArray recipients) {
+    std::vector<std::string> ids;
+    const jsize count = recipients ? env->GetArrayLength(recipients) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto* id = static_cast<jstring>(env->GetObjectArrayElement(recipients, i));
+        ids.push_back(jniString(env, id));
+        if (id)
+            env->DeleteLocalRef(id);
+    }
+    HostCallbacks::callBackFBRequestSuccess(jniString(env, requestId), std::move(ids));
+}
+
+JNIEXPORT void JNICALL Java_plinvaro_zirir_outsource_Facebook_callBackFBRequestFail(JNIEnv*, jclass) {
+    HostCallbacks::callBackFBRequestFail();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvix_crosspromotion_CrossPromotion_callBackReturnedCPEvent(
+    JNIEnv* env, jclass, jboolean clicked, jstring link) {
+    HostCallbacks::callBackReturnedCPEvent(clicked != JNI_FALSE, jniString(env, link));
+}
+
 }  // extern "C"

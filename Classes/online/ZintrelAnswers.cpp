@@ -34,6 +34,12 @@ const eng::Array* dataArray(const eng::Dictionary* answer, const char* request) 
     return field<eng::Array>(answer, "data", request);
 }
 
+// The text under `key`, or "".
+std::string text(const eng::Dictionary* object, const char* key, const char* request) {
+    const eng::String* value = field<eng::String>(object, key, request);
+    return value ? value->getString() : std::string();
+}
+
 }  // namespace
 
 ziSMyLevelsData ZintrelAnswers::levelStars(const eng::Dictionary* answer, int levelCap) {
@@ -160,4 +166,83 @@ ZintrelAnswers::Tickets ZintrelAnswers::tickets(const eng::Dictionary* answer) {
 std::string ZintrelAnswers::serverTime(const eng::Dictionary* answer) {
     const eng::String* time = field<eng::String>(answer, "time", "getTime");
     return time ? time->getString() : std::string();
+}
+
+fbSBasicUserInfo ZintrelAnswers::graphProfile(const eng::Dictionary* answer) {
+    static constexpr const char* kRequest = "graph profile";
+    fbSBasicUserInfo profile;
+    profile.id = text(answer, "id", kRequest);
+    profile.first_name = text(answer, "first_name", kRequest);
+    profile.last_name = text(answer, "last_name", kRequest);
+    profile.locale = text(answer, "locale", kRequest);
+    profile.name = text(answer, "name", kRequest);
+    profile.username = text(answer, "username", kRequest);
+    if (const eng::String* gender = field<eng::String>(answer, "gender", kRequest))
+        profile.gender = gender->getString() == "male" ? 0 : gender->getString() == "female" ? 1 : 2;
+    return profile;
+}
+
+fbEErrorCode ZintrelAnswers::graphErrorCode(const eng::Dictionary* answer) {
+    const eng::Dictionary* error = field<eng::Dictionary>(answer, "error", "graph error");
+    const JsonNumber* subcode = field<JsonNumber>(error, "error_subcode", "graph error");
+    if (!subcode)
+        return FB_ERROR_FAILURE;
+    switch (subcode->intValue()) {
+        case 463:
+            return FB_ERROR_SUBCODE_463;
+        case 458:
+            return FB_ERROR_SUBCODE_458;
+        case 467:
+            return FB_ERROR_SUBCODE_467;
+        default:
+            return FB_ERROR_FAILURE;
+    }
+}
+
+std::vector<fbSFriendsList> ZintrelAnswers::graphFriends(const eng::Dictionary* answer) {
+    static constexpr const char* kRequest = "graph friends";
+    std::vector<fbSFriendsList> friends;
+    const eng::Array* data = dataArray(answer, kRequest);
+    const size_t count = data ? std::min(data->count(), kMaxGraphItems) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto* entry = dynamic_cast<const eng::Dictionary*>(data->objectAtIndex(i));
+        if (entry)
+            friends.push_back({text(entry, "id", kRequest), text(entry, "name", kRequest)});
+    }
+    return friends;
+}
+
+std::vector<fbSRequest> ZintrelAnswers::graphRequests(const eng::Dictionary* answer) {
+    static constexpr const char* kRequest = "graph requests";
+    static constexpr size_t kFirstNameLimit = 10;
+    std::vector<fbSRequest> requests;
+    const eng::Array* data = dataArray(answer, kRequest);
+    const size_t count = data ? std::min(data->count(), kMaxGraphItems) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto* entry = dynamic_cast<const eng::Dictionary*>(data->objectAtIndex(i));
+        const eng::String* id = field<eng::String>(entry, "id", kRequest);
+        const eng::Dictionary* from = field<eng::Dictionary>(entry, "from", kRequest);
+        if (!id || !from)
+            continue;
+        const eng::String* objectId = nullptr;
+        if (entry->objectForKey("object")) {
+            objectId = field<eng::String>(field<eng::Dictionary>(entry, "object", kRequest), "id", kRequest);
+            if (!objectId)
+                continue;
+        }
+        const eng::Dictionary* to = field<eng::Dictionary>(entry, "to", kRequest);
+        fbSRequest request;
+        request.fromId = text(from, "id", kRequest);
+        request.toId = text(to, "id", kRequest);
+        const std::string name = text(from, "name", kRequest);
+        request.fromFirstName = name.substr(0, std::min(name.find(' '), kFirstNameLimit));
+        request.toName = text(to, "name", kRequest);
+        request.data = text(entry, "data", kRequest);
+        request.id = id->getString();
+        request.objectId = objectId ? objectId->getString() : std::string();
+        const std::string kind = text(entry, "action_type", kRequest);
+        request.action_type = kind == "turn" ? 0 : kind == "send" ? 1 : kind == "askfor" ? 2 : 3;
+        requests.push_back(request);
+    }
+    return requests;
 }

@@ -42,6 +42,19 @@ public:
     // kMaxTickets gives none, elements without the three strings "_id", "key", "value" are skipped.
     static Tickets tickets(const eng::Dictionary* answer);
 
+    // --- The Graph API's answers ---------------------------------------------------------------
+    static constexpr size_t kMaxGraphItems = 100;
+    // A profile: the six strings and "gender" ("male" 0, "female" 1, else 2).
+    static fbSBasicUserInfo graphProfile(const eng::Dictionary* answer);
+    // The code of a profile error answer: "error"."error_subcode" 463 gives 3, 458 4, 467 5;
+    // anything else 2.
+    static fbEErrorCode graphErrorCode(const eng::Dictionary* answer);
+    // {"data":[{"id","name"},...]}: the first kMaxGraphItems elements that are objects.
+    static std::vector<fbSFriendsList> graphFriends(const eng::Dictionary* answer);
+    // {"data":[...]} of app requests: elements with "id" and "from" (and, with "object", its
+    // "id"), among the first kMaxGraphItems.
+    static std::vector<fbSRequest> graphRequests(const eng::Dictionary* answer);
+
     // "getTime": {"time":"<decimal milliseconds>"}: the text of "time", empty when it is absent
     // or not a string.
     static std::string serverTime(const eng::Dictionary* answer);

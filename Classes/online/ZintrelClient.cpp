@@ -21,6 +21,9 @@
 #include "engine/base/Log.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/ZipUtils.h"
+#include "engine/director/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/store/UserDefault.h"
 #include "engine/values/Dictionary.h"
 #include "engine/values/String.h"
@@ -86,8 +89,14 @@ ZintrelClient* ZintrelClient::getInstance() {
 }
 
 void ZintrelClient::destroyInstance() {
-    if (sInstance)
+    if (sInstance) {
+        eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(sInstance);
+        if (sInstance->bgLayer) {
+            sInstance->bgLayer->removeFromParentAndCleanup(true);
+            sInstance->bgLayer->release();
+        }
         sInstance->release();
+    }
     sInstance = nullptr;
 }
 
@@ -105,10 +114,9 @@ ZintrelClient::ZintrelClient() {
 }
 
 bool ZintrelClient::ziHasInternetConnection() {
-    // Offline, the kept map's social-network loading popup cannot finish: it closes first.
-    if (!sHasInternetConnection)
-        if (puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer)
-            map->closeLoadingFaceBookPopUp(false);
+    // Offline, the kept map's social-network loading popup would wait for ever.
+    if (!sHasInternetConnection && classic::WelcomeScreen::initial_map_layer)
+        classic::WelcomeScreen::initial_map_layer->closeLoadingFaceBookPopUp(false);
     return sHasInternetConnection;
 }
 
@@ -207,15 +215,6 @@ bool ZintrelClient::isValidUserId(const std::string& id) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
                c == '-';
     });
-}
-
-std::string ZintrelClient::fbAccessToken() const {
-    return host::JniCall::callStaticStringMethod("plinvaro/zirir/outsource/Facebook", "GetAccessToken",
-                                                 "()Ljava/lang/String;");
-}
-
-std::string ZintrelClient::GetFBAddress() const {
-    return OnlineSettings::get().graphBase;
 }
 
 void ZintrelClient::ziGetServersData(
@@ -545,89 +544,6 @@ void ZintrelClient::setTimeZone(int millis) {
     store()->setIntegerForKey("time_zone", millis);
 }
 
-void ZintrelClient::fbIsLoggedIn(std::function<void(const fbELoginStatus&)> callback) {
-    fbELoginStatus status = FB_NOT_LOGGED_IN;
-    if (ziHasInternetConnection() &&
-        host::JniCall::callStaticBooleanMethod("plinvaro/zirir/outsource/Facebook", "IsLoggedIn", "()Z")) {
-        status = FB_LOGGED_IN;
-    }
-    if (callback)
-        callback(status);
-}
-
 void ZintrelClient::rateUsClicked() {
     host::JniCall::callStaticVoidMethod("plinvaro/zirir/tools/RateUsController", "rateUsClicked", "()V");
-}
-
-void ZintrelClient::fbLoginWrapper(const char* permissions,
-                                   const std::function<void(const fbEErrorCode&)>& result, GameMode mode) {
-    ENG_LOGW("online", "social login (%s, mode %d) is not built yet: reported as failed",
-             permissions ? permissions : "", mode);
-    if (result)
-        result(FB_ERROR_FAILURE);
-}
-
-void ZintrelClient::fbLogout(const std::function<void(const fbEErrorCode&)>& result) {
-    ENG_LOGW("online", "social logout is not built yet: reported as failed");
-    if (result)
-        result(FB_ERROR_FAILURE);
-}
-
-void ZintrelClient::SetRunningSceneEnabled(bool enabled) {
-    ENG_LOGD("online", "running scene %s (no cover yet)", enabled ? "enabled" : "disabled");
-}
-
-void ZintrelClient::ziGetFriendsHighScores(
-    int levelIndex, const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
-    const std::string& /*unused*/) {
-    ENG_LOGI("online", "friends' scores of level index %d: no friends service yet, none", levelIndex);
-    if (callback)
-        callback({});
-}
-
-void ZintrelClient::ziGetFriendsLevels(
-    const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
-    const std::string& /*prefix*/) {
-    ENG_LOGI("online", "friends' levels: no friends service yet, none");
-    if (callback)
-        callback({});
-}
-
-void ZintrelClient::fbGetBasicUserInfo(const std::string& /*id*/,
-                                       const std::function<void(const std::string&)>& callback) {
-    ENG_LOGI("online", "a friend's information: no friends service yet");
-    if (callback)
-        callback("");
-}
-
-namespace {
-
-bool isOwnEntry(const ziSFriendsScoreForLevel& entry) {
-    const std::string& id = FBUserDefault::getInstance()->getUserId();
-    return (!id.empty() && entry.id == id) || entry.name == puzzle::SharedMembers::getInstance()->playerName;
-}
-
-}  // namespace
-
-bool ZintrelClient::FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& list) {
-    const std::string& id = FBUserDefault::getInstance()->getUserId();
-    return !id.empty() && std::any_of(list.begin(), list.end(),
-                                      [&id](const ziSFriendsScoreForLevel& entry) { return entry.id == id; });
-}
-
-void ZintrelClient::RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& list) {
-    std::vector<ziSFriendsScoreForLevel> kept;
-    for (const ziSFriendsScoreForLevel& entry : list)
-        if (std::none_of(kept.begin(), kept.end(),
-                         [&entry](const ziSFriendsScoreForLevel& seen) { return seen.id == entry.id; }))
-            kept.push_back(entry);
-    list = std::move(kept);
-}
-
-void ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& list) {
-    for (size_t i = 1; i < list.size(); ++i)
-        if (isOwnEntry(list[i]) && list[i - 1].score == list[i].score && !isOwnEntry(list[i - 1])) {
-            std::swap(list[i - 1], list[i]);
-            return;
-        }
 }

@@ -9,6 +9,9 @@
 
 namespace eng {
 class Dictionary;
+class Image;
+class LayerColor;
+class Sprite;
 class String;
 }  // namespace eng
 
@@ -58,7 +61,7 @@ public:
     // The QA console's connection toggle.
     bool GetQaConnectionSwitch() const { return qaConnectionSwitch_; }
     void SetQaConnectionSwitch(bool on) { qaConnectionSwitch_ = on; }
-    // Friends' high-score pieces for the QA log; the friends' scores requests (not built yet) fill it.
+    // Friends' high-score pieces for the QA log; every high-scores answer appends to it.
     std::string& GetScoresLogText() { return scoresLogText_; }
 
     // The stored "customer_id", empty when none was ever assigned.
@@ -87,9 +90,6 @@ public:
 
     // The host's current social-network access token; nothing is cached.
     std::string fbAccessToken() const;
-    // The Graph address requests are built on: the classic Graph base (the gaming host's choice
-    // is added with the social-network requests).
-    std::string GetFBAddress() const;
 
     // "getListLevelStars": code 2 at once (nothing sent) without a user, 2 on an error answer,
     // else 6 with the record.
@@ -132,25 +132,128 @@ public:
     void setTimeZone(int millis);
 
     // Answers before it returns: with the network up, 0 when the host's social network has a user
-    // logged in, else 1; offline 1.
+    // logged in, else 1; offline 1 (and the kept map's social-network loading popup closes).
     void fbIsLoggedIn(std::function<void(const fbELoginStatus&)> callback);
     // Opens the store's rating page through the host.
     void rateUsClicked();
 
-    // The friends' levels. No friends service yet: the callback gets an empty list at once.
+    // --- Friends (ZintrelClientFriends.cpp) --------------------------------------------------------
+    // The levels of the friends who play: nothing is sent without such friends (an empty list).
+    // An error answer gives an empty list.
     void ziGetFriendsLevels(const std::function<void(const std::vector<ziSFriendsLevels>&)>& callback,
                             const std::string& prefix);
+    // One level's high scores of the player and the playing friends (`level` as the server keys
+    // it: callers pass their level - 1). The own profile failing, or no id at all, gives an empty
+    // list without a request. Each answer's pieces are appended to the scores log text.
+    void ziGetFriendsHighScores(
+        int level, const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
+        const std::string& prefix);
+    // Keeps the first entry of every id, in order (empty ids are equal).
+    static void RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& scores);
+    // One backward pass: the player's own entry (its id is `myId`, the current user, or its name
+    // the player's name) moves before the adjacent friends that share its score.
+    static void ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& scores,
+                                                          const std::string& myId);
+    // Whether some entry's id is `id` (the current social-network user).
+    static bool FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& scores,
+                                              const std::string& id);
 
-    // Starts the social-network login with `permissions`; `result` gets 6 on success, 2 on
-    // failure. No login service yet: logged, and `result` gets 2 at once.
+    // --- Social login (ZintrelClientLogin.cpp) ---------------------------------------------------
+    static constexpr float kLoginTimeout = 15.0f;
+    static constexpr int kBlockingLayerZ = 100;
+    static constexpr unsigned char kBlockingLayerOpacity = 170;
+
+    // Login, then (on success) the game server's registration of the player, then `result`: 6
+    // whatever the registration's outcome, or 2.
     void fbLoginWrapper(const char* permissions, const std::function<void(const fbEErrorCode&)>& result,
                         GameMode mode);
-    // Logs the player out of the social network. No login service yet: logged, and `result` gets 2
-    // at once.
+    // Login only: blocks input, asks the host, and polls each frame; `result` gets 6 or 2 (also
+    // after kLoginTimeout seconds of frame time without an answer). A new login while one waits
+    // replaces the callback and keeps the time already waited. A result reported once is final:
+    // a late one calls nobody (a late success still registers the player).
+    void fbLogin(const char* permissions, const std::function<void(const fbEErrorCode&)>& result);
+    // The per-frame login poll.
+    void CheckLoginChanged(float dt);
+    // The host's login result, as the two login exports deliver it on the game thread.
+    void OnFBLoginSuccess();
+    void OnFBLoginFail();
+    // Host logout; `result` gets 6 or 2; input is unblocked either way.
     void fbLogout(const std::function<void(const fbEErrorCode&)>& result);
-    // False covers the running scene and turns its touches off while a social-network request
-    // runs; true uncovers it. No cover yet: logged only.
+    // False shows the dimmed layer over the running scene (once) and turns the engine's input
+    // dispatch off; true removes the layer and turns it on.
     void SetRunningSceneEnabled(bool enabled);
+    // Whether the dimmed layer is shown (tests, QA).
+    bool isRunningSceneBlocked() const { return bgLayer != nullptr; }
+    // The Graph address: the gaming host when the access token starts with "GG", else the
+    // classic host; chosen again while the token of the last choice is empty. Never logs the token.
+    std::string GetFBAddress();
+    // 1 when the gaming host is in use, else 0 (recomputed under the same rule).
+    int IsNewFBAddress();
+
+    // --- Graph requests and dialogs (ZintrelClientGraph.cpp) ----------------------------------------
+    // Ids that reach a Graph path: "me" or the user-id rule; a request id to delete: digits and '_'.
+    static bool isGraphUserId(const std::string& id);
+    static bool isGraphRequestId(const std::string& id);
+    // A query or form value, percent-encoded (unreserved characters kept).
+    static std::string urlEncode(const std::string& value);
+
+    using ProfileCallback = std::function<void(const fbSBasicUserInfo&, const fbEErrorCode&)>;
+    using FriendsCallback = std::function<void(const std::vector<fbSFriendsList>&)>;
+    using CodeCallback = std::function<void(const fbEErrorCode&)>;
+    using RequestsCallback = std::function<void(const std::vector<fbSRequest>&, const fbEErrorCode&)>;
+    using SendRequestCallback = std::function<void(const fbSSendRequest&, const fbEErrorCode&)>;
+
+    // A profile (cached per URL); an id failing the rule gets (empty, 2) at once, nothing sent.
+    // Only the "me" profile sets the player's name.
+    void fbGetBasicUserInfo(const std::string& id, const ProfileCallback& callback);
+    void fbGetMyBasicUserInfo(const ProfileCallback& callback);
+    // The friends who play (cached), the first 100; an error gives an empty list.
+    void fbGetPlayingFriends(const FriendsCallback& callback);
+    // The invitable friends (cached); the answer is not read.
+    void fbGetFriends(const FriendsCallback& callback);
+    // A feed post; 6 only for a non-empty reply without "error".
+    void fbUploadFeed(const fbSFeedData& feed, const CodeCallback& callback);
+    // The app requests received (not cached).
+    void fbGetRequests(const RequestsCallback& callback);
+    // Deletes one request: 6 only for the reply "true".
+    void fbDeleteRequest(const std::string& requestId, const CodeCallback& callback);
+    // Deletes requests in one batch; 6 only for a non-empty reply without "error". Any id failing
+    // the rule sends nothing (2).
+    void fbDeleteBatchRequest(const std::vector<std::string>& requestIds, const CodeCallback& callback);
+    // The host's invitation dialog; the texts and the callback are not used.
+    void fbInviteFriends(const std::string& title, const std::string& message, const CodeCallback& callback);
+    // The host's share of a story: title, description, picture URL, action, object, namespace.
+    void fbShare(const std::string& title, const std::string& description, const std::string& pictureUrl,
+                 const ziSGraphActionStory& story);
+    // The host's share dialog: 6 when the host said true, else 2, before it returns.
+    void fbOpenShareDialog(const std::string& a, const std::string& b, const std::string& c,
+                           const std::string& d, const std::string& e, const CodeCallback& callback);
+    // The host's request dialog; input is blocked until its result (kLoginTimeout seconds at most:
+    // then 2).
+    void fbSendRequestToFriends(const std::string& title, const std::string& message, const std::string& data,
+                                fbERequestType type, const std::string& objectId, fbERequestFilter filter,
+                                const std::vector<std::string>& recipients,
+                                const std::vector<std::string>& suggested,
+                                const SendRequestCallback& callback);
+    // The per-frame request poll.
+    void CheckReqChanged(float dt);
+    // The host's request result, as the two request exports deliver it on the game thread.
+    void OnFBRequestResult(bool success, const fbSSendRequest& request);
+    // The list text the request dialog gets: "[a,b]".
+    static std::string idListText(const std::vector<std::string>& ids);
+
+    // --- Pictures (ZintrelClientGraph.cpp) ------------------------------------------------------
+    using SpriteCallback = std::function<void(eng::Sprite*)>;
+    using ImageCallback = std::function<void(eng::Image*)>;
+    // A user's picture: a sprite of the engine's texture cache keyed by the id, or null. An id
+    // failing the rule calls back null at once. Only the own id's picture is response-cached.
+    void fbGetFriendProfileImage(const std::string& id, fbEProfileImageType type,
+                                 const SpriteCallback& callback);
+    void fbGetMyProfileImage(fbEProfileImageType type, const SpriteCallback& callback);
+    // Any picture by URL (not cached; https, or http on a loopback host, else null at once); the
+    // image is valid during the callback only.
+    void ziGetImageFromUrl(const std::string& url, const ImageCallback& callback);
+    static const char* imageTypeText(fbEProfileImageType type);
 
     // The friends' scores for one level (index = level - 1). No friends service yet: the
     // callback gets an empty list at once.
@@ -190,4 +293,26 @@ private:
     bool fullComparisonPending_ = false;
     std::vector<ziSLevelData> levelsToUpload_;
     bool qaConnectionSwitch_ = true;
+
+    // Social login (game thread only).
+    void reportLogin(bool success);
+    void finishLoginPoll();
+    bool loginChanged = false;
+    bool loginSuccess = false;
+    float fbDeltaTimer = 0.f;
+    std::function<void(const fbEErrorCode&)> loginCallback;
+    // Whether the stored login callback has been called for its login already.
+    bool loginReported_ = false;
+    GameMode loginMode_ = 0;
+    eng::LayerColor* bgLayer = nullptr;  // retained while shown
+    // The Graph address choice.
+    int gamingHostMarker_ = -1;
+    std::string chosenAddress_;  // empty until chosen
+    std::string choiceToken_;
+    // App requests (game thread; the exports' values arrive through the host-callback executor).
+    bool reqChanged = false;
+    bool reqSuccess = false;
+    fbSSendRequest reqReq;
+    SendRequestCallback reqCallback;
+    float reqDeltaTimer_ = 0.f;
 };

@@ -22,8 +22,6 @@ class Scene;
 // not retained. Game thread only.
 class SettingsPopupMethods : public eng::Layer {
 public:
-    // The social-network permissions the login asks for.
-    static constexpr const char* FACEBOOK_PERMISSION = "user_friends, public_profile";
     static constexpr int kFacebookButtonTag = 232323;
     static constexpr int kLoadFailedPopupTag = 125125;
 

@@ -41,14 +41,6 @@ protected:
         std::lock_guard<std::mutex> lock(server_->mutex());
         return server_->store().user(id)->coins;
     }
-    // The request log's paths, in order.
-    std::vector<std::string> requestPaths() {
-        std::ifstream in(tempDir() + "/requests.log");
-        std::vector<std::string> paths;
-        for (std::string method, path, rest; in >> method >> path && std::getline(in, rest);)
-            paths.push_back(path);
-        return paths;
-    }
     std::string game(const std::string& request) {
         return "/1.1/" + OnlineSettings::get().appId + "/" + request;
     }
@@ -185,10 +177,11 @@ TEST_F(ZintrelClientTest, QaLinesNameThePathsAndNeverTheToken) {
     for (const host::HostCall& call : host().callsTo("com/quorvix/global_module/Logger", "logmsgJni"))
         lines.push_back(std::get<std::string>(call.arguments.at(0)) + "|" +
                         std::get<std::string>(call.arguments.at(1)));
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "qa_serverpath|" + OnlineSettings::get().ticketsBase + "/b1.0/");
-    EXPECT_EQ(lines[1], "qa_serverpath|" + OnlineSettings::get().graphBase);
-    EXPECT_EQ(lines[2],
+    EXPECT_EQ(lines[1], "facebook GetFBAddress  addr  =|" + OnlineSettings::get().graphBase);
+    EXPECT_EQ(lines[2], "qa_serverpath|" + OnlineSettings::get().graphBase);
+    EXPECT_EQ(lines[3],
               "zumek qa_server_coins|coins_diff 3 + GetServerDiffCoins 0 =  coins_diff_offline = 3");
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("ann-token"), std::string::npos) << line;

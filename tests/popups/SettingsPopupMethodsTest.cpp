@@ -170,6 +170,9 @@ TEST_F(SettingsPopupMethodsTest, OfflineTheConnectErrorShowsAtOnceOverAWaitingQu
 TEST_F(SettingsPopupMethodsTest, AFailedLoginOpensTheLoadFailedPopup) {
     ZintrelClient::SetHasInternetConnection(true);
     settings_->ConnectToFacebookClickedPartTwo();
+    EXPECT_EQ(settings_->loadingClosed, 0) << "the host has not answered yet";
+    ZintrelClient::getInstance()->OnFBLoginFail();
+    frame();
     EXPECT_EQ(settings_->loadingClosed, 1);
     EXPECT_EQ(settings_->userDataRemoved, 1);
     BasePopUp* failed = settings_->getLoadFailedPopup();

@@ -32,6 +32,10 @@ const char* const kShareCompleted = "Java_plinvaro_zirir_main_PlinvaroOriginal_c
 const char* const kPurchase = "Java_plinvaro_zirir_outsource_InAppPurchases_callBackOnPurchase";
 const char* const kRestore = "Java_plinvaro_zirir_outsource_InAppPurchases_callBackRestorePurchases";
 const char* const kLoginFail = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail";
+const char* const kLoginSuccess = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess";
+const char* const kFacebook = "plinvaro/zirir/outsource/Facebook";
+// A scripted account's login answers after this long, as a device's login screen would.
+constexpr double kLoginSeconds = 0.5;
 
 // How long a desktop "video" plays before it reports its end.
 // The purchase status that grants the product.
@@ -140,7 +144,21 @@ struct ScriptFile {
     std::vector<ScriptedAnswer> answers;
     AdScript ads;
     PurchaseScript purchases;
+    std::optional<SubstituteHost::SocialAccount> social;
 };
+
+// {"token": "...", "loggedIn": bool}, both required.
+bool readSocial(const cJSON* item, std::optional<SubstituteHost::SocialAccount>& out, std::string& problem) {
+    const cJSON* token = cJSON_GetObjectItemCaseSensitive(item, "token");
+    const cJSON* loggedIn = cJSON_GetObjectItemCaseSensitive(item, "loggedIn");
+    if (!cJSON_IsObject(item) || !cJSON_IsString(token) || !cJSON_IsBool(loggedIn) ||
+        cJSON_GetArraySize(item) != 2) {
+        problem = "\"social\" must be {\"token\": text, \"loggedIn\": true or false}";
+        return false;
+    }
+    out = SubstituteHost::SocialAccount{token->valuestring, cJSON_IsTrue(loggedIn) != 0};
+    return true;
+}
 
 bool readAnswers(const cJSON* answers, const std::set<std::string>& knownMethods,
                  std::vector<ScriptedAnswer>& out, std::string& problem) {
@@ -185,6 +203,9 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
         } else if (name == "answers") {
             problem = "\"answers\" must be an object of \"<class>.<method>\": value";
             return std::nullopt;
+        } else if (name == "social") {
+            if (!readSocial(item, file.social, problem))
+                return std::nullopt;
         } else if (AdScript::owns(name)) {
             if (!file.ads.read(name, item, problem))
                 return std::nullopt;
@@ -194,7 +215,7 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
         } else {
             problem = "unknown key \"" + name +
                       "\" (a script has \"offline\", \"answers\", \"videos\", \"videoAvailable\", "
-                      "\"interstitials\", \"share\", \"purchases\", \"restore\" and \"campaign\")";
+                      "\"interstitials\", \"share\", \"purchases\", \"restore\", \"campaign\" and \"social\")";
             return std::nullopt;
         }
     }
@@ -267,6 +288,10 @@ HostValue SubstituteHost::answer(const HostCall& call) {
             ENG_LOGW("host", "scripted answer of %s.%s does not fit %s", call.className.c_str(),
                      call.method.c_str(), call.signature.c_str());
             return neutral;
+        }
+        if (social_ && call.className == kFacebook) {
+            if (std::optional<HostValue> account = socialAnswer(call))
+                return *account;
         }
     }
     if (profile_ == Profile::Neutral)
@@ -356,6 +381,23 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
     }
 }
 
+std::optional<HostValue> SubstituteHost::socialAnswer(const HostCall& call) {
+    if (call.method == "Login") {
+        social_->loggedIn = true;
+        sendCallback(kLoginSuccess, {}, kLoginSeconds);
+        return HostValue();
+    }
+    if (call.method == "Logout") {
+        social_->loggedIn = false;
+        return HostValue(true);
+    }
+    if (call.method == "IsLoggedIn")
+        return HostValue(social_->loggedIn);
+    if (call.method == "GetAccessToken")
+        return HostValue(social_->loggedIn ? social_->token : std::string());
+    return std::nullopt;
+}
+
 void SubstituteHost::script(const std::string& className, const std::string& method, HostValue value) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!knownMethods_.count(key(className, method))) {
@@ -386,6 +428,7 @@ bool SubstituteHost::loadScript(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         ads_ = file->ads;
         purchases_ = file->purchases;
+        social_ = file->social;
     }
     for (const ScriptedAnswer& answer : file->answers) script(answer.className, answer.method, answer.value);
     return true;

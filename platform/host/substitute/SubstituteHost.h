@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -59,8 +60,16 @@ public:
     // the call answers the neutral value.
     void script(const std::string& className, const std::string& method, HostValue value);
     void clearScripts();
-    // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...}},
-    // both keys optional, values plain (boolean, number, string or null). A file not of that form
+    // A social-network user of the script: Login logs in and reports success shortly after,
+    // Logout logs out, IsLoggedIn and GetAccessToken follow (no token while logged out).
+    struct SocialAccount {
+        std::string token;
+        bool loggedIn = false;
+    };
+
+    // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...},
+    // "social": {"token": "...", "loggedIn": true}}, every key optional, answers plain (boolean,
+    // number, string or null); scripted answers win over the social account's. A file not of that form
     // (not JSON, another key, an answer naming no host method) is refused whole: false, one
     // logged line saying what is wrong, and nothing of it used.
     bool loadScript(const std::string& path);
@@ -112,6 +121,8 @@ private:
     const HostMethod* find(const HostCall& call);
     void desktopAction(const HostMethod& method, const HostCall& call);
     AdScript adScript() const;
+    // The social account's answer to a call of the social network's class (mutex_ held).
+    std::optional<HostValue> socialAnswer(const HostCall& call);
     // The reports of one rewarded video, as the ad script says it ends.
     void videoFinished();
     // The billing's answer to a Buy of `product`, and to a restore, as the script says.
@@ -131,6 +142,7 @@ private:
     AdScript ads_;
     PurchaseScript purchases_;
     unsigned orders_ = 0;  // order ids made this run
+    std::optional<SocialAccount> social_;
     std::vector<HostCall> calls_;
     std::map<int, PendingNotice> notices_;
     std::ofstream callLog_;

@@ -14,6 +14,7 @@
 #include "host/substitute/SubstituteHost.h"
 #include "online/OnlineSettings.h"
 #include "online/RequestWrapper.h"
+#include "online/WebSpriteCache.h"
 #include "online/ZintrelClient.h"
 
 namespace {
@@ -23,6 +24,7 @@ void resetOnline() {
     ZintrelClient::SetHasInternetConnection(false);
     OnlineSettings::reset();
     RequestWrapper::cached.clear();
+    WebSpriteCache::getInstance()->clear();
     Wallet::destroyInstance();
     FBUserDefault::destroyInstance();
     puzzle::SharedMembers::destroyInstance();
@@ -100,4 +102,12 @@ void OnlineTest::logIn(const std::string& id, const std::string& token) {
     FBUserDefault::getInstance()->setUser(id);
     host().script("plinvaro/zirir/outsource/Facebook", "GetAccessToken", token);
     ZintrelClient::SetHasInternetConnection(true);
+}
+
+std::vector<std::string> OnlineTest::requestPaths() const {
+    std::ifstream in(tempDir() + "/requests.log");
+    std::vector<std::string> paths;
+    for (std::string method, path, rest; in >> method >> path && std::getline(in, rest);)
+        paths.push_back(path);
+    return paths;
 }

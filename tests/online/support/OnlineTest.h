@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LocalServer.h"
 #include "board/LevelDataFixture.h"
@@ -27,6 +28,9 @@ protected:
     bool stepUntil(const std::function<bool()>& done, double seconds = 10.0);
     // Steps until every request sent so far has been answered (a marker request is answered last).
     void settle();
+
+    // The local server's request log: the paths, in order.
+    std::vector<std::string> requestPaths() const;
 
     // Makes `id` the current user and has the host answer `token` as the access token, online.
     void logIn(const std::string& id, const std::string& token);

@@ -193,6 +193,33 @@ TEST_F(SubstituteHostTest, ScriptFilesSetAnswersAndTheOfflineSwitch) {
     EXPECT_EQ(JniCall::callStaticStringMethod(kMain, "getUserCountry", "()Ljava/lang/String;"), "IN");
 }
 
+TEST_F(SubstituteHostTest, AScriptedSocialAccountLogsInAndOut) {
+    use(SubstituteHost::Profile::Desktop);
+    const std::string path = tempDir() + "/social.json";
+    std::ofstream(path) << R"({"social": {"token": "ann-token", "loggedIn": false}})";
+    ASSERT_TRUE(substitute->loadScript(path));
+    const char* facebook = "plinvaro/zirir/outsource/Facebook";
+    int successes = 0;
+    substitute->registerCallback("Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess",
+                                 [&](const auto&) { ++successes; });
+    EXPECT_FALSE(JniCall::callStaticBooleanMethod(facebook, "IsLoggedIn", "()Z"));
+    EXPECT_EQ(JniCall::callStaticStringMethod(facebook, "GetAccessToken", "()Ljava/lang/String;"), "")
+        << "no token while logged out";
+    JniCall::callStaticVoidMethod(facebook, "Login", "(Ljava/lang/String;)V", std::string("user_friends"));
+    substitute->deliverCallbacks();
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(JniCall::callStaticBooleanMethod(facebook, "IsLoggedIn", "()Z"));
+    EXPECT_EQ(JniCall::callStaticStringMethod(facebook, "GetAccessToken", "()Ljava/lang/String;"),
+              "ann-token");
+    EXPECT_TRUE(JniCall::callStaticBooleanMethod(facebook, "Logout", "()Z"));
+    EXPECT_FALSE(JniCall::callStaticBooleanMethod(facebook, "IsLoggedIn", "()Z"));
+
+    substitute->script(facebook, "IsLoggedIn", true);
+    EXPECT_TRUE(JniCall::callStaticBooleanMethod(facebook, "IsLoggedIn", "()Z")) << "a scripted answer wins";
+    std::ofstream(path, std::ios::trunc) << R"({"social": {"token": 5, "loggedIn": true}})";
+    EXPECT_FALSE(substitute->loadScript(path));
+}
+
 // The ad keys of a script: each Show takes the next video (the last repeats, "times" reports
 // it again), "none" answers nothing, and the interstitial and share switches.
 TEST_F(SubstituteHostTest, ScriptedAdsEndAsTheScriptSays) {
