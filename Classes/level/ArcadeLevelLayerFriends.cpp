@@ -150,7 +150,8 @@ eng::extension::TableViewCell* ArcadeLevelLayer::tableCellAtIndex(eng::extension
         setText(eng::ui::Widget::seekWidgetByName(row, "friend_name"), record.name);
     } else {
         cell->setIdx(idx);
-        ZintrelClient::getInstance()->fbGetBasicUserInfo(record.id, [](const std::string&) {});
+        ZintrelClient::getInstance()->fbGetBasicUserInfo(record.id,
+                                                         [](const fbSBasicUserInfo&, const fbEErrorCode&) {});
     }
     return cell;
 }
@@ -196,7 +197,7 @@ void ArcadeLevelLayer::friendsAnswered(const std::vector<ziSFriendsScoreForLevel
         return;
     BasePopUp* popup = endPopup_.get();
     const bool present =
-        ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_) && !friendsScores_.empty();
+        ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_, ownId()) && !friendsScores_.empty();
     showTouchable(popup->getChildByName("me_btn"), present);
     if (!friendsScores_.empty()) {
         show(popup->getChildByName("fb_popup"), true);
@@ -228,7 +229,7 @@ bool ArcadeLevelLayer::setFriendsHighScores(const std::vector<ziSFriendsScoreFor
     }
     std::stable_sort(friendsScores_.begin(), friendsScores_.end(), sort_scores_in_game);
     ZintrelClient::RemoveFbFriendsDuplicates(friendsScores_);
-    ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(friendsScores_);
+    ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(friendsScores_, ownId());
     return true;
 }
 
@@ -238,7 +239,7 @@ void ArcadeLevelLayer::setFbLoadingFriendsSymbol(bool on) {
     eng::ui::Widget* panel = endPopup_->getChildByName("friends_panel");
     if (panel)
         show(panel->getChildByTag(kSpinnerTag), on);
-    const bool present = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_);
+    const bool present = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_, ownId());
     if (eng::ui::Widget* me = endPopup_->getChildByName("me_btn")) {
         me->setVisible(present);
         me->setEnabled(present);
@@ -257,7 +258,7 @@ void ArcadeLevelLayer::FinishedFacebookFriendLoad() {
     if ((loadedRows_ < count && loadedRows_ < PRE_POST_LEVEL_FACEBOOK_FRIENDS_NUM) || !endPopup_->isOpen() ||
         friendsTable_->getNumberOfRunningActions() > 0)
         return;
-    const bool present = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_);
+    const bool present = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_, ownId());
     show(spinner, false);
     eng::RefPtr<ArcadeLevelLayer> self(this);
     const size_t length = friendsScores_.size();

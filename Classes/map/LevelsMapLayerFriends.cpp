@@ -241,7 +241,7 @@ bool LevelsMapLayer::setFriendsHighScores(const std::vector<ziSFriendsScoreForLe
         friendsScores_.begin(), friendsScores_.end(),
         [](const ziSFriendsScoreForLevel& a, const ziSFriendsScoreForLevel& b) { return a.score > b.score; });
     ZintrelClient::RemoveFbFriendsDuplicates(friendsScores_);
-    ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(friendsScores_);
+    ZintrelClient::ReOrderMeBeforeFriendIfWeHaveTheSameScore(friendsScores_, me);
     return true;
 }
 
@@ -249,7 +249,8 @@ void LevelsMapLayer::FinishedFacebookFriendLoad() {
     BasePopUp* popup = preLevelPopup_.get();
     if (!popup)
         return;
-    const bool meListed = ZintrelClient::FindIFUserExistBetweenFreinds(friendsScores_);
+    const bool meListed = ZintrelClient::FindIFUserExistBetweenFreinds(
+        friendsScores_, FBUserDefault::getInstance()->getUserId());
     if (eng::ui::Widget* panel = popup->getChildByName("friends_panel"))
         if (eng::Node* spinner = panel->getChildByTag(kFriendsSpinnerTag))
             spinner->setVisible(false);

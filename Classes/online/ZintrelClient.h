@@ -255,21 +255,6 @@ public:
     void ziGetImageFromUrl(const std::string& url, const ImageCallback& callback);
     static const char* imageTypeText(fbEProfileImageType type);
 
-    // The friends' scores for one level (index = level - 1). No friends service yet: the
-    // callback gets an empty list at once.
-    void ziGetFriendsHighScores(
-        int levelIndex, const std::function<void(const std::vector<ziSFriendsScoreForLevel>&)>& callback,
-        const std::string& unused);
-    // A person's basic information (the name). No friends service yet: the callback gets "".
-    void fbGetBasicUserInfo(const std::string& id, const std::function<void(const std::string&)>& callback);
-    // An entry of `list` has the current user's id.
-    static bool FindIFUserExistBetweenFreinds(const std::vector<ziSFriendsScoreForLevel>& list);
-    // Removes every entry whose id repeats an earlier entry's (the first stays).
-    static void RemoveFbFriendsDuplicates(std::vector<ziSFriendsScoreForLevel>& list);
-    // In a list sorted by score, moves the player's own entry (the shared player name, or the
-    // current user id) in front of an adjacent friend with the same score.
-    static void ReOrderMeBeforeFriendIfWeHaveTheSameScore(std::vector<ziSFriendsScoreForLevel>& list);
-
 private:
     ZintrelClient();
 
