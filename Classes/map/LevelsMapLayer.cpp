@@ -41,6 +41,11 @@ void breadcrumb(const std::string& text) {
     FireBase::getInstance()->crashlyticsLog("LevelsMapLayer::" + text);
 }
 
+// The map whose build last cleared the shared "map layer destroyed" flag; compared, never used.
+// A map can die after the next one was set up (a weak reference to it lets go only in the next
+// frame's pass): its destructor must not mark the live map as gone.
+const LevelsMapLayer* liveMap = nullptr;
+
 }  // namespace
 
 LevelsMapLayer::LevelsMapLayer(CreatedCallback callback) : createdCallback_(std::move(callback)) {}
@@ -64,7 +69,10 @@ bool LevelsMapLayer::init() {
 }
 
 LevelsMapLayer::~LevelsMapLayer() {
-    SharedMembers::getInstance()->mapLayerDestroyed = true;
+    if (liveMap == this) {
+        liveMap = nullptr;
+        SharedMembers::getInstance()->mapLayerDestroyed = true;
+    }
     Wallet::getInstance()->RemoveDelegate(this);
     InAppPurchases::getInstance()->RemoveObserver(this);
     for (Band& band : bands_) {
@@ -88,6 +96,7 @@ void LevelsMapLayer::PreloadCache() {
 }
 
 void LevelsMapLayer::setScene(eng::Scene* /*scene*/) {
+    liveMap = this;
     SharedMembers::getInstance()->mapLayerDestroyed = false;
     setSceneScheduled(0);
 }

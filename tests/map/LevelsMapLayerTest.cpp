@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DefaultRezedoMenuItem.h"
+#include "app/WeakRef.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
@@ -140,6 +141,18 @@ TEST_F(LevelsMapLayerTest, AMapOfFiveLevelsKeepsItsButtonsOnScreen) {
     EXPECT_NE(map_->getLevelButton(0)->getParent(), nullptr);
     map_->scrollToSpecificLevel(5, true);
     EXPECT_EQ(map_->getScrollView()->getContentOffset().y, -1.f * 0.f) << "level 5 is within 4 of the bottom";
+}
+
+// A map held past its scene (here by a weak reference, let go only in a later frame's pass) dies
+// after the next map was set up: the next one must still build and not be taken for gone.
+TEST_F(LevelsMapLayerTest, AMapDyingLateLeavesTheNextOneBuilding) {
+    buildMap(22);
+    WeakRef old(map_);
+    buildMap(22);
+    old = nullptr;
+    settle(2.f);
+    EXPECT_TRUE(map_->isMapBuilt());
+    EXPECT_FALSE(puzzle::SharedMembers::getInstance()->mapLayerDestroyed);
 }
 
 TEST_F(LevelsMapLayerTest, TheMarkerStandsAtTheGreatestLevelWhenBuilt) {
