@@ -94,7 +94,6 @@ bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, eng::Node* par
 void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     SharedMembers* m = members();
     m->levelSceneClosed = false;
-    eng::RefPtr<ArcadeLevelLayer> self(this);
     PopUpManager* popups = PopUpManager::getInstance();
     popups->SetStartCallbackManager(EArcadeLevel, [this] { paused_ = true; });
     popups->SetEndCallbackManager(EArcadeLevel, [this] {

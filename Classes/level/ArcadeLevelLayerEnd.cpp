@@ -718,7 +718,6 @@ void ArcadeLevelLayer::resendCurrentAchieves() {
 
 void ArcadeLevelLayer::CreatePostlevelPopup() {
     const eng::Size window = eng::Director::getInstance()->getWinSize();
-    eng::RefPtr<ArcadeLevelLayer> self(this);
     auto closed = [this] { endPopupClosedByOther(); };
     const bool event = eventLevel();
     BasePopUp* popup = BasePopUp::CreateNoAnimate(this, event ? "win_game_challenge.json" : "win_game.json",
@@ -740,15 +739,18 @@ void ArcadeLevelLayer::CreatePostlevelPopup() {
     nextButton_ = popup->getChildByName("next_btn");
     shareButton_ = popup->getChildByName("share_btn");
     xButton_ = popup->getChildByName("x_btn");
+    // The buttons are in this layer's own end popup, which dies with the layer: they hold it by a
+    // plain pointer. A weak reference holds the layer until the next frame's pass, so a scene
+    // dropped without another frame (never run, or at shutdown) would keep itself alive.
+    auto on = [this](void (ArcadeLevelLayer::*method)(eng::Ref*, TouchType)) {
+        return [this, method](eng::Ref* sender, TouchType type) { (this->*method)(sender, type); };
+    };
     if (replayButton_)
-        replayButton_->addTouchEventListener(
-            myutils::MakeSafeTouchCallback(this, &ArcadeLevelLayer::ReplayLevelClicked));
+        replayButton_->addTouchEventListener(on(&ArcadeLevelLayer::ReplayLevelClicked));
     if (nextButton_)
-        nextButton_->addTouchEventListener(
-            myutils::MakeSafeTouchCallback(this, &ArcadeLevelLayer::NextLevelClicked));
+        nextButton_->addTouchEventListener(on(&ArcadeLevelLayer::NextLevelClicked));
     if (xButton_) {
-        xButton_->addTouchEventListener(
-            myutils::MakeSafeTouchCallback(this, &ArcadeLevelLayer::XButtonClicked));
+        xButton_->addTouchEventListener(on(&ArcadeLevelLayer::XButtonClicked));
         xButton_->setTag(kXButtonTag);
     }
     for (eng::ui::Widget* button : {replayButton_, nextButton_, xButton_})

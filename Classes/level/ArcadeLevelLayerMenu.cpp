@@ -91,7 +91,6 @@ void ArcadeLevelLayer::CreateInGameMenu() {
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     const float d = static_cast<float>(members()->ballSize);
     const eng::Rect top = topBar_->getBoundingBox();
-    eng::RefPtr<ArcadeLevelLayer> self(this);
     auto item = [](const std::string& image, eng::MenuItemSprite::Callback callback) {
         return DefaultRezedoMenuItem::menuWithFileImageNames(image, image, 1.f, 1.f, std::move(callback),
                                                              false);

@@ -72,11 +72,11 @@ void LevelsMapLayer::CreateStarterPackButton() {
         ENG_LOGW("map", "the starter pack button's image is missing");
         return;
     }
-    WeakRef self(this);
-    eng::MenuItemSprite* item = eng::MenuItemSprite::create(image, nullptr, [self](eng::Ref* sender) {
-        if (auto* map = static_cast<LevelsMapLayer*>(self.get()))
-            map->StarterPackClicked(sender);
-    });
+    // The button is in this map's own menu and dies with it: a plain pointer. A weak reference
+    // would hold the map until the next frame's pass, so a map dropped without another frame
+    // (at shutdown) would keep itself alive.
+    eng::MenuItemSprite* item =
+        eng::MenuItemSprite::create(image, nullptr, [this](eng::Ref* sender) { StarterPackClicked(sender); });
     if (!item)
         return;
     const eng::Size window = eng::Director::getInstance()->getVisibleSize();

@@ -6,6 +6,8 @@
 #include "app/SceneLayer.h"
 #include "app/WelcomeScreen.h"
 #include "board/LevelsFactory.h"
+#include "board/SharedMembers.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "level/ArcadeLevelLayer.h"
@@ -38,6 +40,21 @@ TEST_F(LevelLauncherTest, PlaysTheAskedLevelOrTheSetsLast) {
         ASSERT_NE(SceneLayer::as<puzzle::ArcadeLevelLayer>(scene), nullptr);
         EXPECT_EQ(puzzle::LevelsFactory::getInstance()->GetCurrentLevel(), c.played);
     }
+}
+
+// Nothing the level keeps (its end popup's buttons, its menu) holds it: a scene built and dropped
+// before any frame runs is freed at once, its end popup with it.
+TEST_F(LevelLauncherTest, ALevelSceneDroppedUnrunIsFreedAtOnce) {
+    installSet(1);
+    eng::Scene* scene = LevelLauncher::createLevelScene(1);
+    auto* layer = SceneLayer::as<puzzle::ArcadeLevelLayer>(scene);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getEndPopup(), nullptr);
+    puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
+    EXPECT_FALSE(members->levelSceneClosed);
+    // The scene's and the layer's autoreleases are its only owners.
+    eng::AutoreleasePool::getInstance().drain();
+    EXPECT_TRUE(members->levelSceneClosed) << "the layer outlived its scene";
 }
 
 TEST_F(LevelLauncherTest, ALoadingScreenBuiltAgainStaysPut) {
