@@ -279,7 +279,10 @@ public:
     bool superSwapActive = false;
 
     // Scene lifetime and flow.
-    bool levelSceneClosed = false;   // the level scene has gone; late callbacks do nothing
+    bool levelSceneClosed = false;  // the level scene has gone; late callbacks do nothing
+    // The level scene whose set-up ran last (compared only, never used): a scene that replaces
+    // another is set up before the old one goes, and the old one's going closes only itself.
+    const void* openLevelScene = nullptr;
     bool mapLayerDestroyed = false;  // the map layer has gone; late callbacks do nothing
     bool gameEndHandled = false;     // the level's end was handled once
     bool appRunning = false;         // the app is in the foreground

@@ -63,7 +63,11 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     // The boosts and the bucket let go of this layer and its mode while both exist.
     tearDownBoostsAndBucket();
     SharedMembers* m = members();
-    m->levelSceneClosed = true;
+    // A newer level scene set up before this one went stays open.
+    if (!m->openLevelScene || m->openLevelScene == this) {
+        m->levelSceneClosed = true;
+        m->openLevelScene = nullptr;
+    }
     Wallet::getInstance()->RemoveDelegate(this);
     ENG_LOGI("level", "destructing ArcadeLevelLayer S");
     eng::UserDefault::getInstance()->setBoolForKey("arrow_lantern_bomb_deactive", false);
@@ -94,6 +98,7 @@ bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, eng::Node* par
 void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     SharedMembers* m = members();
     m->levelSceneClosed = false;
+    m->openLevelScene = this;
     PopUpManager* popups = PopUpManager::getInstance();
     popups->SetStartCallbackManager(EArcadeLevel, [this] { paused_ = true; });
     popups->SetEndCallbackManager(EArcadeLevel, [this] {

@@ -38,9 +38,6 @@ protected:
 
     ArcadeLevelLayer* start() {
         ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 4, 1}, {0, 5, 2}, {0, 6, 3}}, 10));
-        // A scene replacing another is set up before the old one goes, whose going marks the
-        // level scene closed: the new one is open.
-        members()->levelSceneClosed = false;
         if (layer)
             settle();
         return layer;

@@ -40,9 +40,6 @@ protected:
         puzzle::SharedMembers::getInstance()->superSwapActive = false;
         ArcadeLevelLayer* layer =
             startLevel(oneLevel({{0, 4, 1}, {0, 5, 1}, {0, 6, 1}}, 10, 10, 20, 30, 1, 1));
-        // A scene replacing another is set up before the old one goes, whose going marks the
-        // level scene closed: the new one is open.
-        puzzle::SharedMembers::getInstance()->levelSceneClosed = false;
         if (layer)
             settle();
         return layer;

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "app/WeakRef.h"
 #include "board/Ball.h"
 #include "board/SharedMembers.h"
 #include "level/ArcadeLevelLayer.h"
@@ -107,6 +108,25 @@ TEST_F(LevelLayerTest, ADropInThatFindsNoBubbleGivesTouchesBackAtOnce) {
     settle();
     layer->HandlePowerups({1, 1, 0});
     EXPECT_TRUE(layer->isTouchEnabled());
+}
+
+TEST_F(LevelLayerTest, OnlyTheCurrentLevelSceneClosesTheLevelWhenItGoes) {
+    puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
+    const std::string level = oneLevel({{0, 4, 1}}, 10);
+    // The old scene outlives its replacement's set-up by frames: a weak reference holds it.
+    WeakRef old(startLevel(level));
+    ASSERT_TRUE(old);
+    ArcadeLevelLayer* replay = startLevel(level);
+    ASSERT_NE(replay, nullptr);
+    settle();
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(members->levelSceneClosed);
+    replay->SetCannonRotation(60.f);
+    EXPECT_GE(replay->GuidePath().size(), 2u);
+    // The current one going, for a scene of another kind, closes the level.
+    runScene();
+    settle(0.1f);
+    EXPECT_TRUE(members->levelSceneClosed);
 }
 
 TEST_F(LevelLayerTest, ATornDownSceneWithFallingBodiesReleasesThemFirst) {
