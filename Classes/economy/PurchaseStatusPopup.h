@@ -23,6 +23,7 @@ public:
                                        bool flag2, PopupDirection direction);
     bool Create(eng::Node* parent, bool success, const std::string& layout, PopupDirection direction,
                 const std::string& closeName, Callback closeCallback, bool flag1, bool flag2);
+    using BasePopUp::Create;
 
     void OkayClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 

@@ -34,7 +34,7 @@ struct BundleRow {
     const char* name;
 };
 
-constexpr BundleRow kBundles[] = {
+const BundleRow kBundles[] = {
     {30, 1, "bundle_beginner.png", kBeginnerName}, {50, 1, "", "SHOOTER BUNDLE"},
     {100, 3, "bundle_02.png", "SUPER BUNDLE"},     {240, 6, "bundle_03.png", "MEGA BUNDLE"},
     {500, 12, "bundle_04.png", "GIANT BUNDLE"},    {1100, 24, "bundle_05.png", "LEGEND BUNDLE"},

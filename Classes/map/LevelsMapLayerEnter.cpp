@@ -81,11 +81,11 @@ void LevelsMapLayer::CreatePrelevelPopup() {
     preLevelPopup_.reset(popup);
     popup->release();  // made with attach-on-open: it came with the creator's reference
     popup->setTag(kPreLevelPopupTag);
-    popup->SetOpenCallBackFunc([this] {
+    popup->SetOpenCallBackFunc([] {
         changeAdVisibility(2, true);
         changeAdVisibility(0, false);
     });
-    popup->SetCloseEndCallback([this] {
+    popup->SetCloseEndCallback([] {
         changeAdVisibility(2, false);
         changeAdVisibility(0, true);
     });
@@ -286,7 +286,7 @@ void LevelsMapLayer::PreBoostButtonClicked(eng::Ref* sender, Touch type) {
         show(childOf(button, "+_txt"), false);
         show(childOf(button, "boost_amount"), false);
         show(childOf(button, "v_icon"), true);
-        button->setColor(eng::Color3B(128, 128, 128));
+        button->setColor(eng::Color3B{128, 128, 128});
     } else {
         setText(childOf(button, "boost_amount_font"), numberText("%d", amount - 1));
     }
