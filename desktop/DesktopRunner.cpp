@@ -164,6 +164,8 @@ int DesktopRunner::run(const volatile std::sig_atomic_t* stop) {
         drawing = eng::SdlRenderer::createForWindow(window_, frame);
     } else if (takesScreenshots) {
         drawing = eng::SdlRenderer::createOffscreen(frame);
+        // Nothing shows the frames in between, so only the screenshots' own are drawn.
+        drawsShotFramesOnly_ = options_.screenshot.empty();
     }
     if (drawing) {
         drawing->setKeepLastFrame(takesScreenshots);
@@ -345,6 +347,8 @@ void DesktopRunner::runFrames(const volatile std::sig_atomic_t* stop) {
         if ((stop && *stop) || director->isEnded())
             break;
         applyScriptInput(frame);
+        if (drawsShotFramesOnly_ && sdlRenderer_)
+            sdlRenderer_->setSkipFrames(!scriptShootsFrame(frame));
         // A set clock moves with the frames, so timers shown on screen count down.
         if (options_.clockMillis)
             eng::Clock::advance(dt);
@@ -388,6 +392,14 @@ void DesktopRunner::applyScriptInput(unsigned long long frame) {
                 break;
         }
     }
+}
+
+bool DesktopRunner::scriptShootsFrame(unsigned long long frame) const {
+    const std::vector<InputScript::Command>& commands = script_->commands();
+    for (size_t i = scriptNext_; i < commands.size() && commands[i].frame == frame; ++i)
+        if (commands[i].kind == InputScript::Kind::Screenshot)
+            return true;
+    return false;
 }
 
 bool DesktopRunner::finishScriptFrame(unsigned long long frame) {

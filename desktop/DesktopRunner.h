@@ -84,6 +84,8 @@ private:
     void setBackground(bool background);
     // Feeds frame `frame`'s scripted input (before the frame runs).
     void applyScriptInput(unsigned long long frame);
+    // True when the script writes a screenshot of frame `frame`.
+    bool scriptShootsFrame(unsigned long long frame) const;
     // Writes frame `frame`'s scripted screenshots; true when the script ends the run there.
     bool finishScriptFrame(unsigned long long frame);
 
@@ -94,6 +96,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<eng::Renderer> renderer_;
     eng::SdlRenderer* sdlRenderer_ = nullptr;  // renderer_ when it draws with SDL
+    bool drawsShotFramesOnly_ = false;         // off-screen, for the script's screenshots alone
     bool touching_ = false;
     eng::Vec2 lastTouch_;
     bool background_ = false;

@@ -105,6 +105,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::drawFrame(Scene* scene) {
+    if (skipFrames_)
+        return;
     SceneWalker::collect(scene, commands_);
     const std::vector<DrawCommand>& commands = commands_.commands();
 

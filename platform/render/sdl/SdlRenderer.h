@@ -40,6 +40,9 @@ public:
     // Window renderers keep a copy of each frame's pixels for writePng only while this is on
     // (reading a window back costs a copy per frame); off-screen frames are always kept.
     void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    // While on, drawFrame draws nothing and the last frame drawn stays for writePng: a run that
+    // only writes screenshots draws just the frames it writes (a software frame is costly).
+    void setSkipFrames(bool skip) { skipFrames_ = skip; }
     // Writes the last frame drawn as a PNG: the frame size off-screen, the window's pixel size in
     // a window. False (logged) when no frame was kept or the file cannot be written.
     bool writePng(const std::string& path) const;
@@ -81,6 +84,7 @@ private:
     SDL_Surface* target_;  // off-screen only; owned
     Size frameSize_;
     bool keepLastFrame_ = false;
+    bool skipFrames_ = false;
     SDL_Surface* lastFrame_ = nullptr;  // window only; owned
     bool frameKept_ = false;
     std::unordered_map<const Texture2D*, CachedTexture> textures_;

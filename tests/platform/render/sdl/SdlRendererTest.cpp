@@ -129,6 +129,25 @@ TEST_F(SdlRendererTest, ClearsEachFrameAndHonoursOpacityAndAdditiveBlend) {
     expectColor(image.get(), 5, 5, Color4B{0, 0, 0, 255});
 }
 
+TEST_F(SdlRendererTest, SkippedFramesKeepTheLastFrameDrawn) {
+    eng::Scene* scene = eng::Scene::create();
+    eng::LayerColor* background = eng::LayerColor::create(Color4B{0, 200, 0, 255}, kWidth, kHeight);
+    scene->addChild(background);
+    runScene(scene);
+    renderer_->setSkipFrames(true);
+    background->setVisible(false);
+    step();
+    SurfacePtr image = screenshot();
+    ASSERT_TRUE(image);
+    expectColor(image.get(), 5, 5, Color4B{0, 200, 0, 255});
+
+    renderer_->setSkipFrames(false);
+    step();
+    image = screenshot();
+    ASSERT_TRUE(image);
+    expectColor(image.get(), 5, 5, Color4B{0, 0, 0, 255});
+}
+
 TEST_F(SdlRendererTest, DropsTexturesNothingElseHolds) {
     eng::Scene* scene = eng::Scene::create();
     eng::Sprite* sprite = square(solidTexture(Color4B{1, 2, 3, 255}, "short-lived"), 0.f, 0.f);
