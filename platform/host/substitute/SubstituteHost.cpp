@@ -213,9 +213,10 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
             if (!file.purchases.read(name, item, problem))
                 return std::nullopt;
         } else {
-            problem = "unknown key \"" + name +
-                      "\" (a script has \"offline\", \"answers\", \"videos\", \"videoAvailable\", "
-                      "\"interstitials\", \"share\", \"purchases\", \"restore\", \"campaign\" and \"social\")";
+            problem =
+                "unknown key \"" + name +
+                "\" (a script has \"offline\", \"answers\", \"videos\", \"videoAvailable\", "
+                "\"interstitials\", \"share\", \"purchases\", \"restore\", \"campaign\" and \"social\")";
             return std::nullopt;
         }
     }
