@@ -86,6 +86,9 @@ TEST_F(SocialLoginTest, AResultAfterTwoSecondsReportsOnceTheExecutorRunsIt) {
 TEST_F(SocialLoginTest, TimesOutAfterFifteenSecondsAndALateSuccessOnlyRegisters) {
     startServer();
     logIn("ann", "ann-token");
+    // A player the server already credited: a new one's bonus is reported to the server in an
+    // update of its own, which would race with the count of registrations below.
+    client()->SetIsNewUserOnServer(false);
     login();
     step(899);
     EXPECT_TRUE(codes_.empty());
