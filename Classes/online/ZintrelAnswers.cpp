@@ -222,7 +222,8 @@ std::vector<fbSRequest> ZintrelAnswers::graphRequests(const eng::Dictionary* ans
         const auto* entry = dynamic_cast<const eng::Dictionary*>(data->objectAtIndex(i));
         const eng::String* id = field<eng::String>(entry, "id", kRequest);
         const eng::Dictionary* from = field<eng::Dictionary>(entry, "from", kRequest);
-        if (!id || !from)
+        // A request without an id can be neither shown as one nor deleted.
+        if (!id || id->getString().empty() || !from)
             continue;
         const eng::String* objectId = nullptr;
         if (entry->objectForKey("object")) {

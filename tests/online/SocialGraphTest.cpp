@@ -124,10 +124,11 @@ TEST_F(SocialGraphTest, RequestsKeepOnlyWholeElements) {
         {"id":"1","from":{"id":"ben","name":"Bartholomewxxxxx Brown"},"to":{"id":"ann","name":"Ann"},
          "data":"d","action_type":"askfor","object":{"id":"o1"}},
         {"id":"2","to":{"id":"ann"}},
+        {"id":"","from":{"id":"fa","name":"Fa"}},
         {"id":"3","from":{"id":"cy"},"object":{"title":"no id"}},
         {"id":"4","from":{"id":"di","name":"Di"}},
         {"id":"5","from":{"id":"ed","name":"Ed"},"action_type":"gift"}]})"));
-    ASSERT_EQ(requests.size(), 3u) << "no \"from\", an \"object\" without \"id\": skipped";
+    ASSERT_EQ(requests.size(), 3u) << "no \"from\", an empty id, an \"object\" without \"id\": skipped";
     EXPECT_EQ(requests[0].fromFirstName, "Bartholome") << "at most 10 letters";
     EXPECT_EQ(requests[0].toName, "Ann");
     EXPECT_EQ(requests[0].objectId, "o1");
