@@ -5,7 +5,6 @@
 #include "app/LogManager.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
-#include "boosts/WidgetText.h"
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
 #include "economy/VideoAds.h"
@@ -15,6 +14,7 @@
 #include "level/ArcadeLevelLayer.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
+#include "popups/WidgetText.h"
 
 namespace {
 
@@ -154,16 +154,17 @@ void OutOfMovesManager::InitCorrectOutOfMovesPopup(BasePopUp* popup) {
             titleScaleX_ = title->getScaleX();
             titleScaleY_ = title->getScaleY();
         }
-        SetWidgetText(title, "\nWatch an ad to get\n" + package_.title);
+        setWidgetText(title, "\nWatch an ad to get\n" + package_.title);
         const float factor = oomType_ == kCappedStep ? kThirdStepTitleScale : 1.f;
         title->setScaleX(titleScaleX_ * factor);
         title->setScaleY(titleScaleY_ * factor);
-        SetWidgetText(title->getChildByName("out_of_txt1"), package_.line1);
-        SetWidgetText(title->getChildByName("out_of_txt2"), package_.line2);
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(title->getChildByName("out_of_txt1")), package_.line1);
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(title->getChildByName("out_of_txt2")), package_.line2);
     }
-    SetWidgetText(popup->getChildByName("boost_price_font"), package_.price);
+    setWidgetText(popup->getChildByName("boost_price_font"), package_.price);
     if (eng::ui::Widget* buy = popup->getChildByName("outof_buy_btn"))
-        SetWidgetText(buy->getChildByName("boost_price_font"), package_.price);
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(buy->getChildByName("boost_price_font")),
+                      package_.price);
     PanelSetup(popup, package_.panelKind);
     ChangePopupForCpiOrVid(popup);
 }
@@ -180,11 +181,14 @@ void OutOfMovesManager::PanelSetup(BasePopUp* popup, int panelKind) {
     }
     if (panelKind == 2 && oneBoost) {
         oneBoost->setVisible(true);
-        SetWidgetText(oneBoost->getChildByName("boost_amount_txt"), package_.amount1);
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(oneBoost->getChildByName("boost_amount_txt")),
+                      package_.amount1);
     } else if (panelKind == 3 && twoBoosts) {
         twoBoosts->setVisible(true);
-        SetWidgetText(twoBoosts->getChildByName("boost_1_amount_txt"), package_.amount1);
-        SetWidgetText(twoBoosts->getChildByName("boost_2_amount_txt"), package_.amount2);
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(twoBoosts->getChildByName("boost_1_amount_txt")),
+                      package_.amount1);
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(twoBoosts->getChildByName("boost_2_amount_txt")),
+                      package_.amount2);
     } else if (panelKind != 2 && panelKind != 3 && moves) {
         moves->setVisible(true);
     }

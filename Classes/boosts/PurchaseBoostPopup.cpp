@@ -7,13 +7,13 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
-#include "boosts/WidgetText.h"
 #include "economy/InAppPurchases.h"
 #include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "engine/ui/TextBMFont.h"
 #include "level/ArcadeLevelLayer.h"
 #include "online/FireBase.h"
+#include "popups/WidgetText.h"
 #include "rules/ArcadeRezedosMode.h"
 
 namespace {
@@ -127,7 +127,7 @@ void PurchaseBoostPopup::showCoins(int coins) {
     eng::Node* parent = parent_.get<eng::Node>();
     eng::Node* bar = parent ? parent->getChildByTag(kCoinsBarTag) : nullptr;
     if (eng::Node* label = bar ? bar->getChildByTag(kCoinsLabelTag) : nullptr)
-        SetWidgetText(label, std::to_string(coins));
+        setWidgetText(dynamic_cast<eng::ui::Widget*>(label), std::to_string(coins));
 }
 
 void PurchaseBoostPopup::initVideoBtnPanel() {
@@ -152,7 +152,7 @@ void PurchaseBoostPopup::Open(OpenSelector selector) {
     const int n = InAppPurchases::getInstance()->GetProductAmount(product_);
     if (amount && n > 1) {
         amount->setVisible(true);
-        SetWidgetText(amount, "x" + std::to_string(n));
+        setWidgetText(amount, "x" + std::to_string(n));
     }
 }
 

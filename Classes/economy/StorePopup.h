@@ -78,8 +78,6 @@ public:
     eng::extension::TableView* getTable() const { return table_.get(); }
     // Leaves the purchase observers and closes the popup if open.
     void closeStore();
-    // Tells a store apart from one made later at the same address.
-    int getSerial() const { return serial_; }
     // The store of `serial` while the catalogue keeps it; null once it is gone.
     static StorePopup* findKept(int serial);
 
@@ -130,8 +128,8 @@ private:
     bool fromOtherThanCoins_ = false;
     std::map<std::pair<int, int>, eng::RefPtr<eng::Node>> cells_;  // by (row kind, row index)
     bool purchaseInFlight_ = false;
-    eng::RefPtr<BasePopUp> popup_;  // held; its callbacks are cleared when this goes
-    const int serial_ = nextSerial();
+    eng::RefPtr<BasePopUp> popup_;     // held; its callbacks are cleared when this goes
+    const int serial_ = nextSerial();  // tells this store from one made later at the same address
     int layer_ = 0;
     bool built_ = false;
     eng::RefPtr<eng::extension::TableView> table_;  // held: closing the popup drops its children

@@ -68,6 +68,18 @@ void grantBoosts(int bombs, int fireballs) {
         boosts->BoosterPurchase(NAME_FIREBALL, TYPE_OWNED, fireballs, false);
 }
 
+// A row of `coins` sold as catalogue item `type`, priced by the host at the time of the call.
+StoreItem makeItem(int type, int coins, const char* name, bool active) {
+    StoreItem item;
+    item.coins = coins;
+    item.price =
+        InAppPurchases::getInstance()->GetLocalePrice(StorePopupManager::getInappProductNameById(type));
+    item.name = name;
+    item.type = type;
+    item.active = active;
+    return item;
+}
+
 }  // namespace
 
 StorePopupManager* StorePopupManager::getInstance() {
@@ -121,32 +133,21 @@ bool StorePopupManager::IsThisItemRelevant(BundleType bundle, CoinSPackType pack
 }
 
 StoreItem StorePopupManager::getStoreBundle(int type, bool active) {
-    StoreItem item;
     if (type < BUNDLE_BEGINNER || type > BUNDLE_LEGEND)
-        return item;
+        return StoreItem{};
     const BundleRow& row = kBundles[type - 1];
-    item.coins = row.coins;
+    StoreItem item = makeItem(type, row.coins, row.name, active);
     item.fireballs = row.boosts;
     item.bombs = row.boosts;
-    item.price = InAppPurchases::getInstance()->GetLocalePrice(getInappProductNameById(type));
-    item.name = row.name;
     item.image = row.image;
-    item.type = type;
-    item.active = active;
     return item;
 }
 
 StoreItem StorePopupManager::getStoreCoinsPack(int type, bool active) {
-    StoreItem item;
     if (type < COINS_PACK_MINI || type > COINS_PACK_XL)
-        return item;
+        return StoreItem{};
     const PackRow& row = kPacks[type - 1];
-    item.coins = row.coins;
-    item.price = InAppPurchases::getInstance()->GetLocalePrice(getInappProductNameById(type + 6));
-    item.name = row.name;
-    item.type = type + 6;
-    item.active = active;
-    return item;
+    return makeItem(type + 6, row.coins, row.name, active);
 }
 
 StoreItem StorePopupManager::getItemByProductNumber(int product) {

@@ -257,12 +257,7 @@ void ArcadeLevelLayer::buildLevelAndBoard() {
         return;
     mode_->SetIfTouched(true);
     LoadBalls();
-    storeGreatestRow();
-    initVisibleColors();
-    myBall_->SetColor(GetNewColor());
-    myBall_->updateSprite();
-    nextBall_->SetColor(GetNewColor());
-    nextBall_->updateSprite();
+    dealStartingColors();
 }
 
 void ArcadeLevelLayer::SetMoves(int moves) {

@@ -254,12 +254,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
 
     m->fallingLineY =
         static_cast<int>(2 * d + POTS_REZEDOS_DISAPEAR_Y_POS * d + bannerHeight_ + POTS_HEIGHT * d);
-    storeGreatestRow();
-    initVisibleColors();
-    myBall_->SetColor(GetNewColor());
-    myBall_->updateSprite();
-    nextBall_->SetColor(GetNewColor());
-    nextBall_->updateSprite();
+    dealStartingColors();
     cannonBallsNode_ = RezedosNode::create();
     for (Ball* ball : {nextBall_.get(), myBall_.get(), boostBall_.get()}) cannonBallsNode_->addRezedo(ball);
     addChild(cannonBallsNode_, 4);
@@ -314,6 +309,15 @@ void LevelLayer::storeGreatestRow() {
     // One past the lowest coloured row, as the board's moves store it, so the bottom row's
     // colours count among the visible ones.
     members()->greatestRow = mode_ ? mode_->GetMaxRow() + 1 : 0;
+}
+
+void LevelLayer::dealStartingColors() {
+    storeGreatestRow();
+    initVisibleColors();
+    myBall_->SetColor(GetNewColor());
+    myBall_->updateSprite();
+    nextBall_->SetColor(GetNewColor());
+    nextBall_->updateSprite();
 }
 
 void LevelLayer::onEnterTransitionDidFinish() {

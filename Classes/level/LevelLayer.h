@@ -255,6 +255,9 @@ protected:
     void preallocateFallingBalls();
     // Sets the shared greatest row to one past the lowest row that holds a colour.
     void storeGreatestRow();
+    // Stores the greatest row, reads the board's visible colours and gives the cannon's
+    // current and next bubbles their first colours from them.
+    void dealStartingColors();
     void updateTarget(float dt);
     void testInactive(float dt);
     void onEnterTransitionDidFinish() override;

@@ -17,7 +17,6 @@ class ChallengeMapLayer : public puzzle::EventMapLayer {
 public:
     static constexpr int kPopupLayerType = 5;
     static constexpr int kLevels = 5;
-    static constexpr int kChestOpenTag = 10199;
     static constexpr int kChestIdleTag = 10200;
     static constexpr int kMedalAnimationTag = 10201;
     // Coins of the bronze, silver and gold medals.

@@ -42,6 +42,7 @@
 #include "popups/BasePopUp.h"
 #include "popups/ELayersType.h"
 #include "popups/PopUpManager.h"
+#include "popups/WidgetText.h"
 
 namespace puzzle {
 
@@ -99,11 +100,6 @@ eng::Menu* menuWith(eng::Node* parent, eng::Node* image, eng::MenuItemSprite::Ca
     item->setPosition(at);
     parent->addChild(menu, z);
     return menu;
-}
-
-void setWidgetText(eng::ui::Widget* widget, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::ui::Text*>(widget))
-        label->setString(text);
 }
 
 }  // namespace

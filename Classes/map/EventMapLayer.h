@@ -36,6 +36,7 @@ public:
     // Tags of the map's nodes.
     static constexpr int kLevelNumberTag = 90100;
     static constexpr int kAuraTag = 90101;
+    static constexpr int kChestOpenTag = 10199;  // the opened chest
     static constexpr int kSuperAimButtonTag = 901;
     static constexpr int kSuperSwapButtonTag = 902;
     static constexpr int kSuperAimProduct = 20;

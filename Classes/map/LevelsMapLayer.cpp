@@ -136,7 +136,6 @@ void LevelsMapLayer::setSceneScheduled(int step) {
             break;
         case 3:
             CreateTopMenu();
-            updateTimers(0.f);
             setUpConnectionIndicators(1.f);
             break;
         case 4:

@@ -185,7 +185,6 @@ public:
     // --- Timed steps, coins, purchases ----------------------------------------------------------
     void update(float dt) override;
     void updateNetworkConnection(float dt);
-    void updateTimers(float dt);
     void OnCoinsCountChanged(Wallet* wallet, const int& coins) override;
     void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
 
@@ -335,8 +334,6 @@ protected:
     // Slide them away or back with the map's groups.
     void HideEventButtons();
     void ShowEventButtons();
-    // Their timers, every second.
-    void UpdateEventTimers();
     // The back key closes the daily-bonus popup when it is open; true when it did.
     bool closeDailyPopupOnBack();
 

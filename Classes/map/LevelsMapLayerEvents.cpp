@@ -130,8 +130,6 @@ void LevelsMapLayer::HideEventButtons() {}
 
 void LevelsMapLayer::ShowEventButtons() {}
 
-void LevelsMapLayer::UpdateEventTimers() {}
-
 // The daily-bonus popup takes the back key first when it is open.
 bool LevelsMapLayer::closeDailyPopupOnBack() {
     if (!dailyPopup_ || !dailyPopup_->isOpen())

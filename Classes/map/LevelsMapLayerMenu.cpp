@@ -315,7 +315,6 @@ void LevelsMapLayer::PopupClosed() {
 void LevelsMapLayer::startTimedSteps() {
     schedule([this](float dt) { updateActiveNodes(dt); }, 1.f, "map_active_nodes");
     schedule([this](float dt) { updateNetworkConnection(dt); }, 5.f, "map_network");
-    schedule([this](float dt) { updateTimers(dt); }, 1.f, "map_timers");
     if (!Monetizing::getInstance()->getMapVideoButton()) {
         mapVideoTries_ = 0;
         schedule([this](float dt) { checkMapRVAvailability(dt); }, 1.f, "map_video");
@@ -323,7 +322,7 @@ void LevelsMapLayer::startTimedSteps() {
 }
 
 void LevelsMapLayer::stopTimedSteps() {
-    for (const char* key : {"map_active_nodes", "map_network", "map_timers", "map_video"}) unschedule(key);
+    for (const char* key : {"map_active_nodes", "map_network", "map_video"}) unschedule(key);
 }
 
 void LevelsMapLayer::update(float /*dt*/) {
@@ -334,10 +333,6 @@ void LevelsMapLayer::update(float /*dt*/) {
         ShowMenu();
         showPending_ = false;
     }
-}
-
-void LevelsMapLayer::updateTimers(float /*dt*/) {
-    UpdateEventTimers();
 }
 
 void LevelsMapLayer::checkMapRVAvailability(float /*dt*/) {

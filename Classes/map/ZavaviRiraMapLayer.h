@@ -17,7 +17,6 @@ class ZavaviRiraMapLayer : public puzzle::EventMapLayer {
 public:
     static constexpr int kPopupLayerType = 6;
     static constexpr int kLevels = 10;
-    static constexpr int kChestOpenTag = 10199;
     static constexpr int kSilverChestCoins = 10;
     static constexpr int kGoldChestCoins = 15;
     static constexpr float kPrizeSoundDelay = 1.2f;

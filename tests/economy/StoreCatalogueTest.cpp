@@ -91,6 +91,14 @@ protected:
         }
         return nullptr;
     }
+    // Opens the coins-button store after the beginner window and finds the buy button of `type`.
+    void openCoinsStore(int type, StorePopup*& store, eng::ui::Widget*& buy) {
+        afterWindow();
+        store = open(STORE_FROM_COINS_BUTTON);
+        ASSERT_TRUE(store);
+        buy = buyButton(store, type);
+        ASSERT_TRUE(buy);
+    }
 };
 
 }  // namespace
@@ -176,11 +184,9 @@ TEST_F(StoreCatalogueTest, APopupsStoreShowsTwoRowsUntilMoreOffers) {
 }
 
 TEST_F(StoreCatalogueTest, BuyingAPackShowsTheResultAndTheNewBalance) {
-    afterWindow();
-    StorePopup* store = open(STORE_FROM_COINS_BUTTON);
-    ASSERT_TRUE(store);
-    eng::ui::Widget* buy = buyButton(store, 8);  // pack 2, product 55
-    ASSERT_TRUE(buy);
+    StorePopup* store = nullptr;
+    eng::ui::Widget* buy = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openCoinsStore(8, store, buy));  // pack 2, product 55
     store->BuyClicked(buy, Touch::ENDED);
     store->BuyClicked(buy, Touch::ENDED);  // pending: nothing more starts
     const auto buys = host().callsTo("plinvaro/zirir/outsource/InAppPurchases", "Buy");
@@ -199,11 +205,9 @@ TEST_F(StoreCatalogueTest, BuyingAPackShowsTheResultAndTheNewBalance) {
 }
 
 TEST_F(StoreCatalogueTest, ACancelOpensNothingAndOfflineShowsThePurchaseError) {
-    afterWindow();
-    StorePopup* store = open(STORE_FROM_COINS_BUTTON);
-    ASSERT_TRUE(store);
-    eng::ui::Widget* buy = buyButton(store, 7);
-    ASSERT_TRUE(buy);
+    StorePopup* store = nullptr;
+    eng::ui::Widget* buy = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openCoinsStore(7, store, buy));
     store->BuyClicked(buy, Touch::ENDED);
     answer(0, 2, "");
     step(60);
@@ -224,11 +228,9 @@ TEST_F(StoreCatalogueTest, ACancelOpensNothingAndOfflineShowsThePurchaseError) {
 }
 
 TEST_F(StoreCatalogueTest, ATapOnARowUnderTheTitleStartsNothing) {
-    afterWindow();
-    StorePopup* store = open(STORE_FROM_COINS_BUTTON);
-    ASSERT_TRUE(store);
-    eng::ui::Widget* buy = buyButton(store, 7);
-    ASSERT_TRUE(buy);
+    StorePopup* store = nullptr;
+    eng::ui::Widget* buy = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openCoinsStore(7, store, buy));
     eng::ui::Widget* title = store->getPopup()->getChildByName("title_img");
     ASSERT_TRUE(title);
     // The row's button lifted to the title's height, as a row scrolled under it is.

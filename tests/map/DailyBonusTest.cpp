@@ -10,6 +10,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "map/LevelsMapLayer.h"
+#include "map/support/SteppingMap.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 #include "popups/PopupTest.h"
@@ -18,24 +19,13 @@ namespace {
 
 using Touch = eng::ui::Widget::TouchEventType;
 
-// A level map whose popup queue steps with the frames.
-class DailyMap : public puzzle::LevelsMapLayer {
-public:
-    static DailyMap* create() { return createWith(new DailyMap()); }
-    void onEnter() override {
-        LevelsMapLayer::onEnter();
-        scheduleUpdate();
-    }
-    void update(float /*dt*/) override { PopUpManager::getInstance()->CheckPopups(); }
-};
-
 class DailyBonusTest : public PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
         useBuiltAssets();
         members()->userGreatestLevel = 5;
-        map_.reset(DailyMap::create());
+        map_.reset(SteppingMap::create());
         map_->dailyBonusController = 1;
         eng::Scene* scene = eng::Scene::create();
         scene->addChild(map_.get());
@@ -71,7 +61,7 @@ protected:
         stepSeconds(2.f);
     }
 
-    eng::RefPtr<DailyMap> map_;
+    eng::RefPtr<SteppingMap> map_;
 };
 
 TEST_F(DailyBonusTest, ThePanelsFollowTheStreakDay) {

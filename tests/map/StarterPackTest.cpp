@@ -9,6 +9,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/text/Label.h"
 #include "map/LevelsMapLayer.h"
+#include "map/support/SteppingMap.h"
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
@@ -18,23 +19,12 @@ namespace {
 
 using Touch = eng::ui::Widget::TouchEventType;
 
-// A level map whose popup queue steps with the frames.
-class StarterMap : public puzzle::LevelsMapLayer {
-public:
-    static StarterMap* create() { return createWith(new StarterMap()); }
-    void onEnter() override {
-        LevelsMapLayer::onEnter();
-        scheduleUpdate();
-    }
-    void update(float /*dt*/) override { PopUpManager::getInstance()->CheckPopups(); }
-};
-
 class StarterPackTest : public PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
         useBuiltAssets();
-        map_.reset(StarterMap::create());
+        map_.reset(SteppingMap::create());
         eng::Scene* scene = eng::Scene::create();
         scene->addChild(map_.get());
         runScene(scene);
@@ -60,7 +50,7 @@ protected:
         return map_->getStarterPopup();
     }
 
-    eng::RefPtr<StarterMap> map_;
+    eng::RefPtr<SteppingMap> map_;
 };
 
 TEST_F(StarterPackTest, AWindowOfThreeDaysCountsDownAndStartsAgain) {

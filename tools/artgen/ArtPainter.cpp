@@ -151,6 +151,11 @@ Mixed lerp(const Mixed& a, const Mixed& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// The first of a 32-bit surface's 4 bytes at pixel (x, y); the surface is locked by the caller.
+uint8_t* pixelAt(SDL_Surface* surface, int x, int y) {
+    return static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(surface->pitch) * y + 4 * x;
+}
+
 }  // namespace
 
 SDL_Surface* ArtPainter::paint(const ArtEntry& spec) const {
@@ -182,8 +187,7 @@ void ArtPainter::paintShape(SDL_Surface* target, int x0, int y0, const ArtEntry&
 
     SDL_LockSurface(target);
     for (int y = 0; y < spec.height; ++y) {
-        auto* row =
-            static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(target->pitch) * (y0 + y) + 4 * x0;
+        uint8_t* row = pixelAt(target, x0, y0 + y);
         for (int x = 0; x < spec.width; ++x) {
             const Point p{x + 0.5f, y + 0.5f};
             const float distance = field.at(p);
@@ -213,8 +217,7 @@ void ArtPainter::paintLine(SDL_Surface* target, int x0, int y0, const ArtEntry& 
     const Mixed color = toMixed(line.color);
     SDL_LockSurface(target);
     for (int y = 0; y < spec.height; ++y) {
-        auto* row =
-            static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(target->pitch) * (y0 + y) + 4 * x0;
+        uint8_t* row = pixelAt(target, x0, y0 + y);
         for (int x = 0; x < spec.width; ++x) {
             const Point p{x + 0.5f, y + 0.5f};
             float distance = std::numeric_limits<float>::max();
