@@ -12,7 +12,6 @@
 #include "board/Ball.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
-#include "boosts/BoostManager.h"
 #include "boosts/BucketManager.h"
 #include "engine/scene/Scene.h"
 #include "online/ZintrelClient.h"
@@ -45,16 +44,10 @@ public:
     }
 };
 
-// The interim boost and bucket state of a level start, and fresh shared members.
+// The boost and bucket state of a level start, and fresh shared members.
 void resetLevelState() {
     puzzle::SharedMembers::destroyInstance();
-    BoostManager* boosts = BoostManager::getInstance();
-    boosts->UnblockBoostButton();
-    boosts->SetBoostWasFiredOnLastShoot(false);
-    boosts->InitStateAfterShooter(NAME_NONE);
-    BucketManager* bucket = BucketManager::getInstance();
-    bucket->SetIsActive(false);
-    bucket->SetBucketOnCannon(false);
+    BucketManager::ResetLevelStartState();
     ZintrelClient::SetHasInternetConnection(false);
 }
 

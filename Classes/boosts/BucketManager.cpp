@@ -45,6 +45,8 @@ namespace {
 
 constexpr const char* kLog = "supper_v2";
 constexpr int kDefaultStep = 5;
+// The first-time event of a bucket video.
+constexpr int kFteBucketVideo = 12;
 
 BucketManager* instance = nullptr;
 
@@ -77,6 +79,18 @@ BucketManager* BucketManager::getInstance() {
 void BucketManager::destroyInstance() {
     delete instance;
     instance = nullptr;
+}
+
+void BucketManager::ResetLevelStartState() {
+    BoostManager* boosts = BoostManager::getInstance();
+    boosts->UnblockBoostButton();
+    boosts->SetBoostWasFiredOnLastShoot(false);
+    boosts->InitStateAfterShooter(NAME_NONE);
+    BucketManager* bucket = getInstance();
+    bucket->SetIsActive(false);
+    bucket->SetBucketOnCannon(false);
+    bucket->SetJustReceivedBucketBomb(false);
+    bucket->collected_ = 0;
 }
 
 BucketManager::BucketManager() {
@@ -530,6 +544,9 @@ void BucketManager::ShowVideoClicked() {
                 bucket->VideoAdCompleted();
         },
         3);
+    puzzle::SharedMembers* shared = puzzle::SharedMembers::getInstance();
+    if (!shared->GetFTE(kFteBucketVideo))
+        shared->SaveFTE(kFteBucketVideo);
 }
 
 void BucketManager::VideoAdCompleted() {

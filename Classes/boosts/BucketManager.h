@@ -56,6 +56,10 @@ public:
     static BucketManager* getInstance();
     // Forgets the singleton (tests; the game never calls it). The level scene must be gone.
     static void destroyInstance();
+    // The boosts' and the bucket's shot state of a level that has not begun: no shot in flight,
+    // no boost fired, the last shot plain, no bucket bomb on or coming to the cannon, no deal paid,
+    // the bucket inactive until SwitchIsActive decides. The level scene's set-up starts with it.
+    static void ResetLevelStartState();
 
     // --- The level scene ------------------------------------------------------------------------
     // Reads the remote settings (a step of 0 or less counts as 5).

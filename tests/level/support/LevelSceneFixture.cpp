@@ -7,7 +7,6 @@
 #include "app/SceneLayer.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
-#include "boosts/BoostManager.h"
 #include "boosts/BucketManager.h"
 #include "engine/director/PlatformView.h"
 #include "engine/files/FileUtils.h"
@@ -19,14 +18,7 @@ void LevelSceneFixture::SetUp() {
     LevelDataFixture::SetUp();
     savedWindow_ = eng::PlatformView::getDefaultFrameSize();
     eng::FileUtils::getInstance()->setAssetRoot(BUBBLES_ASSET_DIR);
-    BoostManager* boosts = BoostManager::getInstance();
-    boosts->UnblockBoostButton();
-    boosts->SetBoostWasFiredOnLastShoot(false);
-    boosts->InitStateAfterShooter(NAME_NONE);
-    BucketManager* bucket = BucketManager::getInstance();
-    bucket->SetIsActive(false);
-    bucket->SetBucketOnCannon(false);
-    bucket->SetJustReceivedBucketBomb(false);
+    BucketManager::ResetLevelStartState();
 }
 
 void LevelSceneFixture::TearDown() {

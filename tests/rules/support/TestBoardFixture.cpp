@@ -13,16 +13,8 @@ void TestBoardFixture::SetUp() {
     puzzle::SharedMembers::destroyInstance();
     BoostManager::destroyInstance();
     BucketManager::destroyInstance();
-    BoostManager* boosts = BoostManager::getInstance();
-    boosts->UnblockBoostButton();
-    boosts->SetBoostWasFiredOnLastShoot(false);
-    boosts->InitStateAfterShooter(NAME_NONE);
-    boosts->SetHitCount(true, false);
-    BucketManager* bucket = BucketManager::getInstance();
-    bucket->SetIsActive(false);
-    bucket->SetBucketOnCannon(false);
-    bucket->SetJustReceivedBucketBomb(false);
-    bucket->ChangeCollectedBoostersBy(-bucket->GetCollected());
+    BucketManager::ResetLevelStartState();
+    BoostManager::getInstance()->SetHitCount(true, false);
     ZintrelClient::SetHasInternetConnection(false);
     eng::Scene* running = runScene();
     scene_ = TestLevelScene::create();
