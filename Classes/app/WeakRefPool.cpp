@@ -7,8 +7,10 @@
 #include "engine/scheduler/Scheduler.h"
 
 WeakRefPool& WeakRefPool::getInstance() {
-    static WeakRefPool pool;
-    return pool;
+    // Never destroyed: weak references held by other statics (a video's pending callback) go at
+    // the process's exit, after any local static would have.
+    static WeakRefPool* pool = new WeakRefPool();
+    return *pool;
 }
 
 void WeakRefPool::add(WeakRef* weak) {

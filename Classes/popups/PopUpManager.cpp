@@ -147,8 +147,13 @@ void PopUpManager::PopupClosed(BasePopUp* popup) {
     if (!hasCurrent())
         return;
     std::deque<WeakRef>& queue = queues_[currentType_];
-    if (queue.empty() || queue.front().get() != popup)
+    if (queue.empty() || queue.front().get() != popup) {
+        // A popup set aside for another one and closed meanwhile is never brought back.
+        std::deque<WeakRef>& suspended = suspended_[currentType_];
+        for (auto it = suspended.begin(); it != suspended.end();)
+            it = it->get() == popup ? suspended.erase(it) : it + 1;
         return;
+    }
     queue.pop_front();
     NextStepDeque(true);
 }

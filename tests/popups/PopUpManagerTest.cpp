@@ -121,6 +121,23 @@ TEST_F(PopUpManagerTest, PushImmediatelyOverAShowingPopupSuspendsItUntilTheNewOn
     EXPECT_TRUE(entries().empty());
 }
 
+TEST_F(PopUpManagerTest, APopupClosedWhileSetAsideIsNotBroughtBack) {
+    BasePopUp* a = popup();
+    queue_->Push(ELevelsMap, a);
+    frame();
+    BasePopUp* urgent = popup();
+    queue_->PushImmediately(ECurrentLayer, urgent);
+    stepSeconds(1.f);
+    ASSERT_TRUE(a->isMovedAside());
+    // Its offer was taken elsewhere (a video paid while the consent question showed).
+    close(a);
+    close(urgent);
+    EXPECT_FALSE(a->isOpen());
+    EXPECT_TRUE(a->isMovedAside());
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(ends_, 1);
+}
+
 TEST_F(PopUpManagerTest, PushImmediatelyWhileIdleOpensOnTheNextCheck) {
     BasePopUp* waiting = popup();
     BasePopUp* urgent = popup();
