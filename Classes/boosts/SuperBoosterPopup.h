@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "economy/IVideoAdsObserver.h"
 #include "popups/BasePopUp.h"
 
 // The bucket's deals popup ("super_booster_offer_popup"): three deals in a row ("deal_01" ..
@@ -11,7 +12,7 @@
 //
 // Ownership: an engine object made autoreleased by Create; the bucket retains it and removes it
 // at the end of a level. Game thread only.
-class SuperBoosterPopup : public BasePopUp {
+class SuperBoosterPopup : public BasePopUp, public IVideoAdsObserver {
 public:
     static constexpr const char* kDealPrefix = "deal_0";
     static constexpr const char* kWatchButton = "watch_btn";
@@ -26,7 +27,7 @@ public:
 
     virtual void Closed();
     // The bucket receives the video result itself.
-    virtual void VideoAdCompleted(eng::Ref*) {}
+    void VideoAdCompleted(eng::Ref*) override {}
     virtual bool Create(eng::Node* parent, const char* layout, PopupDirection direction,
                         const char* closeButton, const std::function<void()>& onClose, void** owner);
     using BasePopUp::Create;
