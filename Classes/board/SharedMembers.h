@@ -313,6 +313,7 @@ public:
 
     // Video counts and marks of this run.
     int watchedVideosThisRun = 0;
+    int levelEndPopupsThisRun = 0;  // the level's end popups, counted by the end popup's video offer
 
     // Texts.
     std::string challengeSetLetters;  // the event set letters, as "C,A,"

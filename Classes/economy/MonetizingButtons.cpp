@@ -1,12 +1,16 @@
 // Monetizing: the video buttons and popups it builds (the map's coin video, the level's present,
 // the generic button and popup) and the members nothing in the game calls.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/LogManager.h"
 #include "app/SceneLayer.h"
 #include "app/SharedMethods.h"
 #include "app/WelcomeScreen.h"
+#include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
 #include "economy/Monetizing.h"
 #include "economy/RoiOrOrg.h"
 #include "economy/VideoAds.h"
@@ -220,7 +224,9 @@ void Monetizing::LoadFireball() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     if (!SceneLayer::runningAs<puzzle::ArcadeLevelLayer>() || !store->getBoolForKey("load_fireball", false))
         return;
-    ENG_LOGE("economy", "the free fireball of \"load_fireball\" is not granted yet");
+    BoostManager::getInstance()->SetBoost(NAME_FIREBALL, TYPE_LEVEL, 1, true);
+    store->setBoolForKey("load_fireball", false);
+    store->flush();
 }
 
 void Monetizing::SetJsonText(eng::Node* popup) {
@@ -256,5 +262,39 @@ void Monetizing::createWinGameRV(eng::Node* parent, eng::Node* popup) {
 }
 
 void Monetizing::SecondFourthVideoPopup() {
-    LogManager::LogMessage(VIDEOADS, "the end popup's video offer is not built");
+    auto* level = SceneLayer::runningAs<puzzle::ArcadeLevelLayer>();
+    BasePopUp* popup = level ? level->getEndPopup() : nullptr;
+    if (!popup)
+        return;
+    puzzle::SharedMembers* shared = puzzle::SharedMembers::getInstance();
+    const int count = ++shared->levelEndPopupsThisRun;
+    if (!VideoAds::getInstance()->canShow(5))
+        return;
+    puzzle::LevelsFactory* levels = puzzle::LevelsFactory::getInstance();
+    const int current = levels->GetCurrentLevel();
+    // A first win leads on to a new level; the level before the paywall leads to the paywall
+    // while its video is unwatched.
+    if (level->getWon() && current >= levels->GetGreatestLevel())
+        return;
+    if (current == puzzle::LevelsMapLayer::kPaywallLevel - 1 && !shared->GetVideoPaywallAdWatched())
+        return;
+    const std::vector<int> places = getVideoPopupPlaces();
+    if (std::find(places.begin(), places.end(), count) == places.end())
+        return;
+    for (const char* name : {"next_btn", "replay_btn", "connect_btn", "friends_panel"})
+        if (eng::ui::Widget* widget = popup->getChildByName(name)) {
+            widget->setVisible(false);
+            widget->setTouchEnabled(false);
+        }
+    if (eng::ui::Widget* background = popup->getChildByName("popup_bg_video"))
+        background->setVisible(true);
+    if (eng::ui::Widget* watch = popup->getChildByName("watch_video_btn")) {
+        watch->setName("watch_boost_btn");
+        watch->setTag(SharedMethods::GenerateTagByName("watch_boost_btn"));
+        watch->setVisible(true);
+        watch->setTouchEnabled(true);
+        watch->addTouchEventListener([](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+            Monetizing::getInstance()->ShowVideoClicked(sender, type);
+        });
+    }
 }

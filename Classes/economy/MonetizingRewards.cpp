@@ -3,6 +3,9 @@
 #include "app/SharedMethods.h"
 #include "app/WelcomeScreen.h"
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
+#include "boosts/BucketManager.h"
+#include "boosts/OutOfMovesManager.h"
 #include "economy/Monetizing.h"
 #include "economy/MonetizingRemoteConfig.h"
 #include "economy/RoiOrOrg.h"
@@ -85,19 +88,22 @@ void Monetizing::paywallVideoWatched(bool inLevel) {
 }
 
 void Monetizing::outOfMovesVideoWatched(puzzle::ArcadeLevelLayer* level, bool offerVideo) {
+    level->countOutOfMovesVideo();
     if (!offerVideo) {
         level->AddMovesOrTime(3, 5, false);
-        ENG_LOGW("economy", "the bucket is not made clickable again: the bucket has no switch yet");
+        BucketManager::getInstance()->SetBucketClickable(true);
     } else if (!MonetizingRemoteConfig::getInstance()->isConsecutiveOutOfMovesActiveFromRemoteConfig()) {
         level->AddMovesOrTime(5, 10, false);
-        ENG_LOGE("economy", "the out-of-moves video's fireball is not granted yet");
+        BoostManager::getInstance()->BoosterPurchase(NAME_FIREBALL, TYPE_LEVEL, 1, false);
     } else {
-        ENG_LOGE("economy", "the out-of-moves offer's package is not delivered yet");
+        OutOfMovesManager* offer = OutOfMovesManager::getInstance();
+        offer->provideContent(level);
+        offer->increaseOOMType();
     }
     puzzle::SharedMembers::getInstance()->gameEndHandled = false;
 }
 
 void Monetizing::fireballAtStartWatched(puzzle::LevelsMapLayer* map) {
-    ENG_LOGE("economy", "the fireball at level start is not granted yet");
+    BoostManager::getInstance()->SetBoost(NAME_FIREBALL, TYPE_LEVEL, 1, false);
     map->PlayLevelClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
 }

@@ -6,6 +6,7 @@
 #include "app/SceneLayer.h"
 #include "app/SharedMethods.h"
 #include "board/SharedMembers.h"
+#include "economy/IVideoAdsObserver.h"
 #include "economy/Monetizing.h"
 #include "economy/VideoAds.h"
 #include "engine/base/Log.h"
@@ -142,7 +143,11 @@ void Monetizing::ShowVideoClickedPartTwo(eng::Ref* sender) {
                 LogManager::LogMessage(kPressTag, "the video's button has gone; no reward");
                 return;
             }
-            Monetizing::getInstance()->VideoAdCompleted(weakSender.get());
+            // The running screen hears of its video first; it hands the reward back here.
+            if (auto* observer = dynamic_cast<IVideoAdsObserver*>(SceneLayer::ofRunningScene()))
+                observer->VideoAdCompleted(weakSender.get());
+            else
+                Monetizing::getInstance()->VideoAdCompleted(weakSender.get());
         },
         0);
 }

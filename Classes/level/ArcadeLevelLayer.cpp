@@ -1,5 +1,6 @@
 #include "level/ArcadeLevelLayer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/BaseMediaPlayer.h"
@@ -11,7 +12,9 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "boosts/BoostManager.h"
+#include "boosts/BucketManager.h"
 #include "boosts/PurchaseBoostPopup.h"
+#include "economy/Monetizing.h"
 #include "economy/Wallet.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -26,6 +29,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "online/FireBase.h"
 #include "popups/BasePopUp.h"
+#include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/EaseLevels.h"
@@ -35,6 +39,9 @@
 namespace puzzle {
 
 namespace {
+
+// The first-time flag of a level start.
+constexpr int kFteLevelStarted = 31;
 
 SharedMembers* members() {
     return SharedMembers::getInstance();
@@ -92,18 +99,35 @@ bool ArcadeLevelLayer::init(const SExtraArcadePowerups& powerups, eng::Node* par
     setKeyboardEnabled(true);
     parent_ = parent;
     powerups_ = powerups;
+    char boost[16];
+    for (Name name : {NAME_FIREBALL, NAME_BOMB}) {
+        std::snprintf(boost, sizeof boost, "Boost %d 1", static_cast<int>(name));
+        gifts_.AddGift(1, boost);
+    }
+    gifts_.AddGift(30, "Points 3000");
+    gifts_.AddGift(9, "Points 5000");
+    gifts_.AddGift(3, "Points 20000");
     return true;
 }
 
 void ArcadeLevelLayer::setScene(eng::Scene* scene) {
+    BucketManager::ResetLevelStartState();
     SharedMembers* m = members();
     m->levelSceneClosed = false;
     m->openLevelScene = this;
     PopUpManager* popups = PopUpManager::getInstance();
-    popups->SetStartCallbackManager(EArcadeLevel, [this] { paused_ = true; });
+    popups->SetStartCallbackManager(EArcadeLevel, [this] {
+        CloseInGameMenu();
+        if (!paused_) {
+            paused_ = true;
+            setMenuControlsEnabled(false);
+        }
+    });
     popups->SetEndCallbackManager(EArcadeLevel, [this] {
-        if (!PopUpManager::getInstance()->IsTherePopupWaiting() && paused_)
+        if (!PopUpManager::getInstance()->IsTherePopupWaiting() && paused_) {
             paused_ = false;
+            setMenuControlsEnabled(true);
+        }
     });
     m->bucketBombLoaded = false;
     m->bucketAim = true;
@@ -113,21 +137,23 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     paused_ = false;
     m->replayLevel = false;
     m->nextLevel = false;
+    Monetizing::getInstance()->setPresentGiven(false);
 
     LevelLayer::setScene(scene);
 
     initLanternMenu();
     repositionLanterns();
     initTopBar();
+    initExtraSoots();
     // The level's end: menu, end popup, the coins observer and the first try's clock.
     lastLevel_ = getCurrentLevelFromFactory() == LevelCase::getInstance()->GetGreatestLevel();
     CreateInGameMenu();
     CreatePostlevelPopup();
     resendCurrentAchieves();
     Wallet::getInstance()->AddDelegate(this);
-    levelStartSeconds_ = eng::Clock::nowSeconds();
     HandlePowerups(powerups_);
     createStartPopup();
+    levelStarted();
     schedule(&ArcadeLevelLayer::updateTargetStep, 0.25f);
     modeReady_ = true;
     createActiveBoostBar();
@@ -212,7 +238,12 @@ void ArcadeLevelLayer::createStartPopup() {
     // The popup is this layer's child and its steps run on this layer, so they never outlive it;
     // holding the layer from them would keep it alive in a cycle.
     BasePopUp* popup = BasePopUp::CreateCentral(
-        this, "pop_minimum.json", "", [this] { paused_ = false; }, nullptr, false, false, false);
+        this, "pop_minimum.json", "",
+        [this] {
+            paused_ = false;
+            setMenuControlsEnabled(true);
+        },
+        nullptr, false, false, false);
     if (!popup) {
         ENG_LOGW("level", "no start popup: the level starts at once");
         paused_ = false;
@@ -258,6 +289,35 @@ void ArcadeLevelLayer::buildLevelAndBoard() {
     mode_->SetIfTouched(true);
     LoadBalls();
     dealStartingColors();
+}
+
+void ArcadeLevelLayer::levelStarted() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setLargeIntegerForKey("last_full_add_time", eng::Clock::nowMillis());
+    levelStartSeconds_ = eng::Clock::nowSeconds();
+    store->setIntegerForKey("unique_screen_id", store->getIntegerForKey("unique_screen_id", 0) + 1);
+    const int level = getCurrentLevelFromFactory();
+    FireBase::getInstance()->send_Level_Started(level);
+    SharedMembers* m = members();
+    if (m->gameMode != 0)
+        return;
+    // The first starts of the first levels.
+    if (level == 1 && m->GetLevelsStars(0) <= 0 && !store->getBoolForKey("Tutorial_begin_sended", false))
+        store->setBoolForKey("Tutorial_begin_sended", true);
+    if (level >= 1 && level <= 5 && !m->GetFTE(level))
+        m->SaveFTE(level);
+    if (!m->GetFTE(kFteLevelStarted))
+        m->SaveFTE(kFteLevelStarted);
+}
+
+void ArcadeLevelLayer::openErrorPopup(const std::string& title, const std::string& message,
+                                      std::function<void()> onOk) {
+    ErrorPopup* popup = ErrorPopup::Create(this, title, message, std::move(onOk), false, true);
+    if (!popup)
+        return;
+    PopUpManager::getInstance()->PushImmediately(EArcadeLevel, popup);
+    // Held by this layer until it closes and destroys itself.
+    popup->release();
 }
 
 void ArcadeLevelLayer::SetMoves(int moves) {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/ChallengeType.h"
+#include "economy/GiftsManager.h"
 #include "economy/ICoinsCountChanged.h"
+#include "economy/IVideoAdsObserver.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/extension/TableViewDataSource.h"
 #include "level/LevelLayer.h"
@@ -19,6 +21,7 @@ class Armature;
 enum class MovementEventType;
 class LayerColor;
 class Label;
+class Menu;
 class MenuItemSprite;
 class ProgressTimer;
 class Scene;
@@ -52,7 +55,8 @@ struct SExtraArcadePowerups {
 class ArcadeLevelLayer : public LevelLayer,
                          public ArcadeRezedosModeProtocol,
                          public eng::extension::TableViewDataSource,
-                         public ICoinsCountChanged {
+                         public ICoinsCountChanged,
+                         public IVideoAdsObserver {
 public:
     // Tag of the top bar.
     static constexpr int kTopBarTag = 323423;
@@ -104,6 +108,9 @@ public:
     // The purchase popup's result: the bought product counts as a finished transaction.
     void BuyBoost(int product) override;
     virtual void BuyBoostClosed() {}
+    // Purchase results of the level's own purchase popup (the store's products are the store's):
+    // a failure opens an error popup, a purchase closes the boost purchase popup.
+    void TransactionStatusChanged(const int& product, const ETransactionStatus& status) override;
     bool outOfMovesPopUpIsOpen() const;
     // The base switch with a callback that first clears the mode's touched flag.
     void SwitchCannon(const std::string& image, std::function<void()> done) override;
@@ -198,8 +205,17 @@ public:
     bool isLastLevel() const { return lastLevel_; }
     bool isRestartPending() const { return restartPending_; }
     // --- Boosts, bucket and out-of-moves offer (ArcadeLevelLayerBucket.cpp) ----------------------
-    // The extra-shots button goes once ten extra shots were bought. Interim: no such button yet.
-    void HideExtraShotsButton() {}
+    // The extra-moves button ("+10", the purchase of product 1), hidden and disabled until five
+    // moves are left; it goes once ten extra shots were bought or the level ended.
+    void initExtraSoots();
+    void ShowExtraShotsButton();
+    void HideExtraShotsButton();
+    eng::MenuItemSprite* getExtraShotsButton() const { return extraShotsButton_; }
+    // Offers the rewarded-video present once the moves left fall to the remote start value, once
+    // per level.
+    void ActivePresentRVForMoves();
+    // The level's gift lottery, filled at init.
+    const GiftsManager& getGifts() const { return gifts_; }
     // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
     // it goes).
     void SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button);
@@ -226,13 +242,17 @@ public:
     void ShowLevelFailed(EOnGameEndReason reason);
     void OutOfMovesPurchase(eng::Ref* sender, TouchType type);
     void showOOMvideoClickedWhenNoConnection(eng::Ref* sender, TouchType type);
-    // A rewarded video of the out-of-moves popup has finished.
-    void VideoAdCompleted(eng::Ref* sender);
+    // A rewarded video one of the level's buttons asked for has finished: the end is no longer
+    // handled and the reward goes through the monetization service.
+    void VideoAdCompleted(eng::Ref* sender) override;
     void CreateCoinsBar();
     // Slides the coins bar out (`hide`) or in; the second argument is not read.
     void MoveCoinsBar(bool hide, bool unused = false);
     void OnCoinsCountChanged(Wallet* wallet, const int& coins) override;
     BasePopUp* getOutOfMovesPopup() const { return outOfMovesPopup_.get(); }
+    // Rewarded videos watched from the out-of-moves popup in this try (at most 3 are offered).
+    void countOutOfMovesVideo() { ++outOfMovesVideos_; }
+    int getOutOfMovesVideos() const { return outOfMovesVideos_; }
     eng::Sprite* getCoinsBar() const { return coinsBar_; }
     eng::Label* getCoinsLabel() const { return coinsLabel_; }
 
@@ -297,7 +317,12 @@ private:
     void restoreAimingAfterBucket();
     // The boosts, the bucket and the out-of-moves offer at set-up, restart and destruction.
     void setUpBoostsAndBucket();
+    // A restart hands the new mode to the boosts and starts the out-of-moves offer afresh.
+    void restartBoostsAndBucketPointers();
+    // Without an undo, a restart builds the bucket again for the new try.
     void restartBucket();
+    // The super-aim button after a restart: enabled, its owned amount and plus sign.
+    void refreshSuperAimButton();
     void tearDownBoostsAndBucket();
 
     eng::RefPtr<ArcadeRezedosMode> arcadeMode_;
@@ -365,6 +390,12 @@ private:
     // The scene of the event map to go back to.
     eng::Scene* eventMapScene(ChallengeType type);
     void openOutOfEnergyPopup();
+    // The extra-moves button shown and enabled, or hidden and disabled.
+    void setExtraShotsButtonShown(bool shown);
+    // A level's start at set-up: the analytics event and the first-time markers.
+    void levelStarted();
+    // An error popup over the level, shown at once; `onOk` runs when it closes.
+    void openErrorPopup(const std::string& title, const std::string& message, std::function<void()> onOk);
     // Out of moves.
     void declineOutOfMoves(EOnGameEndReason reason);
     // Lets go of the kept out-of-moves popup (a restart starts the offer afresh).
@@ -402,6 +433,11 @@ private:
     int loadedRows_ = 0;
     // Boost controls and bucket hooks.
     eng::MenuItemSprite* lastBoostItem_ = nullptr;
+    eng::Menu* lanternMenu_ = nullptr;  // the lanterns and the swap arrow
+    // Offers during play.
+    eng::MenuItemSprite* extraShotsButton_ = nullptr;
+    float presentY_ = -1.f;  // the present's height beside the extra-moves button, once placed
+    GiftsManager gifts_;
     int bucketAimingMethod_ = 1;  // the player's aiming method while the bucket's super aim is on
 };
 

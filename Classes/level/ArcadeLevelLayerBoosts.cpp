@@ -30,6 +30,7 @@ void ArcadeLevelLayer::initLanternMenu() {
     menu->setPosition(eng::Vec2());
     menu->setAnchorPoint(eng::Vec2());
     addChild(menu, 1);
+    lanternMenu_ = menu;
     BoostManager* boosts = BoostManager::getInstance();
     const float bodyHeight = body_->getBoundingBox().size.height;
     if (level_)
@@ -93,7 +94,44 @@ void ArcadeLevelLayer::OpenPurchase(int product) {
 }
 
 void ArcadeLevelLayer::BuyBoost(int product) {
-    ENG_LOGW("level", "boost product %d bought: the purchase's result is not handled yet", product);
+    // The purchase popup closes itself after reporting; the report closes it first, with its
+    // preset callback (the coins bar slides out), and a second close does nothing.
+    TransactionStatusChanged(product, TRANSACTION_PURCHASED);
+}
+
+void ArcadeLevelLayer::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
+    LevelLayer::TransactionStatusChanged(product, status);
+    // The store's own products are the store's to answer.
+    if ((product >= 9 && product <= 13) || (product >= 22 && product <= 24) ||
+        (product >= 48 && product <= 59))
+        return;
+    // The popup in question: the boost purchase popup while it shows. The scene opens no other
+    // purchase popup, so with it closed a result only logs.
+    BasePopUp* popup = purchasePopup_ && purchasePopup_->isOpen() ? purchasePopup_.get() : nullptr;
+    switch (status) {
+        case TRANSACTION_PURCHASING:
+            ENG_LOGI("level", "Transaction: Purchasing %d", product);
+            break;
+        case TRANSACTION_FAILED: {
+            // The error popup is this layer's child: it never outlives it.
+            const bool boostPopupShowed = popup != nullptr;
+            openErrorPopup("Purchase Failed", "Please try again later", [this, boostPopupShowed] {
+                if (boostPopupShowed)
+                    BuyBoostClosed();
+            });
+            ENG_LOGI("level", "Transaction: Failed %d", product);
+            break;
+        }
+        case TRANSACTION_CANCELLED:
+            ENG_LOGI("level", "Transaction: Cancelled %d", product);
+            break;
+        case TRANSACTION_PURCHASED:
+            if (popup)
+                popup->CloseWithPresetCallback();
+            break;
+        default:
+            break;
+    }
 }
 
 bool ArcadeLevelLayer::outOfMovesPopUpIsOpen() const {

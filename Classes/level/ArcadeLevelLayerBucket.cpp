@@ -20,10 +20,13 @@ void ArcadeLevelLayer::setUpBoostsAndBucket() {
         bucket->InitManagerVariables(this);
 }
 
-void ArcadeLevelLayer::restartBucket() {
+void ArcadeLevelLayer::restartBoostsAndBucketPointers() {
     BoostManager::getInstance()->SetArcadeRezedosModePointer(arcadeMode_.get());
     OutOfMovesManager::getInstance()->resetData();
     OutOfMovesManager::getInstance()->setParent(this);
+}
+
+void ArcadeLevelLayer::restartBucket() {
     BucketManager* bucket = BucketManager::getInstance();
     bucket->ResetUsedSuperBoostTimes();
     if (bucket->IsBucketActive())

@@ -133,6 +133,7 @@ void ArcadeLevelLayer::OnGameEnd(bool won, EOnGameEndReason reason) {
              won ? "won" : "lost", static_cast<int>(reason), totalScore_);
     if (m->gameMode == 0 && startPopup_)
         showNode(startPopup_->getChildByName("first_try_panel"), false);
+    HideExtraShotsButton();
     if (won)
         winEnd();
     else

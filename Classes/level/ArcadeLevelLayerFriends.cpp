@@ -20,9 +20,9 @@
 #include "engine/ui/extension/TableViewCell.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
+#include "online/WebSprite.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
-#include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
 
 namespace puzzle {
@@ -37,6 +37,7 @@ constexpr float WIN_GAME_FRIEND_PANEL_HEIGHT_MODIFIER = 0.f;
 constexpr const char* FACEBOOK_PERMISSION = "user_friends, public_profile";
 constexpr int kHolderTag = 123321;
 constexpr int kRowTag = 123322;
+constexpr int kPictureTag = 123323;
 constexpr int kSpinnerTag = 6002;
 constexpr int kLoginSuccess = 6;
 
@@ -133,12 +134,22 @@ eng::extension::TableViewCell* ArcadeLevelLayer::tableCellAtIndex(eng::extension
         }
         cell->addChild(holder);
     }
-    // Pictures of friends need the network's picture service, which this build has not: the
-    // row's picture box stays as it is.
     if (!row)
         return cell;
-    if (eng::ui::Widget* picture = eng::ui::Widget::seekWidgetByName(row, "friend_pic"))
-        picture->setTouchEnabled(false);
+    if (eng::ui::Widget* box = eng::ui::Widget::seekWidgetByName(row, "friend_pic")) {
+        box->setTouchEnabled(false);
+        box->setOpacity(0);
+        if (auto* picture = dynamic_cast<WebSprite*>(box->getChildByTag(kPictureTag))) {
+            picture->replaceResourceWithFriendId(record.id);
+        } else if (WebSprite* created = WebSprite::createWithFriendId(record.id, nullptr, eng::Size())) {
+            const float width = created->getContentSize().width;
+            if (width > 0.f)
+                created->setScale(box->getContentSize().width / width);
+            created->setAnchorPoint(eng::Vec2(-0.5f, -0.5f));
+            created->setTag(kPictureTag);
+            box->addChild(created, -1);
+        }
+    }
     setText(eng::ui::Widget::seekWidgetByName(row, "friend_score_font"), std::to_string(record.score));
     for (int mark = 1; mark <= PRE_POST_LEVEL_FACEBOOK_FRIENDS_NUM; ++mark)
         show(eng::ui::Widget::seekWidgetByName(row, "friend_place" + std::to_string(mark)), false);
@@ -295,8 +306,7 @@ void ArcadeLevelLayer::FacebookLoginClicked(eng::Ref* /*sender*/, TouchType type
         return;
     eng::RefPtr<ArcadeLevelLayer> self(this);
     if (!ZintrelClient::ziHasInternetConnection()) {
-        ErrorPopup::Create(
-            this, "Failed to login", "No internet connection", [self] { self->PopupClosed(); }, false, true);
+        openErrorPopup("Failed to login", "No internet connection", [self] { self->PopupClosed(); });
         return;
     }
     ZintrelClient* client = ZintrelClient::getInstance();
@@ -308,9 +318,8 @@ void ArcadeLevelLayer::FacebookLoginClicked(eng::Ref* /*sender*/, TouchType type
                 return;
             ZintrelClient::getInstance()->SetRunningSceneEnabled(true);
             if (code != kLoginSuccess) {
-                ErrorPopup::Create(
-                    self.get(), "Failed to login", "Please try again later", [self] { self->PopupClosed(); },
-                    false, true);
+                self->openErrorPopup("Failed to login", "Please try again later",
+                                     [self] { self->PopupClosed(); });
                 return;
             }
             self->loggedInFromPopup();

@@ -7,6 +7,7 @@
 #include "board/LevelInitializer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "economy/VideoAds.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ProgressTo.h"
@@ -20,6 +21,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/text/Label.h"
 #include "level/ArcadeLevelLayer.h"
+#include "online/ZintrelClient.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/UndoManager.h"
 
@@ -219,8 +221,12 @@ void ArcadeLevelLayer::ScoreAdded(int added, int total) {
 
 void ArcadeLevelLayer::TurnEnded(Ball* /*ball*/) {
     if (!levelMessageShown_ && level_ && level_->limitKind == 0 &&
-        movesLeft_ == NUMBER_OF_MOVES_LEFT_WHEN_SHOWING_EXTRA_MOVES)
+        movesLeft_ == NUMBER_OF_MOVES_LEFT_WHEN_SHOWING_EXTRA_MOVES) {
+        ShowExtraShotsButton();
         CreateMessageNode("5_shots_left.png");
+    }
+    if (ZintrelClient::ziHasInternetConnection() && VideoAds::getInstance()->canShow(5))
+        ActivePresentRVForMoves();
 }
 
 void ArcadeLevelLayer::CreateMessageNode(const std::string& image) {

@@ -121,6 +121,16 @@ void ArcadeLevelLayer::nextLevelInPlace() {
     unpauseControls();
     levels->SetGreatestLevel(current);
     levels->SetCurrentLevel(current + 1);
+    // The map's video paywall may stand before the next level; it starts the level itself.
+    LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;
+    if (map && map->paywallApplies() && !members()->GetVideoPaywallAdWatched()) {
+        map->VideoPayWallCreated();
+        if (BasePopUp* paywall = map->getPaywallPopup()) {
+            map->initSpecialAdLocationForPlaceMent(3, false, paywall);
+            moveEndGamePopUpForSpecialAdIfNeeded(paywall);
+        }
+        return;
+    }
     newGameButtonClicked(nullptr, 1);
 }
 

@@ -16,9 +16,11 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
+#include "boosts/BoostHelper.h"
 #include "boosts/BoostManager.h"
 #include "boosts/OutOfMovesManager.h"
 #include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/FadeTo.h"
@@ -31,8 +33,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/store/UserDefault.h"
+#include "engine/text/Label.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/ui/menu/Menu.h"
+#include "engine/ui/menu/MenuItemSprite.h"
 #include "level/ArcadeLevelLayer.h"
 #include "online/FireBase.h"
 #include "popups/BasePopUp.h"
@@ -222,8 +226,9 @@ void ArcadeLevelLayer::setMenuControlsEnabled(bool enabled) {
         menuButton_->setEnabled(enabled);
 }
 
-void ArcadeLevelLayer::setLanternsEnabled(bool /*enabled*/) {
-    // The lantern menu belongs to the boost controls; it has none of its own here yet.
+void ArcadeLevelLayer::setLanternsEnabled(bool enabled) {
+    if (lanternMenu_)
+        lanternMenu_->setEnabled(enabled);
 }
 
 void ArcadeLevelLayer::SoundOnOff(eng::Ref* sender) {
@@ -515,6 +520,13 @@ void ArcadeLevelLayer::onKeyReleased(int key) {
 }
 
 void ArcadeLevelLayer::EnableAllGameFeatures(bool on) {
+    if (lanternMenu_)
+        for (eng::Node* child : lanternMenu_->getChildren()) {
+            if (auto* item = dynamic_cast<eng::MenuItemSprite*>(child))
+                item->setEnabled(on);
+            if (child->getTag() == SWAP_ARROWS_TAG)
+                child->setVisible(on);
+        }
     setLanternsEnabled(on);
     if (menuButton_) {
         menuButton_->setEnabled(on);
@@ -553,6 +565,8 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     OutOfMovesManager::getInstance()->resetData();
     BoostManager::getInstance()->UnblockBoostButton();
     forgetOutOfMovesPopup();
+    Monetizing::getInstance()->setPresentGiven(false);
+    Monetizing::getInstance()->ExterminatePresent(this);
     // A restart asked while the board still moves runs, whole, once the motion has ended.
     if (isBoardMoving()) {
         restartFlag_ = restartFlag_ || flag != 0;
@@ -592,6 +606,13 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     myBall_->GetSprite()->setPosition(myBallOrigPos_);
     nextBall_->GetSprite()->setPosition(nextBallOrigPos_);
     EnableAllGameFeatures(true);
+    BoostManager* boosts = BoostManager::getInstance();
+    if (boosts->GetIsActivateBoost())
+        SwitchCannon("cannon_reg.png", nullptr);
+    BoostHelper::removeIdleAnimation(boostBall_.get());
+    for (eng::MenuItemSprite* button : {superAimButton_, superSwapButton_})
+        if (eng::Node* check = button ? button->getChildByTag(kPreBoostCheckTag) : nullptr)
+            check->setVisible(false);
     totalScore_ = 0;
     stars_ = 0;
     levelMessageShown_ = false;
@@ -603,22 +624,47 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
         bar_->setPercentage(0.f);
     }
     buildLevelAndBoard();
-    restartBucket();
+    restartBoostsAndBucketPointers();
     ScoreAdded(0, 0);
     if (arcadeMode_ && level_)
         MovesChanged(level_->moveCount);
     if (!undo->GetUndoBool() && arcadeMode_ && level_)
         undo->NewLevelStarted(world_.get(), arcadeMode_.get(), level_->moveCount);
+    if (flag != 0) {
+        // Next and replay start the level without the pre-boosts the last try switched on.
+        superAimActive(false, true);
+        if (afterNextBall_)
+            superSwapActive(false, true);
+        m->superSwapActive = false;
+    }
+    if (m->gameMode != 0)
+        HideExtraShotsButton();
     MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
     createStartPopup();
+    repositionLanterns();
     outOfMovesVideos_ = 0;
     levelStartSeconds_ = eng::Clock::nowSeconds();
     firebase->send_Level_Started(getCurrentLevelFromFactory());
     if (m->gameMode == 2)
         m->questEnergyTaken = false;
+    if (!undo->GetUndoBool())
+        restartBucket();
+    turnOnSuperSwapAndSuperAim();
     showEndPopupAd(false);
     won_ = false;
-    BoostManager::getInstance()->ResetBoostsInNewLevel(undo->GetUndoBool());
+    boosts->ResetBoostsInNewLevel(undo->GetUndoBool());
+    refreshSuperAimButton();
+}
+
+void ArcadeLevelLayer::refreshSuperAimButton() {
+    if (!superAimButton_)
+        return;
+    const int amount = eng::UserDefault::getInstance()->getIntegerForKey("super_aim_amount", 2);
+    if (superAimParts_.plus)
+        superAimParts_.plus->setVisible(amount < 1);
+    superAimButton_->setEnabled(true);
+    if (auto* label = dynamic_cast<eng::Label*>(superAimParts_.amount))
+        label->setString(std::to_string(amount));
 }
 
 }  // namespace puzzle

@@ -31,7 +31,6 @@
 #include "online/FireBase.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
-#include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
 
@@ -228,13 +227,10 @@ void ArcadeLevelLayer::showOOMvideoClickedWhenNoConnection(eng::Ref* /*sender*/,
     if (outOfMovesPopup_ && outOfMovesPopup_->isOpen())
         outOfMovesPopup_->closeNoAnimate(nullptr);
     eng::RefPtr<ArcadeLevelLayer> self(this);
-    ErrorPopup::Create(
-        this, "Oops No Video", "  Please connect to the\ninternet to receive rewards",
-        [self] {
-            self->MoveCoinsBar(true);
-            self->ShowLevelFailed(END_REASON_NO_MOVES);
-        },
-        false, true);
+    openErrorPopup("Oops No Video", "  Please connect to the\ninternet to receive rewards", [self] {
+        self->MoveCoinsBar(true);
+        self->ShowLevelFailed(END_REASON_NO_MOVES);
+    });
 }
 
 void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds, bool /*unused*/) {
@@ -250,6 +246,8 @@ void ArcadeLevelLayer::AddMovesOrTime(int moves, int seconds, bool /*unused*/) {
         playSound(SharedFiles::getInstance()->GetAddMovesSound());
         arcadeMode_->SetCurrentMoves(arcadeMode_->GetCurrentMoves() + moves);
     }
+    ENG_LOGI("level", "level %d goes on: %d moves or %d seconds added", getCurrentLevelFromFactory(),
+             level_->limitKind == 1 ? 0 : moves, level_->limitKind == 1 ? seconds : 0);
     eng::RefPtr<ArcadeLevelLayer> self(this);
     if (outOfMovesPopup_ && outOfMovesPopup_->isOpen()) {
         outOfMovesPopup_->CloseWithEndCallback(nullptr, [self] {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/BaseMediaPlayer.h"
+#include "app/LogManager.h"
+#include "app/WeakRef.h"
 #include "app/burn_anim.h"
 #include "app/cannon_change.h"
 #include "app/circ_stars.h"
@@ -17,7 +19,9 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
+#include "economy/InAppPurchases.h"
 #include "economy/MediationManager.h"
+#include "economy/Monetizing.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
@@ -29,6 +33,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "online/CrossPromotion.h"
+#include "popups/ELayersType.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArmorRezedoManager.h"
 #include "rules/BallRopeManager.h"
@@ -41,6 +46,8 @@ namespace puzzle {
 
 namespace {
 
+// The tag of the inactivity offers' log lines.
+constexpr const char* kInactiveTag = "quorvix_user_inactive_inter";
 constexpr float kFrameInterval = 1.f / 60.f;
 constexpr float kMaxStep = 1.f / 30.f;
 constexpr float kStepScale = 6.f;
@@ -64,6 +71,7 @@ LevelLayer::LevelLayer() = default;
 
 LevelLayer::~LevelLayer() {
     ENG_LOGI("level", "destructing LevelLayer S");
+    InAppPurchases::getInstance()->RemoveObserver(this);
     releaseBodies();
     if (world_)
         DeferredBodyDestroyer::Forget(world_.get());
@@ -131,6 +139,7 @@ void LevelLayer::setScene(eng::Scene* /*scene*/) {
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     dragStart_ = eng::Vec2();
     Append_magictime2_ExportJson();
+    InAppPurchases::getInstance()->AddObserver(this);
     setTouchEnabled(true);
     dragging_ = false;
     m->columnsCount = 11;
@@ -357,8 +366,31 @@ void LevelLayer::testInactive(float /*dt*/) {
     if (inactiveSeconds_++ < inactiveThreshold_)
         return;
     inactiveSeconds_ = 0;
-    ENG_LOGI("level", "Inactive time has passed");
-    CrossPromotion::getInstance()->startCpCarousel();
+    LogManager::LogMessage(kInactiveTag, "Inactive time has passed");
+    Monetizing* monetizing = Monetizing::getInstance();
+    if (monetizing->shouldShowInterstitialWhenUseInActive()) {
+        LogManager::LogMessage(kInactiveTag, "Showing inter!!!");
+        // The interstitial may close after the level has gone.
+        WeakRef weakLayer(this);
+        MediationManager::getInstance()->showFullScreenAdPopup(
+            [weakLayer] {
+                if (auto* layer = weakLayer.get<LevelLayer>())
+                    layer->inactiveSeconds_ = 0;
+                Monetizing::getInstance()->increaseNumOfUserInActiveInter();
+            },
+            false, ELevelsMap, false);
+        return;
+    }
+    CrossPromotion* promotion = CrossPromotion::getInstance();
+    if (promotionalAds_.empty()) {
+        const int count = promotion->getNumberOfPromotionalAds();
+        for (int i = 0; i < count; ++i) {
+            SPromotionalAd ad;
+            promotion->adForUnit(("Carousel" + std::to_string(i)).c_str(), false, ad);
+            promotionalAds_.push_back(ad);
+        }
+    }
+    promotion->startCpCarousel();
 }
 
 eng::ParticleSystem* LevelLayer::RunParticles(const std::string& name, const eng::Vec2& point, bool convert,

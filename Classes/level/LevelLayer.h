@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "economy/ITransactionObserver.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "online/SPromotionalAd.h"
 #include "rules/BaseRezedosModeProtocol.h"
 
 class LevelInitializer;
@@ -54,7 +56,10 @@ class TurnRezedoManager;
 // of the cannon and of the pool (as references), the special-bubble managers and the level; the
 // rules borrow them. Positions are world points; angles degrees clockwise from straight up.
 // Game thread only.
-class LevelLayer : public eng::Layer, public BaseRezedosModeProtocol, public b2ContactListener {
+class LevelLayer : public eng::Layer,
+                   public BaseRezedosModeProtocol,
+                   public ITransactionObserver,
+                   public b2ContactListener {
 public:
     // Action tag of the board scroll.
     static constexpr int kBoardMoveTag = 11112;
@@ -144,6 +149,9 @@ public:
     void StopBoardMovment() override {}
     eng::Node* GetRezedosNode() override;
     eng::Node* GetRezedosUpperNode() override;
+    // A purchase answer of the host's store (the layer observes purchases from set-up on); the
+    // board screen leaves them to the arcade layer.
+    void TransactionStatusChanged(const int& /*product*/, const ETransactionStatus& /*status*/) override {}
     Ball* createBallAt(int row, int col, bool flag) override;
     void EndContact(b2Contact* contact) override;
     void BeginContact(b2Contact*) override {}
@@ -340,6 +348,8 @@ protected:
     int drops_ = 0;
     int inactiveSeconds_ = 0;
     int inactiveThreshold_ = -1;
+    // The inactivity carousel's offers, read when first needed.
+    std::vector<SPromotionalAd> promotionalAds_;
     bool paused_ = false;
     bool dragging_ = false;
     bool touchRefused_ = false;

@@ -206,6 +206,9 @@ public:
     void PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void BuyBoost(int product);
     void VideoPayWallCreated();
+    // The video paywall stands before the current level (fewer than two seen this run, a level
+    // not reached before, a video ready, level 5 or one after a coin level).
+    bool paywallApplies() const;
     // The paywall's X: the level starts anyway (from a level scene, it restarts).
     void videoPaywallXbtnClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
@@ -375,7 +378,6 @@ private:
     void refreshCoinsOnMap();
     void placeAds();
     static void changeAdVisibility(int placement, bool visible);
-    bool paywallApplies() const;
     void paywallSeen();
     void openBoostPurchase(int product);
     // The node the build's steps wait on: the loading screen when it runs, else the map.
