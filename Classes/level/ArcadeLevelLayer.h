@@ -115,6 +115,8 @@ public:
     // The base switch with a callback that first clears the mode's touched flag.
     void SwitchCannon(const std::string& image, std::function<void()> done) override;
     eng::MenuItemSprite* GetLastBoostItem() const { return lastBoostItem_; }
+    // The lanterns and the swap arrow; disabled while the scene is paused by a popup or the menu.
+    eng::Menu* getLanternMenu() const { return lanternMenu_; }
 
     // --- LevelLayer slots the arcade layer fills -------------------------------------------------
     void setScene(eng::Scene* scene) override;

@@ -12,6 +12,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/menu/Menu.h"
 #include "level/ArcadeLevelLayer.h"
 #include "level/support/LevelSceneFixture.h"
 #include "popups/BasePopUp.h"
@@ -161,6 +162,26 @@ TEST_F(ArcadeLevelLayerEndTest, TheBackKeyClosesTheMenuOpensTheQuitPopupThenWait
     // The menu key opens and closes the menu only without the quit popup.
     layer->onKeyReleased(eng::KeyCode::MENU);
     EXPECT_FALSE(layer->isMenuOpen());
+}
+
+TEST_F(ArcadeLevelLayerEndTest, TheLanternsAreOffWhileTheMenuOrTheGameFeaturesAreOff) {
+    ArcadeLevelLayer* layer = start();
+    ASSERT_NE(layer, nullptr);
+    eng::Menu* lanterns = layer->getLanternMenu();
+    ASSERT_NE(lanterns, nullptr);
+    EXPECT_TRUE(lanterns->isEnabled());  // the start popup has closed
+    layer->OpenInGameMenu(nullptr);
+    EXPECT_FALSE(lanterns->isEnabled());
+    layer->CloseInGameMenu();
+    EXPECT_TRUE(lanterns->isEnabled());
+    eng::Node* arrow = lanterns->getChildByTag(puzzle::LevelLayer::SWAP_ARROWS_TAG);
+    ASSERT_NE(arrow, nullptr);
+    layer->EnableAllGameFeatures(false);
+    EXPECT_FALSE(lanterns->isEnabled());
+    EXPECT_FALSE(arrow->isVisible());
+    layer->EnableAllGameFeatures(true);
+    EXPECT_TRUE(lanterns->isEnabled());
+    EXPECT_TRUE(arrow->isVisible());
 }
 
 TEST_F(ArcadeLevelLayerEndTest, ARestartWhileTheBoardMovesWaitsForTheMotion) {
