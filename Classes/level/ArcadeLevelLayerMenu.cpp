@@ -595,6 +595,8 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     totalScore_ = 0;
     stars_ = 0;
     levelMessageShown_ = false;
+    twoColoursShown_ = false;
+    clearLastRezedosWithBucketAimBorder();
     for (eng::Node* overlay : starOverlays_)
         if (overlay)
             overlay->setVisible(false);
