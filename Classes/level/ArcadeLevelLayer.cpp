@@ -23,16 +23,19 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteBatchNode.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "online/FireBase.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
+#include "rules/ArmorRezedoManager.h"
 #include "rules/BallRopeManager.h"
 #include "rules/DollsRezedoManager.h"
 #include "rules/EaseLevels.h"
 #include "rules/EaseMechanism.h"
+#include "rules/TurnRezedoManager.h"
 #include "rules/UndoManager.h"
 
 namespace puzzle {
@@ -268,6 +271,11 @@ void ArcadeLevelLayer::OpenStartPopup() {
 
 void ArcadeLevelLayer::buildLevelAndBoard() {
     clearBoard();
+    // The old board's ropes, countdown labels, armour and dolls go with it.
+    ropes_ = std::make_unique<BallRopeManager>(world_.get(), ropeBatch_, tieBatch_);
+    turns_ = std::make_unique<TurnRezedoManager>(turnNode_, this);
+    armor_ = std::make_unique<ArmorRezedoManager>(armorNode_, this);
+    dolls_ = std::make_unique<DollsRezedoManager>(dollsNode_, this, nullptr);
     mode_ = GetMode();
     if (!mode_)
         return;

@@ -544,7 +544,9 @@ bool ArcadeLevelLayer::isBoardMoving() const {
 
 void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     UndoManager* undo = UndoManager::getInstance();
-    if (!undo->GetUndoBool())
+    // The undo's restore ends the pending undo during the rebuild: what follows asks this.
+    const bool fromUndo = undo->GetUndoBool();
+    if (!fromUndo)
         undo->ClearRezedosMapCopy();
     else if (cannon_)
         cannon_->stopAllActions();
@@ -605,12 +607,16 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
         bar_->setPercentage(0.f);
     }
     buildLevelAndBoard();
-    restartBucket();
+    // An undo keeps the bucket, the moves and the undos as its restore left them.
+    if (fromUndo)
+        BoostManager::getInstance()->SetArcadeRezedosModePointer(arcadeMode_.get());
+    else
+        restartBucket();
     ScoreAdded(0, 0);
-    if (arcadeMode_ && level_)
+    if (!fromUndo && arcadeMode_ && level_) {
         MovesChanged(level_->moveCount);
-    if (!undo->GetUndoBool() && arcadeMode_ && level_)
         undo->NewLevelStarted(world_.get(), arcadeMode_.get(), level_->moveCount);
+    }
     MoveBoard(false, true, 0, members()->visibleRows, nullptr, false);
     createStartPopup();
     outOfMovesVideos_ = 0;
@@ -620,7 +626,7 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
         m->questEnergyTaken = false;
     showEndPopupAd(false);
     won_ = false;
-    BoostManager::getInstance()->ResetBoostsInNewLevel(undo->GetUndoBool());
+    BoostManager::getInstance()->ResetBoostsInNewLevel(fromUndo);
 }
 
 }  // namespace puzzle

@@ -13,6 +13,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/menu/Menu.h"
 #include "host/substitute/SubstituteHost.h"
@@ -23,6 +24,7 @@
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/BallRopeManager.h"
 #include "rules/DollsRezedoManager.h"
+#include "rules/TurnRezedoManager.h"
 #include "rules/UndoManager.h"
 
 using puzzle::ArcadeLevelLayer;
@@ -90,9 +92,10 @@ TEST_F(ArcadeLevelLayerVisualsTest, SetUpGroupsTheWaterOfTheBoard) {
 }
 
 // The set-up builds the undo button; each shot leaves its copy; with the QA cheats the press
-// restores the board and the moves of before the shot, and the last undo hides the button.
+// restores the board, the cannon and the moves of before the last shot and keeps the uses left
+// counting down; the last undo hides the button.
 TEST_F(ArcadeLevelLayerVisualsTest, TheUndoButtonTakesTheLastShotBack) {
-    host().script(kRemote, "getUndoFeatureAmount", int32_t{1});
+    host().script(kRemote, "getUndoFeatureAmount", int32_t{2});
     ZintrelClient::SetHasInternetConnection(true);
     ArcadeLevelLayer* layer =
         startLevel(oneLevel({{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {0, 8, 2}}, 10, 10, 20, 30, 1, 1));
@@ -101,25 +104,38 @@ TEST_F(ArcadeLevelLayerVisualsTest, TheUndoButtonTakesTheLastShotBack) {
     eng::Menu* menu = undo->GetUndoMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParent(), layer);
-    EXPECT_EQ(undo->GetBadgeText(), "X1");
+    EXPECT_EQ(undo->GetBadgeText(), "X2");
     settle();
+    auto shoot = [&](float angle) {
+        layer->SetCannonRotation(angle);
+        ASSERT_TRUE(layer->ArcadeMode()->OnFingerUp(layer->GetMyBall(), -1));
+        settle(4.f);
+    };
+    auto undoWithCheats = [&] {
+        NewQaPopup::getInstance()->setCheatsActive(true);
+        undo->UndoBtnClicked();
+        NewQaPopup::getInstance()->setCheatsActive(false);
+        settle(4.f);
+    };
+    shoot(-30.f);
     const int before = colouredBubbles(layer);
     // Colours no bubble has, so a fresh deal of the cannon could not give them.
     layer->GetMyBall()->SetColor(5);
     layer->GetNextBall()->SetColor(6);
-    layer->SetCannonRotation(30.f);
-    ASSERT_TRUE(layer->ArcadeMode()->OnFingerUp(layer->GetMyBall(), -1));
-    settle(4.f);
-    ASSERT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 9);
+    shoot(30.f);
+    ASSERT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 8);
     ASSERT_TRUE(undo->GetSaved());
-    NewQaPopup::getInstance()->setCheatsActive(true);
-    undo->UndoBtnClicked();
-    NewQaPopup::getInstance()->setCheatsActive(false);
-    settle(4.f);
-    EXPECT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 10);
+    undoWithCheats();
+    EXPECT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 9);
+    EXPECT_EQ(layer->getMovesLabel()->getString(), "9");
     EXPECT_EQ(colouredBubbles(layer), before);
     EXPECT_EQ(layer->GetMyBall()->GetColor(), 5);
     EXPECT_EQ(layer->GetNextBall()->GetColor(), 6);
+    EXPECT_EQ(undo->GetBadgeText(), "X1");
+    EXPECT_TRUE(menu->isVisible());
+    shoot(30.f);
+    undoWithCheats();
+    EXPECT_EQ(undo->GetUndosLeft(), 0);
     EXPECT_FALSE(menu->isVisible());
 }
 
@@ -282,6 +298,26 @@ TEST_F(ArcadeLevelLayerVisualsTest, TheAimingButtonsStoreTheMethodTheyHighlight)
         EXPECT_EQ(static_cast<int>(settings->GetAimingMethod()), c.method);
         EXPECT_EQ(layer->GetAimingMethod(), c.method);
     }
+}
+
+// A restart builds the board afresh: the old board's ropes and countdown labels go with it.
+TEST_F(ArcadeLevelLayerVisualsTest, ARestartDropsTheOldBoardsRopesAndCounters) {
+    ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 0, 1}, {0, 1, 2}, {1, 0, 3}}, 10));
+    ASSERT_NE(layer, nullptr);
+    settle();
+    ASSERT_NE(layer->GetRopeManager()->addRope(layer->GetRezedoAtIndex(0, 0), layer->GetRezedoAtIndex(1, 0)),
+              nullptr);
+    puzzle::TurnRezedoManager* turns = layer->GetTurnRezedoManager();
+    turns->addTurnRezedo(layer->GetRezedoAtIndex(0, 1), 3);
+    eng::Label* label = turns->getCounterFontLabel(layer->GetRezedoAtIndex(0, 1), false);
+    ASSERT_TRUE(label && label->getParent());
+    eng::RefPtr<eng::Node> container(label->getParent());
+    layer->newGameButtonClicked(nullptr, 0);
+    settle(3.f);
+    EXPECT_EQ(layer->GetRopeManager()->GetRopeCount(), 0u);
+    EXPECT_EQ(container->getParent(), nullptr) << "the old countdown label is gone";
+    runScene();
+    settle(0.1f);
 }
 
 // A scene torn down while bubbles fall and ropes hold bubbles and bodies: everything with a body
