@@ -8,6 +8,7 @@
 
 #include "app/Settings.h"
 #include "board/Ball.h"
+#include "board/BallRope.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
 #include "engine/armature/Armature.h"
@@ -298,6 +299,31 @@ TEST_F(ArcadeLevelLayerVisualsTest, TheAimingButtonsStoreTheMethodTheyHighlight)
         EXPECT_EQ(static_cast<int>(settings->GetAimingMethod()), c.method);
         EXPECT_EQ(layer->GetAimingMethod(), c.method);
     }
+}
+
+// In the real scene: a shot pops one end of a rope, which hangs from its other end; once that end
+// goes too, the rope is freed and its ties go 30 s later.
+TEST_F(ArcadeLevelLayerVisualsTest, ARopeHangsFromItsLastEndAndItsTiesGoLater) {
+    ArcadeLevelLayer* layer =
+        startLevel(oneLevel({{0, 4, 1}, {0, 5, 1}, {0, 8, 2}, {0, 9, 2}}, 10, 10, 20, 30, 1, 1));
+    ASSERT_NE(layer, nullptr);
+    settle();
+    puzzle::BallRopeManager* ropes = layer->GetRopeManager();
+    puzzle::BallRope* rope = ropes->addRope(layer->GetRezedoAtIndex(0, 4), layer->GetRezedoAtIndex(0, 8));
+    ASSERT_NE(rope, nullptr);
+    layer->SetCannonRotation(-3.f);
+    ASSERT_TRUE(layer->ArcadeMode()->OnFingerUp(layer->GetMyBall(), -1));
+    settle(3.f);
+    ASSERT_EQ(layer->GetRezedoAtIndex(0, 4)->GetColor(), puzzle::COLOR_NONE) << "the shot popped one end";
+    EXPECT_EQ(rope->GetState(), 1) << "hanging from the other";
+    eng::RefPtr<eng::Node> tie(rope->GetTieSpriteA());
+    ropes->BallRemoved(layer->GetRezedoAtIndex(0, 8));
+    settle(29.f);
+    EXPECT_EQ(ropes->GetRopeCount(), 1u);
+    EXPECT_NE(tie->getParent(), nullptr);
+    settle(1.5f);
+    EXPECT_EQ(ropes->GetRopeCount(), 0u);
+    EXPECT_EQ(tie->getParent(), nullptr);
 }
 
 // A restart builds the board afresh: the old board's ropes and countdown labels go with it.
