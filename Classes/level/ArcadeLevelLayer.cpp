@@ -19,12 +19,14 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteBatchNode.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "online/FireBase.h"
@@ -32,8 +34,12 @@
 #include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
 #include "rules/ArcadeRezedosMode.h"
+#include "rules/ArmorRezedoManager.h"
+#include "rules/BallRopeManager.h"
+#include "rules/DollsRezedoManager.h"
 #include "rules/EaseLevels.h"
 #include "rules/EaseMechanism.h"
+#include "rules/TurnRezedoManager.h"
 #include "rules/UndoManager.h"
 
 namespace puzzle {
@@ -70,8 +76,9 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     // The boosts and the bucket let go of this layer and its mode while both exist.
     tearDownBoostsAndBucket();
     SharedMembers* m = members();
-    // A newer level scene set up before this one went stays open.
-    if (!m->openLevelScene || m->openLevelScene == this) {
+    // A newer level scene set up before this one went stays open, with its undo.
+    const bool newest = !m->openLevelScene || m->openLevelScene == this;
+    if (newest) {
         m->levelSceneClosed = true;
         m->openLevelScene = nullptr;
     }
@@ -82,7 +89,11 @@ ArcadeLevelLayer::~ArcadeLevelLayer() {
     // The mode's pending steps hold it; the bubbles leave the board while the managers exist.
     mode_ = nullptr;
     arcadeMode_.reset(nullptr);
-    UndoManager::getInstance()->ClearRezedosMapCopy();
+    clearLastRezedosWithBucketAimBorder();
+    if (newest) {
+        UndoManager::getInstance()->ClearRezedosMapCopy();
+        UndoManager::destroyInstance();
+    }
     releaseBodies();
 }
 
@@ -163,6 +174,7 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     turnOnSuperSwapAndSuperAim();
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
+    UndoManager::getInstance()->Init(this, world_.get(), arcadeMode_.get(), level_ ? level_->moveCount : 0);
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());
 }
 
@@ -182,6 +194,8 @@ BaseRezedosMode* ArcadeLevelLayer::GetMode() {
     }
     arcadeMode_.reset(new ArcadeRezedosMode(this, this, level_.get(), true));
     arcadeMode_->release();
+    if (ropes_)
+        ropes_->SetMode(arcadeMode_.get());
     return arcadeMode_.get();
 }
 
@@ -202,6 +216,11 @@ void ArcadeLevelLayer::LoadBalls() {
     ENG_LOGI("level", "total gift bubbles: %d", coloured);
     world_->Step(50.f, 80, 500);
     DeferredBodyDestroyer::Flush(world_.get());
+    // The board is built: the water's groups, and the dolls start their idle blink.
+    if (arcadeMode_)
+        arcadeMode_->AfterRezedosLoaded();
+    if (dolls_)
+        dolls_->startBlinking();
 }
 
 void ArcadeLevelLayer::HandlePowerups(const SExtraArcadePowerups& powerups) {
@@ -283,12 +302,24 @@ void ArcadeLevelLayer::OpenStartPopup() {
 
 void ArcadeLevelLayer::buildLevelAndBoard() {
     clearBoard();
+    // The old board's ropes, countdown labels, armour and dolls go with it.
+    ropes_ = std::make_unique<BallRopeManager>(world_.get(), ropeBatch_, tieBatch_);
+    turns_ = std::make_unique<TurnRezedoManager>(turnNode_, this);
+    armor_ = std::make_unique<ArmorRezedoManager>(armorNode_, this);
+    dolls_ = std::make_unique<DollsRezedoManager>(dollsNode_, this, nullptr);
     mode_ = GetMode();
     if (!mode_)
         return;
     mode_->SetIfTouched(true);
+    // An undo's build puts the cannon's colours of before the shot back: they stay.
+    const bool fromUndo = UndoManager::getInstance()->GetUndoBool();
     LoadBalls();
-    dealStartingColors();
+    if (fromUndo) {
+        storeGreatestRow();
+        initVisibleColors();
+    } else {
+        dealStartingColors();
+    }
 }
 
 void ArcadeLevelLayer::levelStarted() {
@@ -400,6 +431,9 @@ void ArcadeLevelLayer::PreloadCaching() {
                              "fireball_idle.plist", "fireball_trail.plist", "bucket_bomb_hit_particle.plist",
                              "Bucket_10.plist", "slime_bomb_anim.plist"})
         frames->addSpriteFramesWithFile(file);
+    eng::ArmatureDataManager* armatures = eng::ArmatureDataManager::getInstance();
+    for (const char* file : {"Bucket_1.ExportJson", ArcadeRezedosMode::kBucketBombArmatureFile})
+        armatures->addArmatureFileInfo(file);
 }
 
 }  // namespace puzzle

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ChallengeType.h"
 #include "economy/GiftsManager.h"
@@ -300,6 +301,39 @@ public:
     eng::extension::TableView* getFriendsTable() const { return friendsTable_; }
     void setFriendsRequestLevel(int level) { friendsRequestLevel_ = level; }
 
+    // --- Rules' hooks and the HUD's and board's visuals (ArcadeLevelLayerVisuals.cpp) ------------
+    // Every entry of the mode's win sequence: the scene stops its own input until the end popup.
+    void SetWinGameSeqRunning() { winSequenceRunning_ = true; }
+    // Before every shot flies: the undo copy, the boost buttons blocked, the shot counted.
+    void BallFired() override;
+    // The base layer's clamp and guide, then, with the bucket bomb on the cannon, the outline of
+    // the bubbles within 3 of the landing cell (changed only when the landing cell changes).
+    void SetCannonRotation(const float& angle) override;
+    // With the bucket bomb on the cannon, hiding also drops the outline and forgets the landing
+    // cell, and the bucket aim node follows (or goes without the shared bucket-aim flag).
+    void SetTargetVisibility(const bool& visible) override;
+    // Removes the outline from every outlined bubble.
+    void clearLastRezedosWithBucketAimBorder();
+    size_t getBucketOutlinedCount() const { return bucketOutlined_.size(); }
+    eng::Node* getBucketAimNode() const { return bucketAimNode_; }
+    // Tag of a bubble's outline sprite (a child of its main sprite).
+    static constexpr int kBucketAimBorderTag = 832832;
+    // The aiming-method buttons (touch ended only): laser dots, crosshair, none. Each highlights
+    // its button, and the method read back from the highlight is stored when it changed.
+    void onLaserClicked(eng::Ref* sender, TouchType type);
+    void onTargetClicked(eng::Ref* sender, TouchType type);
+    void onNoTargetClicked(eng::Ref* sender, TouchType type);
+    // The three buttons' highlighted states (kept without buttons too).
+    void changeTargetsFocus(bool laser, bool crosshair, bool none);
+    // The options popup's buttons, when one is built; null ones only keep the state.
+    void setAimingButtons(eng::ui::Widget* laser, eng::ui::Widget* crosshair, eng::ui::Widget* none);
+    // The goal display's icons and the path of control points the two-colours message flies to
+    // (nothing in the scene fills them yet, so the message stays unshown).
+    void setGoalTargets(const std::vector<eng::Node*>& icons, const std::vector<eng::Vec2>& path);
+    bool getTwoColoursShown() const { return twoColoursShown_; }
+    // The cannon's body sprite (the undo button is laid out on it).
+    eng::Sprite* GetBodySprite() const { return body_; }
+
 protected:
     ArcadeLevelLayer() = default;
     // The scene shows: breadcrumbs, the screen name, this layer as the popup queue's current one
@@ -441,6 +475,24 @@ private:
     float presentY_ = -1.f;  // the present's height beside the extra-moves button, once placed
     GiftsManager gifts_;
     int bucketAimingMethod_ = 1;  // the player's aiming method while the bucket's super aim is on
+    // Rules' hooks and visuals.
+    // The star reached flies from the window's centre to its marker; its overlays show on landing.
+    void runFlyingStar(int star);
+    // Two colours left on a goal-1 level with goal icons: the message, hearts flying to the icons
+    // (once); true when it showed.
+    bool showTwoColoursMessage();
+    bool bucketBombOnCannon() const;
+    // The method the highlighted button stands for (laser when none is).
+    int focusedAimingMethod() const;
+    void aimingButtonClicked(int method, TouchType type);
+    std::vector<eng::RefPtr<Ball>> bucketOutlined_;
+    eng::Node* bucketAimNode_ = nullptr;  // in this layer's graph
+    eng::Vec2 lastLandingCell_{-1.f, -1.f};
+    std::array<eng::ui::Widget*, 3> aimButtons_{};  // laser, crosshair, none
+    std::array<bool, 3> aimFocus_{};
+    std::vector<eng::Node*> targetIcons_;
+    std::vector<eng::Vec2> goalPath_;
+    bool twoColoursShown_ = false;
 };
 
 }  // namespace puzzle

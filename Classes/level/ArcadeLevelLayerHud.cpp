@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/BaseMediaPlayer.h"
 #include "board/LevelInitializer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
@@ -202,10 +203,8 @@ void ArcadeLevelLayer::ScoreAdded(int added, int total) {
                                  level_->GetStar3Score());
     if (star > 0) {
         stars_ = star;
-        // The landing of the flying star is the effects' part; the overlays show at once.
-        for (int tag = kStar1Tag; tag <= kStar1Tag + star - 1; ++tag)
-            if (eng::Node* overlay = starOverlays_[static_cast<size_t>(tag - kStar1Tag)])
-                overlay->setVisible(true);
+        // The star's overlays show when the flying star lands on its marker.
+        runFlyingStar(star);
         if (bar_)
             RunParticles(SharedFiles::getInstance()->GetStarsMagicParticle(), bar_->getPosition(), false, 1);
     }
@@ -220,10 +219,15 @@ void ArcadeLevelLayer::ScoreAdded(int added, int total) {
 }
 
 void ArcadeLevelLayer::TurnEnded(Ball* /*ball*/) {
+    if (showTwoColoursMessage())
+        return;
     if (!levelMessageShown_ && level_ && level_->limitKind == 0 &&
         movesLeft_ == NUMBER_OF_MOVES_LEFT_WHEN_SHOWING_EXTRA_MOVES) {
         ShowExtraShotsButton();
         CreateMessageNode("5_shots_left.png");
+        if (members()->GetIfSound())
+            BaseMediaPlayer::getInstance()->playSoundEffect(SharedFiles::getInstance()->GetLowMovesSound(),
+                                                            false);
     }
     if (ZintrelClient::ziHasInternetConnection() && VideoAds::getInstance()->canShow(5))
         ActivePresentRVForMoves();

@@ -556,7 +556,9 @@ bool ArcadeLevelLayer::isBoardMoving() const {
 
 void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     UndoManager* undo = UndoManager::getInstance();
-    if (!undo->GetUndoBool())
+    // The undo's restore ends the pending undo during the rebuild: what follows asks this.
+    const bool fromUndo = undo->GetUndoBool();
+    if (!fromUndo)
         undo->ClearRezedosMapCopy();
     else if (cannon_)
         cannon_->stopAllActions();
@@ -616,6 +618,8 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     totalScore_ = 0;
     stars_ = 0;
     levelMessageShown_ = false;
+    twoColoursShown_ = false;
+    clearLastRezedosWithBucketAimBorder();
     for (eng::Node* overlay : starOverlays_)
         if (overlay)
             overlay->setVisible(false);
@@ -624,12 +628,16 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
         bar_->setPercentage(0.f);
     }
     buildLevelAndBoard();
-    restartBoostsAndBucketPointers();
+    // An undo keeps the bucket, the moves and the undos as its restore left them.
+    if (fromUndo)
+        BoostManager::getInstance()->SetArcadeRezedosModePointer(arcadeMode_.get());
+    else
+        restartBoostsAndBucketPointers();
     ScoreAdded(0, 0);
-    if (arcadeMode_ && level_)
+    if (!fromUndo && arcadeMode_ && level_) {
         MovesChanged(level_->moveCount);
-    if (!undo->GetUndoBool() && arcadeMode_ && level_)
         undo->NewLevelStarted(world_.get(), arcadeMode_.get(), level_->moveCount);
+    }
     if (flag != 0) {
         // Next and replay start the level without the pre-boosts the last try switched on.
         superAimActive(false, true);
@@ -647,12 +655,12 @@ void ArcadeLevelLayer::newGameButtonClicked(eng::Ref* /*sender*/, int flag) {
     firebase->send_Level_Started(getCurrentLevelFromFactory());
     if (m->gameMode == 2)
         m->questEnergyTaken = false;
-    if (!undo->GetUndoBool())
+    if (!fromUndo)
         restartBucket();
     turnOnSuperSwapAndSuperAim();
     showEndPopupAd(false);
     won_ = false;
-    boosts->ResetBoostsInNewLevel(undo->GetUndoBool());
+    boosts->ResetBoostsInNewLevel(fromUndo);
     refreshSuperAimButton();
 }
 

@@ -40,7 +40,6 @@
 #include "rules/BaseRezedosMode.h"
 #include "rules/DollsRezedoManager.h"
 #include "rules/TurnRezedoManager.h"
-#include "rules/UndoManager.h"
 
 namespace puzzle {
 
@@ -455,7 +454,6 @@ void LevelLayer::PreloadCaching() {
 }
 
 void LevelLayer::BallFired() {
-    UndoManager::getInstance()->SaveRezedosMapCopy(world_.get(), mode_);
     ++shotsFired_;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
@@ -106,12 +107,15 @@ void LevelLayer::DrawMagicTime() {
         magicTimeSpeed_ = animation->getSpeedScale();
     const float k = members()->ballSize > 76.0 ? 1.84f : 2.08f;
     animation->setSpeedScale(magicTimeSpeed_ * 1.3f / k);
+    ENG_LOGI("level", "magic-time banner shown");
 }
 
 void LevelLayer::hideArmatureCallbackListener(eng::Armature* armature, eng::MovementEventType type,
                                               const std::string& /*movement*/) {
-    if (armature && type == eng::MovementEventType::Complete)
+    if (armature && type == eng::MovementEventType::Complete) {
         armature->setVisible(false);
+        ENG_LOGI("level", "magic-time banner hidden");
+    }
 }
 
 void LevelLayer::runMainAnimation(eng::Armature* armature) {

@@ -30,6 +30,9 @@ public:
     static constexpr int LANTERN_BUCKET_MAX_COUNT = 15;
     // Tag of the bomb's motion streak.
     static constexpr int kBombStreakTag = 8756411;
+    // The bucket bomb's blast: its armature ("Bucket_bomb_exp.ExportJson") and the movement played.
+    static constexpr const char* kBucketBombArmatureFile = "Bucket_bomb_exp.ExportJson";
+    static constexpr const char* kBucketBombBlastMovement = "explode";
 
     ArcadeRezedosMode(ArcadeRezedosModeProtocol* arcade, BaseRezedosModeProtocol* protocol,
                       LevelInitializer* level, bool popAllAtOnce);

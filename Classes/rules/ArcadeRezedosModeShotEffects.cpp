@@ -84,7 +84,7 @@ void ArcadeRezedosMode::runBucketBombBlast(Ball* landed) {
         return;
     armature->setPosition(landed->GetSprite()->getPosition());
     parent->addChild(armature, 10);
-    armature->getAnimation()->play("Bucket_bomb");
+    armature->getAnimation()->play(kBucketBombBlastMovement);
     BaseRezedosModeProtocol* board = protocol_;
     const eng::Vec2 at = worldPositionOf(landed);
     armature->runAction(eng::Sequence::create(

@@ -15,6 +15,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/sprites/MotionStreak.h"
+#include "level/ArcadeLevelLayer.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/ArcadeRezedosModeProtocol.h"
 #include "rules/BallRopeManager.h"
@@ -78,6 +79,9 @@ void ArcadeRezedosMode::startMagicTime() {
 }
 
 void ArcadeRezedosMode::OnWin(int step, int n) {
+    // The level scene stops its own input for the whole sequence.
+    if (ArcadeLevelLayer* layer = ArcadeLevelLayer::getRunningScene())
+        layer->SetWinGameSeqRunning();
     winStep_ = step;
     const int bonus = winBonus();
     if (step == 3)

@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kModule = "rules";
 // The widest angle at which a shot is accepted, in degrees either side.
 constexpr float kMaxShotAngle = 65.f;
+// The laser turret's beam, drawn from the turret along the line to the shot's end.
+constexpr const char* kTurretBeamImage = "turret_beam.png";
 
 double diameter() {
     return SharedMembers::getInstance()->ballSize;
@@ -287,7 +289,9 @@ void BaseRezedosMode::runTurretShot(Ball* landed, const std::vector<eng::Vec2>& 
     const eng::Vec2 from = turret->GetSprite()->getPosition();
     const eng::Vec2 to = path.back();
     const eng::Vec2 line = to - from;
-    eng::Sprite* beam = eng::Sprite::create();
+    eng::Sprite* beam = eng::Sprite::create(kTurretBeamImage);
+    if (!beam)
+        beam = eng::Sprite::create();
     beam->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     beam->setPosition(from);
     beam->setRotation(

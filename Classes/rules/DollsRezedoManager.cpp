@@ -82,6 +82,8 @@ void DollsRezedoManager::clear() {
 namespace {
 
 constexpr float kBlinkTime = 0.15f;
+// Tag of the blink's running step, so that a doll never blinks twice over.
+constexpr int kBlinkTag = 7301;
 
 void showFrame(eng::Sprite* sprite, const char* name) {
     if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
@@ -90,12 +92,14 @@ void showFrame(eng::Sprite* sprite, const char* name) {
 
 // One wait, one blink, then the next wait.
 void blinkAfter(eng::Sprite* sprite, float wait) {
-    sprite->runAction(eng::Sequence::create(
+    eng::Action* blink = eng::Sequence::create(
         {eng::DelayTime::create(wait), eng::CallFunc::create([sprite]() { showFrame(sprite, "baby2.png"); }),
          eng::DelayTime::create(kBlinkTime), eng::CallFunc::create([sprite]() {
              showFrame(sprite, "baby1.png");
              blinkAfter(sprite, 1.8f + static_cast<float>(std::rand() % 21) / 10.f);
-         })}));
+         })});
+    blink->setTag(kBlinkTag);
+    sprite->runAction(blink);
 }
 
 }  // namespace
@@ -105,6 +109,13 @@ void DollsRezedoManager::runRandomBlink(eng::Sprite* sprite, eng::Node* armature
     if (!target)
         return;
     blinkAfter(target, static_cast<float>(7 + std::rand() % 3));
+}
+
+void DollsRezedoManager::startBlinking() {
+    for (auto& [uid, doll] : dolls_) {
+        if (doll.sprite && !doll.sprite->getActionByTag(kBlinkTag))
+            runRandomBlink(doll.sprite.get(), nullptr);
+    }
 }
 
 }  // namespace puzzle

@@ -47,6 +47,8 @@ public:
     // of 7 to 9 whole seconds, then 1.8 to 3.8 s between blinks, for as long as the sprite runs
     // (rand() draws the waits). `armature`, when given, is the node that blinks instead.
     static void runRandomBlink(eng::Sprite* sprite, eng::Node* armature);
+    // Starts the idle blink on every doll on the board (the level scene, once the board is built).
+    void startBlinking();
     int getAllDolls() const { return dollsLeft_; }
 
 private:

@@ -42,8 +42,11 @@ constexpr int kBucketBombColour = 995;
 
 UndoManager* instance = nullptr;
 
+// The image as a cached frame, else as its own file, else an empty sprite.
 eng::Sprite* frameSprite(const char* frame) {
-    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
+    eng::Sprite* sprite = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)
+                              ? eng::Sprite::createWithSpriteFrameName(frame)
+                              : eng::Sprite::create(frame);
     return sprite ? sprite : eng::Sprite::create();
 }
 
@@ -277,6 +280,7 @@ void UndoManager::SetLevelUsingUndoLogic(BoardProtocol* board) {
             balls[i]->updateSprite();
         }
     }
+    ENG_LOGI(kModule, "undo: the board of before the last shot is back, %d moves", movesLeft_ + 1);
     if (layer_)
         layer_->SetMoves(movesLeft_ + 1);
     BoostManager* boosts = BoostManager::getInstance();
@@ -328,8 +332,12 @@ void UndoManager::AddUndoButton() {
     eng::MenuItemSprite* button =
         eng::MenuItemSprite::create(frameSprite("undo_btn.png"), frameSprite("undo_btn.png"),
                                     frameSprite("undo_btn.png"), [this](eng::Ref*) { UndoBtnClicked(); });
+    // The scene's cannon body as it shows, else the body's frame.
+    const eng::Sprite* bodySprite = layer_->GetBodySprite();
     const eng::SpriteFrame* body = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("body.png");
-    const eng::Size bodySize = body ? body->getOriginalSize() : eng::Size(100.f, 100.f);
+    const eng::Size bodySize = bodySprite ? bodySprite->getBoundingBox().size
+                               : body     ? body->getOriginalSize()
+                                          : eng::Size(100.f, 100.f);
     const float imageWidth = button->getContentSize().width;
     const float scale = imageWidth > 0.f ? UNDO_BTN_SCALE * bodySize.width / imageWidth : 1.f;
     button->setScale(scale);
@@ -412,8 +420,11 @@ void UndoManager::UndoBtnClicked() {
 
 void UndoManager::OnVideoCompleted() {
     inProgress_ = false;
-    if (VideoAds::getInstance()->getSkiped() && !NewQaPopup::getInstance()->getCheatsActive())
+    if (VideoAds::getInstance()->getSkiped() && !NewQaPopup::getInstance()->getCheatsActive()) {
+        ENG_LOGI(kModule, "undo: the video was skipped; nothing is restored");
         return;
+    }
+    ENG_LOGI(kModule, "undo: granted, the level restarts from the copy");
     saved_ = false;
     undoPending_ = true;
     if (layer_) {

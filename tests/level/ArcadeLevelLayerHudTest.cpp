@@ -37,11 +37,12 @@ TEST_F(ArcadeLevelLayerHudTest, TheSecondStarShowsTheFirstTwoOverlays) {
     ASSERT_EQ(layer->Level()->GetStar2Score(), 1500);
     layer->ScoreAdded(700, 1600);
     EXPECT_EQ(layer->getStars(), 2);
+    EXPECT_EQ(layer->getScoreLabel()->getString(), "1600");
+    settle(3.f);
+    // They show when the flying star has landed.
     EXPECT_TRUE(layer->getStarOverlay(ArcadeLevelLayer::kStar1Tag)->isVisible());
     EXPECT_TRUE(layer->getStarOverlay(ArcadeLevelLayer::kStar2Tag)->isVisible());
     EXPECT_FALSE(layer->getStarOverlay(ArcadeLevelLayer::kStar3Tag)->isVisible());
-    EXPECT_EQ(layer->getScoreLabel()->getString(), "1600");
-    settle(3.f);
     EXPECT_FLOAT_EQ(layer->getStarBar()->getPercentage(), 64.f);
 }
 

@@ -308,3 +308,26 @@ TEST_F(SpecialBubblesTest, APoppedBombBubbleLeavesAGalaxyInItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shot of the turret's colour entering its range of 6 stops there; the beam from the turret to
+// the shot's end burns the shot and every bubble within half a bubble of that line, and no other.
+TEST_F(SpecialBubblesTest, TheTurretBeamBurnsWhatLiesAlongItsLine) {
+    scene().BuildBoard({"2 3 4 5 6 2 3 4 5 6 2", "3 4 5 6 2 3 4 5 6 3", "4 . . . . . . 5 6 2 3",
+                        ". . . . . . . . 4 5", ". . . . . . . . . 6 4"});
+    scene().SetCannonColours(1, 2);
+    scene().CreateMode();
+    at(0, 9)->SetColor(1);
+    at(0, 9)->SetTurretRadius(6);
+    ASSERT_EQ(scene().LandingCellFor(10.f), std::make_pair(6, 8));
+    ASSERT_TRUE(scene().Shoot(10.f));
+    settle(3.f);
+    for (const auto& [r, c] : Cells{{1, 8}, {2, 9}, {3, 8}, {6, 8}})
+        EXPECT_EQ(scene().ColourAt(r, c), 0) << "on the line: " << r << ", " << c;
+    for (const auto& [r, c] : Cells{{2, 8}, {3, 9}, {4, 9}, {4, 10}, {1, 9}})
+        EXPECT_NE(scene().ColourAt(r, c), 0) << "off the line: " << r << ", " << c;
+    EXPECT_NE(scene().ColourAt(0, 9), 0) << "the turret stays, newly coloured";
+}
+
+}  // namespace
