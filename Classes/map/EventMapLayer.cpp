@@ -105,6 +105,7 @@ eng::Menu* menuWith(eng::Node* parent, eng::Node* image, eng::MenuItemSprite::Ca
 }  // namespace
 
 EventMapLayer::~EventMapLayer() {
+    StorePopupManager::getInstance()->SceneDestroy(layerType_);
     if (outOfEnergy_)
         outOfEnergy_->release();
 }
@@ -115,6 +116,7 @@ bool EventMapLayer::init() {
     loadSheets();
     members->levelToOpenOnMap = -1;
     const auto type = static_cast<ELayersType>(popupLayerType());
+    layerType_ = type;
     PopUpManager::getInstance()->SetStartCallbackManager(type, [] {});
     PopUpManager::getInstance()->SetEndCallbackManager(type, [] {});
     setKeyboardEnabled(true);
@@ -402,7 +404,7 @@ void EventMapLayer::PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::Tou
                 },
                 "map", 0, nullptr);
             if (boostPopup_)
-                addChild(boostPopup_, 101);
+                boostPopup_->setLocalZOrder(101);
         }
         if (boostPopup_)
             PopUpManager::getInstance()->PushImmediately(static_cast<ELayersType>(popupLayerType()),

@@ -39,6 +39,8 @@ class EventButtonsMap : public puzzle::LevelsMapLayer {
 public:
     static EventButtonsMap* create() { return createWith(new EventButtonsMap()); }
     using LevelsMapLayer::CreateEventButtons;
+    using LevelsMapLayer::HideEventButtons;
+    using LevelsMapLayer::ShowEventButtons;
     void onEnter() override {
         LevelsMapLayer::onEnter();
         scheduleUpdate();
@@ -126,6 +128,36 @@ TEST_F(EventMapsTest, ButtonsAndInvitationsFollowTheWeeklyWindows) {
         EXPECT_EQ(shows(map->getChallengePopup()), c.challenge);
         EXPECT_EQ(shows(map->getZavaviRiraButton()), c.hero);
         EXPECT_EQ(shows(map->getHeroPopup()), c.hero);
+    }
+}
+
+// The event buttons leave and come back with the top menu; the Revovo Razuv button stands high
+// while it is offered and moves when the map's buttons are put in order.
+TEST_F(EventMapsTest, TheEventButtonsSlideWithTheMenu) {
+    members()->questControllerVal = 1;
+    const float height = eng::Director::getInstance()->getWinSize().height;
+    struct Case {
+        int64_t t;
+        bool quest;
+    };
+    for (const Case& c : {Case{1000, true}, Case{400000, false}}) {
+        SCOPED_TRACE(testing::Message() << "week time " << c.t);
+        setWeekTime(c.t);
+        EventButtonsMap* map = runMap();
+        eng::Node* button = c.quest ? map->getChallengeButton() : map->getZavaviRiraButton();
+        ASSERT_TRUE(shows(button));
+        if (c.quest) {
+            EXPECT_FLOAT_EQ(button->getPositionY(), SharedMethods::MAP_TOP_BUTTON_POS_Y * height);
+        }
+        const eng::Vec2 shown = button->getPosition();
+        map->HideEventButtons();
+        SharedMethods::OrderButtonsOnMapByPriority();
+        stepSeconds(0.5f);
+        EXPECT_NE(button->getPosition(), shown);
+        map->ShowEventButtons();
+        SharedMethods::OrderButtonsOnMapByPriority();
+        stepSeconds(0.5f);
+        EXPECT_EQ(button->getPosition(), shown);
     }
 }
 
