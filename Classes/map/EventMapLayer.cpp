@@ -125,6 +125,8 @@ bool EventMapLayer::init() {
     outOfEnergy_ = OutOfEnergyPopup::Create(this, [] {});
     if (outOfEnergy_) {
         outOfEnergy_->retain();
+        // Built ahead and unseen until it opens: it waits beside the screen, part of it in view.
+        outOfEnergy_->setVisible(false);
         addChild(outOfEnergy_, 100);
     }
 
@@ -488,8 +490,10 @@ void EventMapLayer::BackClicked(eng::Ref* /*sender*/) {
 }
 
 void EventMapLayer::OpenOutOfEnergy() {
-    if (outOfEnergy_ && !outOfEnergy_->isOpen())
+    if (outOfEnergy_ && !outOfEnergy_->isOpen()) {
+        outOfEnergy_->setVisible(true);
         PopUpManager::getInstance()->Push(static_cast<ELayersType>(popupLayerType()), outOfEnergy_);
+    }
 }
 
 void EventMapLayer::medalsClicked() {
