@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/extension/ScrollViewDelegate.h"
+#include "engine/ui/extension/TableViewDataSource.h"
 #include "map/LevelMeta.h"
 #include "online/ZintrelTypes.h"
 #include "popups/SettingsPopupMethods.h"
@@ -57,6 +58,7 @@ class LazyNodeMap;
 
 class LevelsMapLayer : public SettingsPopupMethods,
                        public eng::extension::ScrollViewDelegate,
+                       public eng::extension::TableViewDataSource,
                        public ITransactionObserver,
                        public ICoinsCountChanged {
 public:
@@ -199,6 +201,13 @@ public:
     // Copies the friends' scores of `level`, adding the player; true when the table should reload.
     bool setFriendsHighScores(const std::vector<ziSFriendsScoreForLevel>& scores, int level);
     void MeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // The pre-level popup's table of friends' scores: "friends_item" rows over "friends_panel",
+    // four in view.
+    void CreateFacebookList();
+    eng::Size cellSizeForTable(eng::extension::TableView* table) override;
+    eng::extension::TableViewCell* tableCellAtIndex(eng::extension::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(eng::extension::TableView* table) override;
+    eng::extension::TableView* getFriendsTable() const { return friendsTable_; }
     void FacebookLoginClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     // --- Pre-level popup and paywall ------------------------------------------------------------
@@ -544,6 +553,8 @@ private:
     std::unique_ptr<LevelInitializer> selectedLevel_;
     std::vector<ziSFriendsScoreForLevel> friendsScores_;
     int selectedFriendRow_ = -1;
+    eng::RefPtr<eng::ui::Widget> friendRow_;             // the "friends_item" template
+    eng::extension::TableView* friendsTable_ = nullptr;  // a child of "friends_panel"
 
     // Friends.
     std::map<int, std::vector<ziSFriendsLevels>> friendsByKey_;

@@ -24,6 +24,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/extension/TableView.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "popups/BasePopUp.h"
@@ -120,6 +121,7 @@ void LevelsMapLayer::CreatePrelevelPopup() {
                 myutils::MakeTouchCallback(this, &LevelsMapLayer::PreBoostButtonClicked));
         }
     choosePlayButton();
+    CreateFacebookList();
     preLevelPopupPosition_ = popup->getPosition();
 }
 
@@ -200,6 +202,8 @@ void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, 
 
     friendsScores_.clear();
     selectedFriendRow_ = -1;
+    if (friendsTable_)
+        friendsTable_->reloadData();
     initPreBoostButton(kSuperAimButtonTag, "super_aim_amount");
     initPreBoostButton(kSuperSwapButtonTag, "super_swap_amount");
 

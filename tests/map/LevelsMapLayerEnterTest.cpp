@@ -161,7 +161,7 @@ TEST_F(LevelsMapLayerEnterTest, APreBoostWithNoneOwnedIsBoughtFromItsPopup) {
     step(30);
 
     map_->PreBoostButtonClicked(aim, Touch::ENDED);
-    step(30);
+    step(90);  // a press while it opens would only lose its highlight
     EXPECT_EQ(map_->getBoostPurchasePopup(), shop) << "built once";
     EXPECT_EQ(shop->getProduct(), LevelsMapLayer::kSuperAimMapProduct);
     EXPECT_TRUE(shop->getChildByName("boost6_panel")->isVisible());
