@@ -8,6 +8,7 @@
 #include "board/ChallengeLevelCase.h"
 #include "board/SharedMembers.h"
 #include "economy/MonetizingRemoteConfig.h"
+#include "economy/StorePopupManager.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
@@ -159,6 +160,19 @@ TEST_F(EventMapsTest, TheEventButtonsSlideWithTheMenu) {
         stepSeconds(0.5f);
         EXPECT_EQ(button->getPosition(), shown);
     }
+}
+
+// An event map's store popup is kept for its layer type only while the map lives.
+TEST_F(EventMapsTest, AGoneEventMapTakesItsStorePopupAlong) {
+    auto* event = runEventMap<ChallengeMapLayer>();
+    ASSERT_NE(event, nullptr);
+    StorePopupManager* stores = StorePopupManager::getInstance();
+    stores->CreateStorePopupManager(event, 1, 0, EChallengeMap, false, true);
+    stepSeconds(1.f);
+    ASSERT_NE(stores->getPointerByType(EChallengeMap), nullptr);
+    runScene();
+    step(3);
+    EXPECT_EQ(stores->getPointerByType(EChallengeMap), nullptr);
 }
 
 TEST_F(EventMapsTest, NoOfferWithTheGoldMedalWonOrBeforeLevelFive) {
