@@ -233,12 +233,19 @@ void LevelsMapLayer::fillDailyPopup() {
             const int iconTag = 4400 + p;
             if (eng::Node* old = panel->getChildByTag(iconTag))
                 old->removeFromParent();
-            if (icon)
-                if (eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(icon)) {
-                    sprite->setPosition(own->getPosition());
-                    sprite->setTag(iconTag);
-                    panel->addChild(sprite, own->getLocalZOrder());
-                }
+            eng::Sprite* sprite = icon ? eng::Sprite::createWithSpriteFrameName(icon) : nullptr;
+            if (icon && !sprite)
+                sprite = eng::Sprite::create(icon);
+            if (sprite) {
+                // In the layout's icon box.
+                const eng::Rect box = own->getBoundingBox();
+                const float width = sprite->getContentSize().width;
+                if (width > 0.f && box.size.width > 0.f)
+                    sprite->setScale(box.size.width / width);
+                sprite->setPosition(eng::Vec2(box.getMidX(), box.getMidY()));
+                sprite->setTag(iconTag);
+                panel->addChild(sprite, own->getLocalZOrder());
+            }
         }
         const bool claimed = p <= todayIndex;
         panel->setOpacity(claimed ? 128 : 255);
