@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "app/HostInterface.h"
+#include "app/LogManager.h"
+#include "app/SceneLayer.h"
+#include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelInitializer.h"
@@ -13,9 +16,11 @@
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
+#include "map/LevelsMapLayer.h"
 #include "online/ZintrelClient.h"
 
 namespace {
@@ -457,4 +462,19 @@ void SharedMethods::resetAllRecievedItems(eng::Node* popup) {
     }
     if (eng::Node* text = popup->getChildByName("objective_txt"))
         text->setVisible(false);
+}
+
+void SharedMethods::OrderButtonsOnMapByPriority() {
+    puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;
+    if (!map)
+        map = SceneLayer::runningAs<puzzle::LevelsMapLayer>();
+    if (!map)
+        return;
+    const bool challenge = map->IsChallengeButtonVisibile() || puzzle::LevelsMapLayer::GetIsChallengeActive();
+    LogManager::LogMessage("Map Buttons", std::string("Map Buttons  JoltActive false tournamentActive false "
+                                                      "ChallengeActive ") +
+                                              (challenge ? "true" : "false"));
+    const float height = eng::Director::getInstance()->getWinSize().height;
+    map->SetChallengeButtonYPosition(height * (challenge ? MAP_TOP_BUTTON_POS_Y : MAP_BOTTOM_BUTTON_POS_Y));
+    map->runChallengeBtnMovmentActions();
 }

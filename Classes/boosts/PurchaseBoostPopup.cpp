@@ -12,6 +12,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/ui/TextBMFont.h"
 #include "level/ArcadeLevelLayer.h"
+#include "map/LevelsMapLayer.h"
 #include "online/FireBase.h"
 #include "popups/WidgetText.h"
 #include "rules/ArcadeRezedosMode.h"
@@ -235,12 +236,16 @@ void PurchaseBoostPopup::grant(int price) {
             addToStore("super_aim_amount", InAppPurchases::getInstance()->GetProductAmount(SUPER_AIM_MAP));
             members->SetIsSuperAimActive(true);
             playSound(files->GetSuperAimSound());
+            if (auto* map = parent_.get<puzzle::LevelsMapLayer>())
+                map->showBoughtPreBoost(product_);
             break;
         case SUPER_SWAP_MAP:
             puzzle::FireBase::getInstance()->send_On_purchase("super_swap_map", price);
             addToStore("super_swap_amount", InAppPurchases::getInstance()->GetProductAmount(SUPER_SWAP_MAP));
             members->superSwapActive = true;
             playSound(files->GetSuperSwapSound());
+            if (auto* map = parent_.get<puzzle::LevelsMapLayer>())
+                map->showBoughtPreBoost(product_);
             break;
         case EXTRA_SHOTS: {
             puzzle::FireBase* analytics = puzzle::FireBase::getInstance();

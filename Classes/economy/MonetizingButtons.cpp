@@ -214,10 +214,6 @@ void Monetizing::ExterminatePresent(eng::Node* parent) {
 
 // --- Daily bonus for a video ------------------------------------------------------------------------
 
-void Monetizing::payDailyBonusForVideo() {
-    ENG_LOGE("economy", "the daily bonus for a video is not collected yet");
-}
-
 // --- Members nothing in the game calls ---------------------------------------------------------------
 
 void Monetizing::LoadFireball() {

@@ -1,5 +1,6 @@
 // Monetizing: the video rewards that the level scene, the map and the boosts deliver.
 #include "app/LogManager.h"
+#include "app/SceneLayer.h"
 #include "app/SharedMethods.h"
 #include "app/WelcomeScreen.h"
 #include "board/SharedMembers.h"
@@ -85,6 +86,19 @@ void Monetizing::paywallVideoWatched(bool inLevel) {
             layer->EnterLevelCommon();
         }
     });
+}
+
+void Monetizing::payDailyBonusForVideo() {
+    auto* map = SceneLayer::runningAs<puzzle::LevelsMapLayer>();
+    if (!map) {
+        ENG_LOGE("economy", "the daily bonus video is not paid: the map is not showing");
+        return;
+    }
+    if (map->dailyBonusController < 1) {
+        ENG_LOGW("economy", "the daily bonus is switched off: nothing is paid for its video");
+        return;
+    }
+    map->DailyVideoWatched();
 }
 
 void Monetizing::outOfMovesVideoWatched(puzzle::ArcadeLevelLayer* level, bool offerVideo) {

@@ -105,6 +105,7 @@ eng::Menu* menuWith(eng::Node* parent, eng::Node* image, eng::MenuItemSprite::Ca
 }  // namespace
 
 EventMapLayer::~EventMapLayer() {
+    StorePopupManager::getInstance()->SceneDestroy(layerType_);
     if (outOfEnergy_)
         outOfEnergy_->release();
 }
@@ -115,6 +116,7 @@ bool EventMapLayer::init() {
     loadSheets();
     members->levelToOpenOnMap = -1;
     const auto type = static_cast<ELayersType>(popupLayerType());
+    layerType_ = type;
     PopUpManager::getInstance()->SetStartCallbackManager(type, [] {});
     PopUpManager::getInstance()->SetEndCallbackManager(type, [] {});
     setKeyboardEnabled(true);
@@ -123,6 +125,8 @@ bool EventMapLayer::init() {
     outOfEnergy_ = OutOfEnergyPopup::Create(this, [] {});
     if (outOfEnergy_) {
         outOfEnergy_->retain();
+        // Built ahead and unseen until it opens: it waits beside the screen, part of it in view.
+        outOfEnergy_->setVisible(false);
         addChild(outOfEnergy_, 100);
     }
 
@@ -402,7 +406,7 @@ void EventMapLayer::PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::Tou
                 },
                 "map", 0, nullptr);
             if (boostPopup_)
-                addChild(boostPopup_, 101);
+                boostPopup_->setLocalZOrder(101);
         }
         if (boostPopup_)
             PopUpManager::getInstance()->PushImmediately(static_cast<ELayersType>(popupLayerType()),
@@ -486,8 +490,10 @@ void EventMapLayer::BackClicked(eng::Ref* /*sender*/) {
 }
 
 void EventMapLayer::OpenOutOfEnergy() {
-    if (outOfEnergy_ && !outOfEnergy_->isOpen())
+    if (outOfEnergy_ && !outOfEnergy_->isOpen()) {
+        outOfEnergy_->setVisible(true);
         PopUpManager::getInstance()->Push(static_cast<ELayersType>(popupLayerType()), outOfEnergy_);
+    }
 }
 
 void EventMapLayer::medalsClicked() {

@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "popups/ELayersType.h"
 
 namespace eng {
 class Label;
@@ -169,6 +170,8 @@ private:
     BasePopUp* endTipPopup_ = nullptr;
     BasePopUp* boostPopup_ = nullptr;
     OutOfEnergyPopup* outOfEnergy_ = nullptr;  // retained
+    // The popup queue's layer type, kept for the destructor (no virtual calls there).
+    ELayersType layerType_ = ECurrentLayer;
     int lastHeartsShown_ = -1;
     bool leaving_ = false;
     bool superAimOn_ = false;

@@ -8,6 +8,7 @@
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "economy/InAppPurchases.h"
+#include "economy/StorePopupManager.h"
 #include "economy/Wallet.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -72,6 +73,7 @@ LevelsMapLayer::~LevelsMapLayer() {
     if (liveMap == this) {
         liveMap = nullptr;
         SharedMembers::getInstance()->mapLayerDestroyed = true;
+        StorePopupManager::getInstance()->SceneDestroy(ELevelsMap);
     }
     Wallet::getInstance()->RemoveDelegate(this);
     InAppPurchases::getInstance()->RemoveObserver(this);
@@ -129,7 +131,7 @@ void LevelsMapLayer::setSceneScheduled(int step) {
             menuReturnBlocked_ = false;
             break;
         case 2:
-            dailyBonusControllerVal = SharedMethods::RemoteCount(
+            dailyBonusController = SharedMethods::RemoteCount(
                 RemoteConfigManager::getInstance()->getDailyBonusActiveController());
             members->setQuestControllerVal();
             createRateUsButton();
@@ -188,6 +190,10 @@ void LevelsMapLayer::onEnter() {
         ReloadMap(false);
         store->setBoolForKey("gameCenterSynced", false);
     }
+    PopUpManager* popups = PopUpManager::getInstance();
+    if (dailyBonusController > 0 && classic::WelcomeScreen::initial_map_layer == this &&
+        !popups->GetIsAnyPopupOpened() && !popups->IsTherePopupWaiting())
+        setDailyBonus();
     scheduleUpdate();
     startTimedSteps();
     breadcrumb("onEnter 2");

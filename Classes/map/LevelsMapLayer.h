@@ -14,11 +14,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/extension/ScrollViewDelegate.h"
+#include "engine/ui/extension/TableViewDataSource.h"
 #include "map/LevelMeta.h"
 #include "online/ZintrelTypes.h"
 #include "popups/SettingsPopupMethods.h"
 
 class BasePopUp;
+class PurchaseBoostPopup;
 class DefaultRezedoMenuItem;
 class LevelInitializer;
 class WebSprite;
@@ -56,6 +58,7 @@ class LazyNodeMap;
 
 class LevelsMapLayer : public SettingsPopupMethods,
                        public eng::extension::ScrollViewDelegate,
+                       public eng::extension::TableViewDataSource,
                        public ITransactionObserver,
                        public ICoinsCountChanged {
 public:
@@ -198,6 +201,13 @@ public:
     // Copies the friends' scores of `level`, adding the player; true when the table should reload.
     bool setFriendsHighScores(const std::vector<ziSFriendsScoreForLevel>& scores, int level);
     void MeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // The pre-level popup's table of friends' scores: "friends_item" rows over "friends_panel",
+    // four in view.
+    void CreateFacebookList();
+    eng::Size cellSizeForTable(eng::extension::TableView* table) override;
+    eng::extension::TableViewCell* tableCellAtIndex(eng::extension::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(eng::extension::TableView* table) override;
+    eng::extension::TableView* getFriendsTable() const { return friendsTable_; }
     void FacebookLoginClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     // --- Pre-level popup and paywall ------------------------------------------------------------
@@ -205,6 +215,9 @@ public:
     void ReplaceToLevelScene();
     void PreBoostButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void BuyBoost(int product);
+    // A super aim (20) or super swap (21) bought from the purchase popup: its pre-level button
+    // shows it chosen (dimmed, no "add_boost" mark) and stays touch-enabled.
+    void showBoughtPreBoost(int product);
     void VideoPayWallCreated();
     // The video paywall stands before the current level (fewer than two seen this run, a level
     // not reached before, a video ready, level 5 or one after a coin level).
@@ -219,9 +232,6 @@ public:
     void yesButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void rateUsNow(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void moregamesButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
-
-    // The remote daily-bonus switch (above 0 the daily bonus is on), read at build step 2.
-    int dailyBonusControllerVal = 0;
 
     // --- Read by tests and the other screens ----------------------------------------------------
     const std::vector<LevelMeta>& getLevelRecords() const { return records_; }
@@ -240,6 +250,7 @@ public:
     eng::SpriteBatchNode* getStarBatch() const { return starBatch_; }
     BasePopUp* getPreLevelPopup() const { return preLevelPopup_.get(); }
     BasePopUp* getPaywallPopup() const { return paywallPopup_; }
+    PurchaseBoostPopup* getBoostPurchasePopup() const { return boostPopup_; }
     BasePopUp* getExitPopup() const { return exitPopup_; }
     bool isMenuHidden() const { return menuHidden_; }
     eng::Menu* getCoinMenu() const { return coinMenu_; }
@@ -277,6 +288,15 @@ public:
     void updateZavaviRiraBtnTimer(float dt);
     // At the map's build: the invitation of an open event, unless one showed in the last 3 hours.
     void OpenEventInvitations();
+    // The two event buttons of the top menu, hidden at first.
+    void CreateRevovoRazuvButton();
+    void CreateZavaviRiraButton();
+    // The button order on the map (SharedMethods::OrderButtonsOnMapByPriority): the Revovo Razuv
+    // button shows; the y of its shown and hidden places; its pending slide (1 in, 2 out), run in
+    // 0.1 s and cleared.
+    bool IsChallengeButtonVisibile() const;
+    void SetChallengeButtonYPosition(double y);
+    void runChallengeBtnMovmentActions();
     // The event buttons, or null before the top menu built them. Children of the map.
     eng::Node* getChallengeButton() const { return challengeButton_; }
     eng::Node* getZavaviRiraButton() const { return zavaviRiraButton_; }
@@ -298,6 +318,9 @@ public:
     void collectButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void xButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void ShowVideoClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // The watch button's video has ended: today's prize is collected when it is still waiting and
+    // paid once more ("daily_bonus_for_multiple", taken once), then the popup closes.
+    void DailyVideoWatched();
     // Each second: the popup's and the button's countdowns, from "daily_time".
     void updateDailyTimers(float dt);
     eng::ui::Widget* getDailyTimerFontLabel() const;
@@ -305,8 +328,11 @@ public:
     int getDailyPrize() const { return dailyPrize_; }
     int getDailyPanel() const { return dailyPanel_; }
     bool isDailyPopupOpening() const { return dailyPopupOpening_; }
-    // The remote daily-bonus controller; the bonus is on above 0.
+    // The remote daily-bonus controller, read at build step 2; the bonus is on above 0.
     int dailyBonusController = 0;
+    // The top menu's daily button (built when the controller is above 0) and its two lines.
+    eng::Node* getDailyButton() const { return dailyButton_; }
+    eng::Label* getDailyButtonLine(int line) const { return line == 1 ? dailyLine1_ : dailyLine2_; }
 
     // --- Starter pack (LevelsMapLayerStarter.cpp) ------------------------------------------------
     static constexpr int kStarterWindowSeconds = 259200;
@@ -403,8 +429,15 @@ private:
     void FinishedFacebookFriendLoad();
     void createExitPopup();
     // Weekly events (LevelsMapLayerEvents.cpp).
-    eng::Node* makeEventButton(const char* image, const char* font, float labelScale, ChallengeType type,
-                               eng::Label** label, float y);
+    // A top-menu button `width` wide in a menu of its own (z 10); null when its image is missing.
+    DefaultRezedoMenuItem* addTopButton(const char* image, float width,
+                                        std::function<void(eng::Ref*)> action);
+    // A bitmap-font label on `button` at `at` (fractions of its size) and `scale`.
+    static eng::Label* addButtonLabel(eng::Node* button, const char* font, const std::string& text,
+                                      const eng::Vec2& at, float scale);
+    // The coin bar's y (the window's height without one).
+    float coinBarY() const;
+    void slideEventButtons(bool show);
     BasePopUp* makeInvitation(const char* layout,
                               void (LevelsMapLayer::*play)(eng::Ref*, eng::ui::Widget::TouchEventType),
                               const char* coins, const char* fireballs, const char* bombs,
@@ -417,7 +450,29 @@ private:
     BasePopUp* heroPopup_ = nullptr;
     eng::ui::Widget* challengePopupTimer_ = nullptr;
     eng::ui::Widget* heroPopupTimer_ = nullptr;
+    // The shown and hidden places of a top-menu button in a menu of its own.
+    struct SlidePlaces {
+        eng::Vec2 shown;
+        eng::Vec2 hidden;
+    };
+    // Moves `button` to its shown or hidden place in 0.1 s; nothing for a null button.
+    static void slideButton(eng::Node* button, const SlidePlaces& places, bool show);
+    // An event button slides with the menu when it exists, its remote switch is on and the events
+    // are on (the quest controller above 0).
+    static bool eventButtonTakesPart(const eng::Node* button, bool switchOn);
+    SlidePlaces questPlaces_;
+    SlidePlaces heroPlaces_;
+    SlidePlaces starterPlaces_;
+    SlidePlaces dailyPlaces_;
+    int questSlideState_ = 0;  // 0 none, 1 in, 2 out
     // Daily bonus (LevelsMapLayerDaily.cpp).
+    void CreateDailyButton();
+    void updateDailyButton();
+    // The coin burst at `at` (when given), and the popup's close 0.9 s later.
+    void burstAndClose(eng::Node* at);
+    eng::Node* dailyButton_ = nullptr;
+    eng::Label* dailyLine1_ = nullptr;
+    eng::Label* dailyLine2_ = nullptr;
     void fillDailyPopup();
     void setDailyButtonsReady(bool ready);
     BasePopUp* dailyPopup_ = nullptr;  // a child of the map
@@ -496,9 +551,12 @@ private:
     eng::Vec2 preLevelPopupPosition_;
     eng::ui::Widget* playButton_ = nullptr;
     BasePopUp* paywallPopup_ = nullptr;
+    PurchaseBoostPopup* boostPopup_ = nullptr;  // a child of the map, built on first need
     std::unique_ptr<LevelInitializer> selectedLevel_;
     std::vector<ziSFriendsScoreForLevel> friendsScores_;
     int selectedFriendRow_ = -1;
+    eng::RefPtr<eng::ui::Widget> friendRow_;             // the "friends_item" template
+    eng::extension::TableView* friendsTable_ = nullptr;  // a child of "friends_panel"
 
     // Friends.
     std::map<int, std::vector<ziSFriendsLevels>> friendsByKey_;

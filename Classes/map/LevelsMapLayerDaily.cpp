@@ -2,11 +2,13 @@
 #include <cstdio>
 
 #include "app/BaseMediaPlayer.h"
+#include "app/DefaultRezedoMenuItem.h"
 #include "app/SharedMethods.h"
 #include "app/WeakRef.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "economy/Monetizing.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
 #include "engine/actions/CallFunc.h"
@@ -14,9 +16,11 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 #include "map/LevelsMapLayer.h"
 #include "online/Notifications.h"
@@ -31,6 +35,9 @@ namespace {
 
 constexpr const char* kCollect = "collect_btn";
 constexpr const char* kWatch = "watch_btn";
+constexpr const char* kButtonFont = "boost_font-export.fnt";
+constexpr const char* kLockedFirst = "WIN LEVEL 5";
+constexpr const char* kLockedSecond = "TO UNLOCK";
 
 int64_t nowSeconds() {
     return static_cast<int64_t>(eng::Clock::now());
@@ -83,10 +90,59 @@ int LevelsMapLayer::DailyPrize(int day, int panel) {
     return kFirstCycle[std::clamp(panel, 1, kDailyPanels) - 1];
 }
 
+void LevelsMapLayer::CreateDailyButton() {
+    if (dailyButton_ || dailyBonusController <= 0)
+        return;
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    DefaultRezedoMenuItem* button = addTopButton("daily_bonus_btn.png", 0.2f * window.width,
+                                                 [this](eng::Ref* sender) { DailyPopupOpen(sender, true); });
+    if (!button)
+        return;
+    const eng::Size box = button->getBoundingBox().size;
+    const eng::Vec2 shown(0.6f * box.width, coinBarY() - 0.85f * box.height);
+    dailyPlaces_ = {shown, eng::Vec2(shown.x - 1.25f * box.width, shown.y)};
+    button->setPosition(shown);
+    dailyButton_ = button;
+    const bool locked = LevelsFactory::getInstance()->GetCurrentLevel() < 6;
+    dailyLine1_ = addButtonLabel(button, kButtonFont, kLockedFirst, eng::Vec2(0.5f, -0.05f), 1.f);
+    dailyLine2_ = addButtonLabel(button, kButtonFont, kLockedSecond, eng::Vec2(0.5f, -0.25f), 1.f);
+    // Each line is fitted to its share of the button's width by its build-time text.
+    const float width = button->getContentSize().width;
+    const std::pair<eng::Label*, float> fits[] = {{dailyLine1_, 0.9f}, {dailyLine2_, 0.7f}};
+    for (const auto& [label, share] : fits) {
+        if (!label)
+            continue;
+        label->setColor(eng::Color3B::WHITE);
+        if (label->getContentSize().width > 0)
+            label->setScale(share * width / label->getContentSize().width);
+        if (!locked)
+            label->setString("");
+    }
+}
+
+void LevelsMapLayer::updateDailyButton() {
+    if (!dailyButton_ || LevelsFactory::getInstance()->GetCurrentLevel() <= 4)
+        return;
+    const int64_t since = nowSeconds() - SharedMembers::getInstance()->GetDailyBonusTimeFromLastCollection();
+    if (since < kDaySeconds + 1) {
+        if (dailyLine1_)
+            dailyLine1_->setString(clockText(secondsToNextPrize()));
+        return;
+    }
+    if (dailyLine1_)
+        dailyLine1_->setString("READY");
+    if (dailyLine2_)
+        dailyLine2_->setString("");
+}
+
 bool LevelsMapLayer::setDailyBonus() {
     if (dailyBonusController <= 0 ||
         greatestLevel() < SharedMembers::getInstance()->GetMinLevelForDailyBonus())
         return false;
+    if (dailyLine1_)
+        dailyLine1_->setString(clockText(std::max(0, secondsToNextPrize())));
+    if (dailyLine2_)
+        dailyLine2_->setVisible(false);
     if (nowSeconds() - SharedMembers::getInstance()->GetDailyBonusTimeFromLastCollection() < kDaySeconds)
         return false;
     dailyPopupOpening_ = true;
@@ -177,12 +233,19 @@ void LevelsMapLayer::fillDailyPopup() {
             const int iconTag = 4400 + p;
             if (eng::Node* old = panel->getChildByTag(iconTag))
                 old->removeFromParent();
-            if (icon)
-                if (eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(icon)) {
-                    sprite->setPosition(own->getPosition());
-                    sprite->setTag(iconTag);
-                    panel->addChild(sprite, own->getLocalZOrder());
-                }
+            eng::Sprite* sprite = icon ? eng::Sprite::createWithSpriteFrameName(icon) : nullptr;
+            if (icon && !sprite)
+                sprite = eng::Sprite::create(icon);
+            if (sprite) {
+                // In the layout's icon box.
+                const eng::Rect box = own->getBoundingBox();
+                const float width = sprite->getContentSize().width;
+                if (width > 0.f && box.size.width > 0.f)
+                    sprite->setScale(box.size.width / width);
+                sprite->setPosition(eng::Vec2(box.getMidX(), box.getMidY()));
+                sprite->setTag(iconTag);
+                panel->addChild(sprite, own->getLocalZOrder());
+            }
         }
         const bool claimed = p <= todayIndex;
         panel->setOpacity(claimed ? 128 : 255);
@@ -234,6 +297,7 @@ void LevelsMapLayer::setDailyButtonsReady(bool ready) {
 void LevelsMapLayer::updateDailyTimers(float /*dt*/) {
     if (dailyBonusController <= 0 && !dailyPopup_)
         return;
+    updateDailyButton();
     // Every tick reads "daily_time": a countdown read back from its own label would drift.
     const int left = secondsToNextPrize();
     if (eng::ui::Widget* timer = getDailyTimerFontLabel(); timer && timer->isVisible()) {
@@ -266,12 +330,20 @@ void LevelsMapLayer::collectButtonClicked(eng::Ref* /*sender*/, eng::ui::Widget:
     eng::UserDefault::getInstance()->flush();
     dailyPrize_ = 0;
     setText(getDailyTimerFontLabel(), clockText(kDaySeconds));
-    if (collect) {
+    if (dailyLine1_)
+        dailyLine1_->setString(clockText(kDaySeconds));
+    if (dailyLine2_)
+        dailyLine2_->setVisible(false);
+    burstAndClose(collect);
+}
+
+void LevelsMapLayer::burstAndClose(eng::Node* at) {
+    if (at) {
         if (eng::ParticleSystem* burst =
                 eng::ParticleSystem::create("particle_texture_morvane - Copy.plist")) {
-            burst->setPosition(collect->getPosition());
+            burst->setPosition(at->getPosition());
             burst->setAutoRemoveOnFinish(true);
-            dailyPopup_->addChild(burst, 50);
+            at->getParent()->addChild(burst, 50);
         }
     }
     WeakRef self(this);
@@ -283,6 +355,36 @@ void LevelsMapLayer::collectButtonClicked(eng::Ref* /*sender*/, eng::ui::Widget:
                                      })}));
 }
 
+void LevelsMapLayer::DailyVideoWatched() {
+    if (!dailyPopup_)
+        CreateDailyPopup();
+    if (!dailyPopup_) {
+        ENG_LOGE("map", "the daily bonus video is not paid: its popup cannot be built");
+        return;
+    }
+    eng::ui::Widget* collect = dailyPopup_->getChildByName(kCollect);
+    const bool due =
+        nowSeconds() - SharedMembers::getInstance()->GetDailyBonusTimeFromLastCollection() >= kDaySeconds;
+    // The video collects today's prize first when it is still waiting, then pays it once more.
+    const bool collected = collect && collect->isTouchEnabled() && due && dailyPrize_ > 0;
+    eng::Node* panel = nullptr;
+    if (dailyPanel_ > 0)
+        panel = dailyPopup_->getChildByName("prize" + std::to_string(dailyPanel_));
+    if (collected)
+        collectButtonClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+    setButton(collect, false);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const int more = store->getIntegerForKey("daily_bonus_for_multiple", 0);
+    // Taken once: a collection pays its second prize to one video only.
+    store->setIntegerForKey("daily_bonus_for_multiple", 0);
+    store->setBoolForKey("can_watch_daily_video", false);
+    store->flush();
+    if (more > 0)
+        Wallet::getInstance()->FoundCoins(more, "Daily");
+    if (!collected)
+        burstAndClose(panel);
+}
+
 void LevelsMapLayer::xButtonClicked(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType type) {
     if (type != eng::ui::Widget::TouchEventType::ENDED || !dailyPopup_)
         return;
@@ -290,11 +392,11 @@ void LevelsMapLayer::xButtonClicked(eng::Ref* /*sender*/, eng::ui::Widget::Touch
     dailyPopup_->CloseWithPresetCallback();
 }
 
-void LevelsMapLayer::ShowVideoClicked(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType type) {
+void LevelsMapLayer::ShowVideoClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
     if (type != eng::ui::Widget::TouchEventType::ENDED)
         return;
     SharedMembers::getInstance()->ResetVideoPlayedTime();
-    ENG_LOGE("map", "the daily bonus video is not offered yet: nothing is paid for it");
+    Monetizing::getInstance()->ShowVideoClicked(sender, eng::ui::Widget::TouchEventType::ENDED);
 }
 
 }  // namespace puzzle

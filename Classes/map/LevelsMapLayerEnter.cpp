@@ -10,8 +10,11 @@
 #include "board/LevelsFactory.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "boosts/BoostManager.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "economy/Monetizing.h"
 #include "economy/MonetizingRemoteConfig.h"
+#include "economy/RoiOrOrg.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
 #include "engine/base/Log.h"
@@ -21,6 +24,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/extension/TableView.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "popups/BasePopUp.h"
@@ -38,6 +42,8 @@ using Touch = eng::ui::Widget::TouchEventType;
 
 constexpr float kLevelTransitionSeconds = 0.2f;
 constexpr int kPaywallVideoType = 5;
+constexpr int kBoostPopupZ = 101;
+const eng::Color3B kDimmed{128, 128, 128};
 
 void setText(eng::ui::Widget* widget, const std::string& text) {
     if (auto* plain = dynamic_cast<eng::ui::Text*>(widget))
@@ -115,6 +121,7 @@ void LevelsMapLayer::CreatePrelevelPopup() {
                 myutils::MakeTouchCallback(this, &LevelsMapLayer::PreBoostButtonClicked));
         }
     choosePlayButton();
+    CreateFacebookList();
     preLevelPopupPosition_ = popup->getPosition();
 }
 
@@ -173,6 +180,7 @@ void LevelsMapLayer::LevelClicked(eng::Ref* button) {
 void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, bool, bool) {
     BasePopUp* popup = preLevelPopup_.get();
     HideMenu();
+    BoostManager::getInstance()->ResetBoostsInNewLevel(false);
     if (!popup)
         return;
     choosePlayButton();
@@ -194,6 +202,8 @@ void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, 
 
     friendsScores_.clear();
     selectedFriendRow_ = -1;
+    if (friendsTable_)
+        friendsTable_->reloadData();
     initPreBoostButton(kSuperAimButtonTag, "super_aim_amount");
     initPreBoostButton(kSuperSwapButtonTag, "super_swap_amount");
 
@@ -286,18 +296,43 @@ void LevelsMapLayer::PreBoostButtonClicked(eng::Ref* sender, Touch type) {
         show(childOf(button, "+_txt"), false);
         show(childOf(button, "boost_amount"), false);
         show(childOf(button, "v_icon"), true);
-        button->setColor(eng::Color3B{128, 128, 128});
+        button->setColor(kDimmed);
     } else {
         setText(childOf(button, "boost_amount_font"), numberText("%d", amount - 1));
     }
 }
 
 void LevelsMapLayer::openBoostPurchase(int product) {
-    ENG_LOGW("map", "no pre-boost can be bought yet (product %d)", product);
+    if (!boostPopup_) {
+        // The popup is the map's child and dies with it: its callback holds the map by a plain
+        // pointer.
+        boostPopup_ = PurchaseBoostPopup::Create(
+            this, POPUP_HORIZONTAL, product, [] {}, [this](int bought) { BuyBoost(bought); }, "map", 0,
+            nullptr);
+        if (!boostPopup_) {
+            ENG_LOGW("map", "the boost purchase popup cannot be built (product %d)", product);
+            return;
+        }
+    }
+    boostPopup_->setProduct(product);
+    // Above the pre-level popup, which is attached again at each of its openings.
+    boostPopup_->setLocalZOrder(kBoostPopupZ);
+    PopUpManager::getInstance()->PushImmediately(ELevelsMap, boostPopup_);
 }
 
 void LevelsMapLayer::BuyBoost(int product) {
     TransactionStatusChanged(product, TRANSACTION_PURCHASED);
+}
+
+void LevelsMapLayer::showBoughtPreBoost(int product) {
+    BasePopUp* popup = preLevelPopup_.get();
+    const int tag = product == kSuperAimMapProduct ? kSuperAimButtonTag : kSuperSwapButtonTag;
+    eng::ui::Widget* button = popup ? popup->getChildByTag(tag) : nullptr;
+    if (!button)
+        return;
+    button->setColor(kDimmed);
+    button->setTouchEnabled(true);
+    show(childOf(button, "add_boost"), false);
 }
 
 void LevelsMapLayer::PlayLevelClicked(eng::Ref* /*sender*/, Touch type) {
@@ -353,6 +388,8 @@ void LevelsMapLayer::closePreLevelIntoLevel() {
 }
 
 void LevelsMapLayer::ReplaceToLevelScene() {
+    if (SharedMembers::getInstance()->GetNeedToCheckCampaign())
+        RoiOrOrg::getInstance()->UpdateStateFromCampaign();
     if (NewQaPopup::getInstance()->getCheatsActive())
         NewQaPopup::getInstance()->SetTextOfLevelInQaIcon(LevelsFactory::getInstance()->GetCurrentLevel(),
                                                           false);

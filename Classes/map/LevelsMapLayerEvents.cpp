@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/DefaultRezedoMenuItem.h"
 #include "app/SceneLayer.h"
 #include "app/SharedMethods.h"
 #include "app/WeakRef.h"
 #include "board/ChallengeLevelCase.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
+#include "economy/InAppPurchases.h"
 #include "economy/MonetizingRemoteConfig.h"
+#include "engine/actions/MoveTo.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -18,22 +21,21 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/menu/Menu.h"
-#include "engine/ui/menu/MenuItemSprite.h"
 #include "map/ChallengeMapLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "map/ZavaviRiraMapLayer.h"
-#include "online/RemoteConfigManager.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 
-// The top menu's event buttons and the weekly events' invitations. The daily bonus's popup lives in
-// LevelsMapLayerDaily.cpp (its button is not built yet), the starter pack's in
+// The top menu's event buttons, their slides with the menu and their order, and the weekly events'
+// invitations. The daily bonus lives in LevelsMapLayerDaily.cpp, the starter pack in
 // LevelsMapLayerStarter.cpp.
 
 namespace puzzle {
 
 namespace {
 
+constexpr float kEventSlideSeconds = 0.1f;
 constexpr const char* kLastChallengePopup = "last_show_challenge_popup";
 constexpr const char* kLastHeroPopup = "last_show_zavavi_rira_popup";
 
@@ -75,60 +77,145 @@ bool LevelsMapLayer::GetIsZavaviRiraActive() {
                          SharedMembers::getInstance()->GetCurLevelOfZavaviRira() != 10);
 }
 
-eng::Node* LevelsMapLayer::makeEventButton(const char* image, const char* font, float labelScale,
-                                           ChallengeType type, eng::Label** label, float y) {
+DefaultRezedoMenuItem* LevelsMapLayer::addTopButton(const char* image, float width,
+                                                    DefaultRezedoMenuItem::Callback action) {
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(image);
     if (!sprite)
         sprite = eng::Sprite::create(image);
     if (!sprite) {
-        ENG_LOGW("map", "event button image \"%s\" is missing", image);
+        ENG_LOGW("map", "the top menu's image \"%s\" is missing", image);
         return nullptr;
     }
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    WeakRef self(this);
-    eng::MenuItemSprite* item = eng::MenuItemSprite::create(sprite, nullptr, [self, type](eng::Ref* sender) {
-        if (auto* map = static_cast<LevelsMapLayer*>(self.get()))
-            map->ChallengeModeClicked(sender, type);
-    });
-    if (!item)
-        return nullptr;
-    item->setScale(window.width * 0.16f / std::max(1.f, sprite->getContentSize().width));
-    item->setPosition(eng::Vec2(window.width * 0.1f, window.height * y));
-    item->setVisible(false);
-    *label = eng::Label::createWithBMFont(font, "");
-    if (*label) {
-        (*label)->setScale(labelScale);
-        (*label)->setPosition(eng::Vec2(item->getContentSize().width / 2, 0.f));
-        item->addChild(*label, 2);
-    }
-    eng::Menu* menu = eng::Menu::create({item});
-    menu->setPosition(eng::Vec2());
-    addChild(menu, 10);
+    const float scale = width / std::max(1.f, sprite->getContentSize().width);
+    // The button is in this map's own menu and dies with it: the action holds the map by a plain
+    // pointer. A weak reference would hold the map until the next frame's pass.
+    DefaultRezedoMenuItem* item =
+        DefaultRezedoMenuItem::menuWithSprites(sprite, nullptr, scale, scale, std::move(action), false);
+    if (item)
+        addMenuGroup(item);
     return item;
 }
 
+eng::Label* LevelsMapLayer::addButtonLabel(eng::Node* button, const char* font, const std::string& text,
+                                           const eng::Vec2& at, float scale) {
+    eng::Label* label = eng::Label::createWithBMFont(font, text);
+    if (!label)
+        return nullptr;
+    const eng::Size size = button->getContentSize();
+    label->setScale(scale);
+    label->setPosition(eng::Vec2(at.x * size.width, at.y * size.height));
+    button->addChild(label, 1);
+    return label;
+}
+
+float LevelsMapLayer::coinBarY() const {
+    if (coinMenu_ && !coinMenu_->getChildren().empty())
+        return coinMenu_->getChildren().front()->getPositionY();
+    return eng::Director::getInstance()->getWinSize().height;
+}
+
+void LevelsMapLayer::CreateRevovoRazuvButton() {
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    challengeButton_ = addTopButton("challenge.png", 0.2f * window.width, [this](eng::Ref* sender) {
+        ChallengeModeClicked(sender, CHALLENGE_REVOVO_RAZUV);
+    });
+    if (!challengeButton_)
+        return;
+    const float y = rateUsButton_ ? rateUsButton_->getBoundingBox().getMinY() : window.height;
+    const float width = challengeButton_->getBoundingBox().size.width;
+    questPlaces_ = {eng::Vec2(0.85f * window.width, y), eng::Vec2(0.85f * window.width + 2.25f * width, y)};
+    challengeButton_->setPosition(questPlaces_.shown);
+    challengeButton_->setVisible(false);
+    challengeTimer_ =
+        addButtonLabel(challengeButton_, "boost_font-export.fnt", "", eng::Vec2(0.5f, -0.1f), 0.5f);
+}
+
+void LevelsMapLayer::CreateZavaviRiraButton() {
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    const float width =
+        1.1f * (starterButton_ ? starterButton_->getBoundingBox().size.width : 0.2f * window.width);
+    zavaviRiraButton_ = addTopButton("challenge_heroes.png", width, [this](eng::Ref* sender) {
+        ChallengeModeClicked(sender, CHALLENGE_ZAVAVI_RIRA);
+    });
+    if (!zavaviRiraButton_)
+        return;
+    // Its menu sits at (0.87 W, 0.4 H) with the button at the menu's origin; hidden, it goes to the
+    // starter button's hidden place (in its menu's space).
+    zavaviRiraButton_->getParent()->setPosition(eng::Vec2(0.87f * window.width, 0.4f * window.height));
+    heroPlaces_ = {eng::Vec2(), starterPlaces_.hidden};
+    zavaviRiraButton_->setPosition(heroPlaces_.shown);
+    zavaviRiraButton_->setVisible(false);
+    zavaviRiraTimer_ =
+        addButtonLabel(zavaviRiraButton_, "title_font-export.fnt", "00:00:00", eng::Vec2(0.5f, -0.1f), 1.f);
+    if (zavaviRiraTimer_ && zavaviRiraTimer_->getContentSize().width > 0)
+        zavaviRiraTimer_->setScale(zavaviRiraButton_->getContentSize().width /
+                                   zavaviRiraTimer_->getContentSize().width);
+}
+
 void LevelsMapLayer::CreateEventButtons() {
+    CreateDailyButton();
+    CreateStarterPackButton();
     MonetizingRemoteConfig* remote = MonetizingRemoteConfig::getInstance();
     if (remote->isRevovoRazuvActiveInFB() && !challengeButton_)
-        challengeButton_ = makeEventButton("challenge.png", "boost_font-export.fnt", 0.5f,
-                                           CHALLENGE_REVOVO_RAZUV, &challengeTimer_, 0.7f);
+        CreateRevovoRazuvButton();
     if (remote->isZavaviRiraActiveInFB() && !zavaviRiraButton_)
-        zavaviRiraButton_ = makeEventButton("challenge_heroes.png", "title_font-export.fnt", 1.f,
-                                            CHALLENGE_ZAVAVI_RIRA, &zavaviRiraTimer_, 0.58f);
+        CreateZavaviRiraButton();
     updateChallengeBtnTimer(0.f);
     updateZavaviRiraBtnTimer(0.f);
     schedule(&LevelsMapLayer::updateChallengeBtnTimer, 1.0f);
     schedule(&LevelsMapLayer::updateZavaviRiraBtnTimer, 1.0f);
-    dailyBonusController =
-        SharedMethods::SToI(RemoteConfigManager::getInstance()->getDailyBonusActiveController());
     schedule(&LevelsMapLayer::updateDailyTimers, 1.0f);
-    CreateStarterPackButton();
     OpenEventInvitations();
 }
 
-void LevelsMapLayer::HideEventButtons() {}
+void LevelsMapLayer::slideButton(eng::Node* button, const SlidePlaces& places, bool show) {
+    if (!button)
+        return;
+    button->stopAllActions();
+    button->runAction(eng::MoveTo::create(kEventSlideSeconds, show ? places.shown : places.hidden));
+    if (auto* item = dynamic_cast<DefaultRezedoMenuItem*>(button))
+        item->ResetAnimation();
+}
 
-void LevelsMapLayer::ShowEventButtons() {}
+bool LevelsMapLayer::eventButtonTakesPart(const eng::Node* button, bool switchOn) {
+    return button && switchOn && SharedMembers::getInstance()->questControllerVal > 0;
+}
+
+void LevelsMapLayer::slideEventButtons(bool show) {
+    slideButton(starterButton_, starterPlaces_, show);
+    if (dailyBonusController > 0)
+        slideButton(dailyButton_, dailyPlaces_, show);
+    MonetizingRemoteConfig* remote = MonetizingRemoteConfig::getInstance();
+    // The Revovo Razuv button moves when the buttons are put in order (runChallengeBtnMovmentActions).
+    if (eventButtonTakesPart(challengeButton_, remote->isRevovoRazuvActiveInFB()))
+        questSlideState_ = show ? 1 : 2;
+    if (eventButtonTakesPart(zavaviRiraButton_, remote->isZavaviRiraActiveInFB()))
+        slideButton(zavaviRiraButton_, heroPlaces_, show);
+}
+
+void LevelsMapLayer::HideEventButtons() {
+    slideEventButtons(false);
+}
+
+void LevelsMapLayer::ShowEventButtons() {
+    slideEventButtons(true);
+}
+
+bool LevelsMapLayer::IsChallengeButtonVisibile() const {
+    return challengeButton_ && challengeButton_->isVisible();
+}
+
+void LevelsMapLayer::SetChallengeButtonYPosition(double y) {
+    questPlaces_.shown.y = static_cast<float>(y);
+    questPlaces_.hidden.y = static_cast<float>(y);
+}
+
+void LevelsMapLayer::runChallengeBtnMovmentActions() {
+    if (!challengeButton_ || questSlideState_ == 0)
+        return;
+    slideButton(challengeButton_, questPlaces_, questSlideState_ == 1);
+    questSlideState_ = 0;
+}
 
 // The daily-bonus popup takes the back key first when it is open.
 bool LevelsMapLayer::closeDailyPopupOnBack() {
@@ -138,8 +225,15 @@ bool LevelsMapLayer::closeDailyPopupOnBack() {
     return true;
 }
 
-// Only the starter pack is bought on the map.
+// Only the starter pack is bought on the map, and its results count only while its popup shows:
+// the coin store's products and the boosts bought with coins report here too.
 void LevelsMapLayer::TransactionStatusChanged(const int& product, const ETransactionStatus& status) {
+    if (product >= BEGINNER_BUNDLE && product <= XL_COINS_PACK)
+        return;
+    if (InAppPurchases::GetProductType(product) != STARTER_PACK_DISCOUNT)
+        return;
+    if (!starterPopup_ || !starterPopup_->isOpen())
+        return;
     StarterPackTransaction(product, status);
 }
 
@@ -149,9 +243,16 @@ void LevelsMapLayer::updateChallengeBtnTimer(float /*dt*/) {
     const std::string text = timerText(CHALLENGE_REVOVO_RAZUV);
     if (challengeButton_) {
         const bool active = GetIsChallengeActive();
+        if (active) {
+            if (challengeTimer_)
+                challengeTimer_->setString(text);
+            SharedMethods::OrderButtonsOnMapByPriority();
+            // With no slide under way the button stands at the place of the menu's state, at the
+            // height the order gave it.
+            if (challengeButton_->getNumberOfRunningActions() == 0)
+                challengeButton_->setPosition(menuHidden_ ? questPlaces_.hidden : questPlaces_.shown);
+        }
         challengeButton_->setVisible(active);
-        if (active && challengeTimer_)
-            challengeTimer_->setString(text);
     }
     if (auto* label = dynamic_cast<eng::ui::Text*>(challengePopupTimer_))
         label->setString(text);

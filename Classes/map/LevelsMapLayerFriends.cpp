@@ -6,9 +6,15 @@
 #include "board/FBUserDefault.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/extension/TableView.h"
+#include "engine/ui/extension/TableViewCell.h"
 #include "engine/ui/menu/Menu.h"
 #include "map/LevelsMapLayer.h"
 #include "online/WebSprite.h"
@@ -16,6 +22,7 @@
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
+#include "popups/WidgetText.h"
 
 // Friends on the map: the login state, the server's levels, friends' picture stacks beside their
 // levels, the player's picture on the marker and the friends' scores of the pre-level popup.
@@ -29,6 +36,12 @@ using Touch = eng::ui::Widget::TouchEventType;
 constexpr float kFriendsOffsetX = 0.23f;
 constexpr float kFriendsOffsetY = 0.25f;
 constexpr float kAvatarSize = 65.f;
+constexpr int kFriendsInView = 4;
+constexpr int kFriendPlaces = 5;
+constexpr int kRowHolderTag = 123321;
+constexpr int kRowTag = 123322;
+constexpr int kRowPictureTag = 123323;
+constexpr float kTableShowSeconds = 0.5f;
 
 bool mapGone() {
     return SharedMembers::getInstance()->mapLayerDestroyed;
@@ -203,6 +216,8 @@ void LevelsMapLayer::fillFriendsPanel(int level) {
             connect->setVisible(false);
             connect->setEnabled(false);
         }
+        if (friendsTable_)
+            friendsTable_->setVisible(false);
         if (panel) {
             panel->setLocalZOrder(100);
             panel->setTouchEnabled(true);
@@ -217,8 +232,11 @@ void LevelsMapLayer::fillFriendsPanel(int level) {
                 if (mapGone())
                     return;
                 selectedFriendRow_ = -1;
-                if (setFriendsHighScores(scores, level))
+                if (setFriendsHighScores(scores, level)) {
+                    if (friendsTable_)
+                        friendsTable_->reloadData();
                     FinishedFacebookFriendLoad();
+                }
             },
             "");
     });
@@ -254,12 +272,29 @@ void LevelsMapLayer::FinishedFacebookFriendLoad() {
     if (eng::ui::Widget* panel = popup->getChildByName("friends_panel"))
         if (eng::Node* spinner = panel->getChildByTag(kFriendsSpinnerTag))
             spinner->setVisible(false);
-    if (eng::ui::Widget* me = popup->getChildByName("me_btn")) {
-        me->setVisible(meListed && !friendsScores_.empty());
-        me->setEnabled(meListed && !friendsScores_.empty());
+    const size_t rows = friendsScores_.size();
+    auto reveal = [this, popup, meListed, rows] {
+        // A newer list has its own reveal.
+        if (mapGone() || friendsScores_.size() != rows)
+            return;
+        if (friendsTable_) {
+            friendsTable_->setVisible(true);
+            friendsTable_->setTouchEnabled(rows > 1);
+        }
+        if (eng::ui::Widget* me = popup->getChildByName("me_btn")) {
+            me->setVisible(meListed && rows > 0);
+            me->setEnabled(meListed && rows > 0);
+        }
+        if (eng::ui::Widget* fb = popup->getChildByName("fb_popup"))
+            fb->setVisible(rows > 0);
+    };
+    if (!friendsTable_) {
+        reveal();
+        return;
     }
-    if (eng::ui::Widget* fb = popup->getChildByName("fb_popup"))
-        fb->setVisible(!friendsScores_.empty());
+    friendsTable_->stopAllActions();
+    friendsTable_->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kTableShowSeconds), eng::CallFunc::create(std::move(reveal))}));
 }
 
 void LevelsMapLayer::MeButtonClicked(eng::Ref* /*sender*/, Touch type) {
@@ -268,8 +303,97 @@ void LevelsMapLayer::MeButtonClicked(eng::Ref* /*sender*/, Touch type) {
     const std::string& me = FBUserDefault::getInstance()->getUserId();
     auto mine = std::find_if(friendsScores_.begin(), friendsScores_.end(),
                              [&me](const ziSFriendsScoreForLevel& s) { return s.id == me; });
-    if (mine != friendsScores_.end())
-        selectedFriendRow_ = static_cast<int>(mine - friendsScores_.begin());
+    if (mine == friendsScores_.end())
+        return;
+    selectedFriendRow_ = static_cast<int>(mine - friendsScores_.begin());
+    if (friendsTable_ && selectedFriendRow_ >= kFriendsInView)
+        friendsTable_->setContentOffset(
+            eng::Vec2(-static_cast<float>(selectedFriendRow_) * cellSizeForTable(friendsTable_).width, 0.f),
+            true);
+}
+
+// --- The friends' table --------------------------------------------------------------------------
+
+void LevelsMapLayer::CreateFacebookList() {
+    BasePopUp* popup = preLevelPopup_.get();
+    eng::ui::Widget* panel = popup ? popup->getChildByName("friends_panel") : nullptr;
+    if (!panel || friendsTable_)
+        return;
+    eng::ui::Widget* row = eng::ui::LayoutReader::load("friends_item.json");
+    if (!row) {
+        ENG_LOGW("map", "the friends' row \"friends_item\" cannot be read: no friends' table");
+        return;
+    }
+    friendRow_.reset(row);
+    row->setTouchEnabled(false);
+    const eng::Size size = panel->getContentSize();
+    row->setScale(size.height / std::max(1.f, row->getContentSize().height));
+    friendsTable_ = eng::extension::TableView::create(this, size);
+    friendsTable_->setDirection(eng::extension::ScrollView::Direction::HORIZONTAL);
+    friendsTable_->setVisible(false);
+    panel->addChild(friendsTable_, 4);
+}
+
+eng::Size LevelsMapLayer::cellSizeForTable(eng::extension::TableView* table) {
+    const eng::Size view = table->getViewSize();
+    return eng::Size(view.width / kFriendsInView - 1.f, view.height);
+}
+
+ssize_t LevelsMapLayer::numberOfCellsInTableView(eng::extension::TableView* /*table*/) {
+    return static_cast<ssize_t>(friendsScores_.size());
+}
+
+eng::extension::TableViewCell* LevelsMapLayer::tableCellAtIndex(eng::extension::TableView* table,
+                                                                ssize_t idx) {
+    eng::extension::TableViewCell* cell = table->dequeueCell();
+    if (!cell) {
+        cell = eng::extension::TableViewCell::create();
+        eng::Node* holder = eng::Node::create();
+        if (eng::ui::Widget* row = friendRow_ ? friendRow_->clone() : nullptr)
+            holder->addChild(row, 0, kRowTag);
+        cell->addChild(holder, 0, kRowHolderTag);
+    }
+    if (idx < 0 || static_cast<size_t>(idx) >= friendsScores_.size())
+        return cell;
+    const ziSFriendsScoreForLevel& entry = friendsScores_[static_cast<size_t>(idx)];
+    eng::Node* holder = cell->getChildByTag(kRowHolderTag);
+    auto* row = holder ? dynamic_cast<eng::ui::Widget*>(holder->getChildByTag(kRowTag)) : nullptr;
+    if (!row)
+        return cell;
+    // A name is shown as text, never used as a format.
+    setWidgetText(eng::ui::Widget::seekWidgetByName(row, "friend_name"), entry.name);
+    setWidgetText(eng::ui::Widget::seekWidgetByName(row, "friend_score_font"), std::to_string(entry.score));
+    for (int place = 1; place <= kFriendPlaces; ++place)
+        if (eng::ui::Widget* mark =
+                eng::ui::Widget::seekWidgetByName(row, "friend_place" + std::to_string(place)))
+            mark->setVisible(place == idx + 1);
+    eng::ui::Widget* box = eng::ui::Widget::seekWidgetByName(row, "friend_pic");
+    if (box)
+        box->setTouchEnabled(false);
+    auto* picture = dynamic_cast<WebSprite*>(holder->getChildByTag(kRowPictureTag));
+    if (!WebSprite::isValidFriendId(entry.id)) {
+        if (picture)
+            picture->setVisible(false);
+        return cell;
+    }
+    if (picture) {
+        picture->setVisible(true);
+        if (picture->getFriendId() != entry.id)
+            picture->replaceResourceWithFriendId(entry.id);
+        return cell;
+    }
+    picture = WebSprite::createWithFriendId(entry.id, nullptr, eng::Size(kAvatarSize, kAvatarSize));
+    if (!picture)
+        return cell;
+    if (box) {
+        // The picture takes the row's picture box, in the holder's space.
+        const eng::Rect place = box->getBoundingBox();
+        const eng::Vec2 centre(place.getMidX(), place.getMidY());
+        picture->setPosition(holder->convertToNodeSpace(box->getParent()->convertToWorldSpace(centre)));
+        picture->setScale(row->getScale() * place.size.width / kAvatarSize);
+    }
+    holder->addChild(picture, 1, kRowPictureTag);
+    return cell;
 }
 
 void LevelsMapLayer::FacebookLoginClicked(eng::Ref* sender, Touch type) {

@@ -264,6 +264,7 @@ void LevelsMapLayer::moveTopMenu(bool show) {
         HideEventButtons();
         Monetizing::getInstance()->MapTV_HideMenu();
     }
+    SharedMethods::OrderButtonsOnMapByPriority();
 }
 
 void LevelsMapLayer::HideMenu() {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/BaseMediaPlayer.h"
+#include "app/DefaultRezedoMenuItem.h"
 #include "app/SharedMethods.h"
 #include "app/WeakRef.h"
 #include "board/SharedFiles.h"
@@ -15,7 +16,6 @@
 #include "engine/store/UserDefault.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/menu/Menu.h"
 #include "engine/ui/menu/MenuItemSprite.h"
 #include "map/LevelsMapLayer.h"
 #include "popups/BasePopUp.h"
@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kStarterTime = "starter_time";
 constexpr const char* kBought = "did_buy_starter";
+constexpr const char* kFont = "boost_font-export.fnt";
 
 int64_t nowSeconds() {
     return static_cast<int64_t>(eng::Clock::now());
@@ -65,39 +66,24 @@ void LevelsMapLayer::CreateStarterPackButton() {
         startWindow();
     if (starterButton_)
         return;
-    eng::Sprite* image = eng::Sprite::createWithSpriteFrameName("starter_pack_btn.png");
-    if (!image)
-        image = eng::Sprite::create("starter_pack_btn.png");
-    if (!image) {
-        ENG_LOGW("map", "the starter pack button's image is missing");
-        return;
-    }
-    // The button is in this map's own menu and dies with it: a plain pointer. A weak reference
-    // would hold the map until the next frame's pass, so a map dropped without another frame
-    // (at shutdown) would keep itself alive.
-    eng::MenuItemSprite* item =
-        eng::MenuItemSprite::create(image, nullptr, [this](eng::Ref* sender) { StarterPackClicked(sender); });
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    DefaultRezedoMenuItem* item = addTopButton("starter_pack_btn.png", 0.2f * window.width,
+                                               [this](eng::Ref* sender) { StarterPackClicked(sender); });
     if (!item)
         return;
-    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
-    item->setScale(window.width * 0.16f / std::max(1.f, image->getContentSize().width));
-    item->setPosition(eng::Vec2(window.width * 0.9f, window.height * 0.7f));
-    if (eng::Label* finishes = eng::Label::createWithBMFont("boost_font-export.fnt", "FINISHES IN")) {
-        finishes->setScale(0.7f);
-        finishes->setPosition(
-            eng::Vec2(item->getContentSize().width / 2, item->getContentSize().height * 0.1f));
-        item->addChild(finishes, 2);
-    }
-    starterTimer_ = eng::Label::createWithBMFont("boost_font-export.fnt", "");
-    if (starterTimer_) {
-        starterTimer_->setScale(0.7f);
-        starterTimer_->setPosition(
-            eng::Vec2(item->getContentSize().width / 2, -item->getContentSize().height * 0.1f));
-        item->addChild(starterTimer_, 2);
-    }
-    eng::Menu* menu = eng::Menu::create({item});
-    menu->setPosition(eng::Vec2());
-    addChild(menu, 10);
+    const eng::Size box = item->getBoundingBox().size;
+    const eng::Vec2 shown(0.6f * box.width, coinBarY() - 3.2f * box.height);
+    starterPlaces_ = {shown, eng::Vec2(shown.x - 1.25f * box.width, shown.y)};
+    item->setPosition(shown);
+    const float fit = 0.7f * item->getContentSize().width;
+    eng::Label* finishes = addButtonLabel(item, kFont, "FINISHES IN", eng::Vec2(0.5f, 0.f), 1.f);
+    starterTimer_ = addButtonLabel(item, kFont, "00:00:00", eng::Vec2(0.5f, -0.2f), 1.f);
+    for (eng::Label* label : {finishes, starterTimer_})
+        if (label) {
+            label->setColor(eng::Color3B::WHITE);
+            if (label->getContentSize().width > 0)
+                label->setScale(fit / label->getContentSize().width);
+        }
     starterButton_ = item;
     StarterPackBtnEnable(!store->getBoolForKey(kBought, false));
     updateStarterTimer(0.f);

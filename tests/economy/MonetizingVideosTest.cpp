@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/WelcomeScreen.h"
+#include "board/SharedMembers.h"
 #include "economy/AdsFixture.h"
 #include "engine/base/Clock.h"
 #include "engine/files/FileUtils.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/menu/MenuItemSprite.h"
 #include "host/substitute/SubstituteHost.h"
 #include "map/LevelsMapLayer.h"
+#include "popups/BasePopUp.h"
 
 namespace {
 
@@ -137,6 +139,27 @@ TEST_F(MonetizingVideosTest, TheMapCoinVideoPaysThreeCoinsOnceADay) {
     money->showDailyMapVideoButton();
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(button->isEnabled());
+}
+
+// The daily popup's watch video: the waiting prize is collected and paid once more.
+TEST_F(MonetizingVideosTest, TheDailyBonusVideoCollectsAndPaysThePrizeAgain) {
+    puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
+    members->userGreatestLevel = 5;
+    members->checkIfToOpenDailyBonusContinuityOfDays(1);
+    members->checkIfToOpenDailyBonusTimeFromLastCollection(static_cast<int>(eng::Clock::now()) - 90000);
+    map_->dailyBonusController = 1;
+    map_->DailyPopupOpen(map_, true);
+    step(60);
+    eng::ui::Widget* watch = map_->getDailyPopup()->getChildByName("watch_btn");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->isVisible());
+    const int before = coins();
+    map_->ShowVideoClicked(watch, eng::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(lastZone(), "daily_bonus");
+    finishVideo(false);
+    step(90);
+    EXPECT_EQ(coins(), before + 12);
+    EXPECT_FALSE(map_->getDailyPopup()->isOpen());
 }
 
 // The host's reports arrive on its own thread: before any request, then twice for one video.

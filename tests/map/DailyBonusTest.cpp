@@ -107,6 +107,22 @@ TEST_F(DailyBonusTest, CollectingPaysTodayAndTheNextOpeningShowsTheNextDay) {
     EXPECT_EQ(map_->getDailyPrize(), 7);
 }
 
+// The watch button's video collects a waiting prize and pays it once more; a second report of the
+// same collection pays nothing.
+TEST_F(DailyBonusTest, TheVideoPaysTodaysPrizeOnceMore) {
+    streak(1, 25);
+    Wallet::getInstance()->SetCoinsCount(100);
+    ASSERT_NE(openPopup(), nullptr);
+    map_->DailyVideoWatched();
+    stepSeconds(2.f);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 112);
+    EXPECT_FALSE(map_->getDailyPopup()->isOpen());
+    EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("can_watch_daily_video", true));
+    map_->DailyVideoWatched();
+    stepSeconds(2.f);
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), 112);
+}
+
 TEST_F(DailyBonusTest, AStreakLastsUntil48HoursWithoutACollection) {
     struct Case {
         double hoursAgo;

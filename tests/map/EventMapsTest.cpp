@@ -8,6 +8,7 @@
 #include "board/ChallengeLevelCase.h"
 #include "board/SharedMembers.h"
 #include "economy/MonetizingRemoteConfig.h"
+#include "economy/StorePopupManager.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
@@ -39,6 +40,8 @@ class EventButtonsMap : public puzzle::LevelsMapLayer {
 public:
     static EventButtonsMap* create() { return createWith(new EventButtonsMap()); }
     using LevelsMapLayer::CreateEventButtons;
+    using LevelsMapLayer::HideEventButtons;
+    using LevelsMapLayer::ShowEventButtons;
     void onEnter() override {
         LevelsMapLayer::onEnter();
         scheduleUpdate();
@@ -127,6 +130,49 @@ TEST_F(EventMapsTest, ButtonsAndInvitationsFollowTheWeeklyWindows) {
         EXPECT_EQ(shows(map->getZavaviRiraButton()), c.hero);
         EXPECT_EQ(shows(map->getHeroPopup()), c.hero);
     }
+}
+
+// The event buttons leave and come back with the top menu; the Revovo Razuv button stands high
+// while it is offered and moves when the map's buttons are put in order.
+TEST_F(EventMapsTest, TheEventButtonsSlideWithTheMenu) {
+    members()->questControllerVal = 1;
+    const float height = eng::Director::getInstance()->getWinSize().height;
+    struct Case {
+        int64_t t;
+        bool quest;
+    };
+    for (const Case& c : {Case{1000, true}, Case{400000, false}}) {
+        SCOPED_TRACE(testing::Message() << "week time " << c.t);
+        setWeekTime(c.t);
+        EventButtonsMap* map = runMap();
+        eng::Node* button = c.quest ? map->getChallengeButton() : map->getZavaviRiraButton();
+        ASSERT_TRUE(shows(button));
+        if (c.quest) {
+            EXPECT_FLOAT_EQ(button->getPositionY(), SharedMethods::MAP_TOP_BUTTON_POS_Y * height);
+        }
+        const eng::Vec2 shown = button->getPosition();
+        map->HideEventButtons();
+        SharedMethods::OrderButtonsOnMapByPriority();
+        stepSeconds(0.5f);
+        EXPECT_NE(button->getPosition(), shown);
+        map->ShowEventButtons();
+        SharedMethods::OrderButtonsOnMapByPriority();
+        stepSeconds(0.5f);
+        EXPECT_EQ(button->getPosition(), shown);
+    }
+}
+
+// An event map's store popup is kept for its layer type only while the map lives.
+TEST_F(EventMapsTest, AGoneEventMapTakesItsStorePopupAlong) {
+    auto* event = runEventMap<ChallengeMapLayer>();
+    ASSERT_NE(event, nullptr);
+    StorePopupManager* stores = StorePopupManager::getInstance();
+    stores->CreateStorePopupManager(event, 1, 0, EChallengeMap, false, true);
+    stepSeconds(1.f);
+    ASSERT_NE(stores->getPointerByType(EChallengeMap), nullptr);
+    runScene();
+    step(3);
+    EXPECT_EQ(stores->getPointerByType(EChallengeMap), nullptr);
 }
 
 TEST_F(EventMapsTest, NoOfferWithTheGoldMedalWonOrBeforeLevelFive) {

@@ -4,6 +4,7 @@
 #include "app/SceneLayer.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
+#include "boosts/PurchaseBoostPopup.h"
 #include "economy/VideoAds.h"
 #include "economy/Wallet.h"
 #include "engine/store/UserDefault.h"
@@ -127,6 +128,56 @@ TEST_F(LevelsMapLayerEnterTest, ASuperAimChosenAtOneIsPaidAtPlay) {
     map_->OpenPreLevelCommon(2);
     EXPECT_TRUE(aim->getChildByName("add_boost")->isVisible());
     EXPECT_FALSE(puzzle::SharedMembers::getInstance()->GetIsSuperAimActive());
+}
+
+// With none owned, a pre-boost opens the coin purchase of its map product (one popup, its product
+// changed per opening); a purchase adds one and shows the boost chosen, play takes it again, and the
+// purchase report reaches no other offer of the map.
+TEST_F(LevelsMapLayerEnterTest, APreBoostWithNoneOwnedIsBoughtFromItsPopup) {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setIntegerForKey("super_aim_amount", 0);
+    store->setIntegerForKey("super_swap_amount", 0);
+    Wallet::getInstance()->SetCoinsCount(100);
+    BasePopUp* popup = openLevel(3, 2);
+    map_->StarterPackClicked(nullptr);  // the starter popup built once, then closed
+    step(30);
+    map_->getStarterPopup()->CloseWithPresetCallback();
+    step(30);
+    map_->OpenPreLevelCommon(2);
+    step(30);
+    eng::ui::Widget* aim = popup->getChildByTag(LevelsMapLayer::kSuperAimButtonTag);
+    eng::ui::Widget* swap = popup->getChildByTag(LevelsMapLayer::kSuperSwapButtonTag);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(swap, nullptr);
+
+    map_->PreBoostButtonClicked(swap, Touch::ENDED);
+    step(30);
+    PurchaseBoostPopup* shop = map_->getBoostPurchasePopup();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->isOpen());
+    EXPECT_EQ(shop->getProduct(), LevelsMapLayer::kSuperSwapMapProduct);
+    EXPECT_TRUE(shop->getChildByName("boost5_panel")->isVisible());
+    shop->CloseWithPresetCallback();
+    step(30);
+
+    map_->PreBoostButtonClicked(aim, Touch::ENDED);
+    step(90);  // a press while it opens would only lose its highlight
+    EXPECT_EQ(map_->getBoostPurchasePopup(), shop) << "built once";
+    EXPECT_EQ(shop->getProduct(), LevelsMapLayer::kSuperAimMapProduct);
+    EXPECT_TRUE(shop->getChildByName("boost6_panel")->isVisible());
+    EXPECT_FALSE(shop->getChildByName("boost5_panel")->isVisible());
+    shop->PurchaseButtonClicked(nullptr, Touch::ENDED);
+    step(30);
+    EXPECT_FALSE(shop->isOpen());
+    EXPECT_EQ(store->getIntegerForKey("super_aim_amount", 2), 1);
+    EXPECT_TRUE(puzzle::SharedMembers::getInstance()->GetIsSuperAimActive());
+    EXPECT_FALSE(aim->getChildByName("add_boost")->isVisible());
+    EXPECT_NE(aim->getColor(), eng::Color3B::WHITE) << "shown chosen";
+    EXPECT_TRUE(aim->isTouchEnabled());
+    EXPECT_FALSE(store->getBoolForKey("did_buy_starter", false)) << "the report is the boost's only";
+    EXPECT_TRUE(map_->getStarterButton()->isVisible());
+    play();
+    EXPECT_EQ(store->getIntegerForKey("super_aim_amount", 2), 0);
 }
 
 // The way back refreshes the buttons of the greatest level and the one before it, and those of a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
@@ -93,6 +94,39 @@ TEST_F(LevelsMapLayerMenuTest, TheShareButtonGoesAfterTheDailyLimitAndComesBackA
     eng::Clock::advance(86400.5);
     EXPECT_TRUE(map_->shoudShowShareButton());
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("num_share_clicks", -1), 0);
+}
+
+// With the daily bonus switched on, the top menu has its button: the lock's texts below level 6,
+// then the time to the next prize or READY; it leaves and comes back with the menu.
+TEST_F(LevelsMapLayerMenuTest, TheDailyButtonCountsDownAndSlidesWithTheMenu) {
+    host().script(kRemote, "getDailyBonusActiveController", std::string("1"));
+    puzzle::LevelsFactory::getInstance()->SetCurrentLevel(2);
+    buildMap(22, 3);
+    eng::Node* button = map_->getDailyButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(map_->getDailyButtonLine(1)->getString(), "WIN LEVEL 5");
+    EXPECT_EQ(map_->getDailyButtonLine(2)->getString(), "TO UNLOCK");
+    settle(1.f);
+    EXPECT_EQ(map_->getDailyButtonLine(1)->getString(), "WIN LEVEL 5") << "kept below level 5";
+
+    puzzle::LevelsFactory::getInstance()->SetCurrentLevel(8);
+    puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
+    const int now = static_cast<int>(eng::Clock::now());
+    members->checkIfToOpenDailyBonusTimeFromLastCollection(now - 3600);
+    settle(1.f);
+    EXPECT_EQ(map_->getDailyButtonLine(1)->getString(), "22:59:59");
+    members->checkIfToOpenDailyBonusTimeFromLastCollection(now - 90000);
+    settle(1.f);
+    EXPECT_EQ(map_->getDailyButtonLine(1)->getString(), "READY");
+    EXPECT_EQ(map_->getDailyButtonLine(2)->getString(), "");
+
+    const float shown = button->getPositionX();
+    map_->HideMenu();
+    settle(0.5f);
+    EXPECT_LT(button->getPositionX(), shown);
+    map_->ShowMenu();
+    settle(0.5f);
+    EXPECT_FLOAT_EQ(button->getPositionX(), shown);
 }
 
 TEST_F(LevelsMapLayerMenuTest, TheNoConnectionSignShowsWithinFiveSeconds) {

@@ -9,7 +9,10 @@
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/extension/ScrollView.h"
+#include "engine/ui/extension/TableView.h"
+#include "engine/ui/extension/TableViewCell.h"
 #include "map/LazyNodeMap.h"
 #include "map/LevelsMapLayer.h"
 #include "map/support/MapFixture.h"
@@ -221,6 +224,51 @@ TEST_F(LevelsMapLayerTest, ThePlayerIsListedAmongFriendsAndFirstOnATie) {
     EXPECT_EQ(scores[1].id, "me");
     EXPECT_EQ(scores[1].score, 50);
     EXPECT_EQ(scores[2].id, "ann");
+}
+
+// The pre-level popup's table shows one "friends_item" row per score, four in view, with the name as
+// plain text and the place marks of the first five; the player's button scrolls to a far row.
+TEST_F(LevelsMapLayerTest, TheFriendsTableShowsARowPerScore) {
+    buildMap(22, 3);
+    FBUserDefault::getInstance()->setUser("me");
+    map_->OpenPreLevelCommon(1);
+    settle(1.f);
+    eng::extension::TableView* table = map_->getFriendsTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(map_->cellSizeForTable(table).width, table->getViewSize().width / 4 - 1);
+    std::vector<ziSFriendsScoreForLevel> scores;
+    for (int i = 0; i < 6; ++i)
+        scores.push_back({"f" + std::to_string(i), "%s%n friend " + std::to_string(i), 100 - i});
+    scores.push_back({"me", "Me", 1});
+    ASSERT_TRUE(map_->setFriendsHighScores(scores, 1));
+    table->reloadData();  // as the scores' answer does
+    EXPECT_EQ(map_->numberOfCellsInTableView(table), 7);
+    struct Case {
+        int row;
+        const char* name;
+        const char* place;  // the mark shown, or null
+    };
+    for (const Case& c : {Case{0, "%s%n friend 0", "friend_place1"},
+                          Case{4, "%s%n friend 4", "friend_place5"}, Case{5, "%s%n friend 5", nullptr}}) {
+        SCOPED_TRACE(c.row);
+        eng::Node* holder = map_->tableCellAtIndex(table, c.row)->getChildByTag(123321);
+        ASSERT_NE(holder, nullptr);
+        auto* row = dynamic_cast<eng::ui::Widget*>(holder->getChildByTag(123322));
+        ASSERT_NE(row, nullptr);
+        auto* name = dynamic_cast<eng::ui::Text*>(eng::ui::Widget::seekWidgetByName(row, "friend_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), c.name);
+        for (int place = 1; place <= 5; ++place) {
+            const std::string mark = "friend_place" + std::to_string(place);
+            EXPECT_EQ(eng::ui::Widget::seekWidgetByName(row, mark)->isVisible(), c.place && mark == c.place)
+                << mark;
+        }
+    }
+    map_->MeButtonClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+    settle(1.f);
+    const float cell = map_->cellSizeForTable(table).width;
+    EXPECT_GE(-table->getContentOffset().x + table->getViewSize().width, 7 * cell - 1)
+        << "the last row in view";
 }
 
 }  // namespace

@@ -92,6 +92,41 @@ TEST_F(StarterPackTest, PurchaseResultsCloseThePopupAndABoughtPackHidesTheButton
     EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("did_buy_starter", false));
 }
 
+// The map hears every purchase: only the starter pack's own, while its popup shows, acts on the offer
+// (a coin pack or a boost bought after a look at the offer once hid it for good).
+TEST_F(StarterPackTest, OnlyThePacksOwnResultWhileItsPopupShowsActs) {
+    map_->CreateStarterPackButton();
+    ASSERT_NE(openPopup(), nullptr);
+    map_->getStarterPopup()->CloseWithPresetCallback();
+    stepSeconds(1.f);
+    struct Case {
+        const char* name;
+        int product;
+        bool popupOpen;
+        bool bought;
+    };
+    const Case cases[] = {{"a coin pack", 55, true, false},
+                          {"a map boost", 20, true, false},
+                          {"the pack with its popup closed", 17, false, false},
+                          {"the pack", 17, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.popupOpen) {
+            ASSERT_TRUE(openPopup()->isOpen());
+        }
+        const ETransactionStatus status = TRANSACTION_PURCHASED;
+        map_->TransactionStatusChanged(c.product, status);
+        stepSeconds(1.f);
+        EXPECT_EQ(eng::UserDefault::getInstance()->getBoolForKey("did_buy_starter", false), c.bought);
+        EXPECT_EQ(map_->getStarterButton()->isVisible(), !c.bought);
+        EXPECT_EQ(map_->getStarterPopup()->isOpen(), c.popupOpen && !c.bought);
+        if (map_->getStarterPopup()->isOpen()) {
+            map_->getStarterPopup()->CloseWithPresetCallback();
+            stepSeconds(1.f);
+        }
+    }
+}
+
 TEST_F(StarterPackTest, ARefusedPurchaseGivesTheBackKeyBackAsItWas) {
     map_->CreateStarterPackButton();
     struct Case {
