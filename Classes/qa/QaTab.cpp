@@ -5,6 +5,7 @@
 #include "board/SharedMembers.h"
 #include "engine/ui/Widget.h"
 #include "popups/WidgetText.h"
+#include "qa/NewQaPopup.h"
 
 namespace {
 
@@ -52,4 +53,20 @@ void QaTab::playClickSound() {
     if (puzzle::SharedMembers::getInstance()->GetIfSound())
         BaseMediaPlayer::getInstance()->playSoundEffect(
             puzzle::SharedFiles::getInstance()->GetMenuButtonSound(), false);
+}
+
+int QaTab::hostKind() {
+    return 0;
+}
+
+eng::Node* QaTab::host() {
+    return nullptr;
+}
+
+eng::Label* QaTab::coinLabel() {
+    return nullptr;
+}
+
+void QaTab::closeConsole() {
+    NewQaPopup::getInstance()->closeAndDestroyPopup();
 }
