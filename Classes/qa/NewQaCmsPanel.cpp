@@ -41,11 +41,15 @@ void setField(eng::ui::Widget* field, const std::string& text) {
 NewQaCmsPanel::NewQaCmsPanel(eng::Node* console) : console_(console) {}
 
 NewQaCmsPanel::~NewQaCmsPanel() {
-    // The boxes stay with the layout; they must not reach this controller once it has gone.
-    endEditingUnapplied();
-    for (const eng::RefPtr<eng::ui::EditBox>& box : boxes_)
-        if (box && box->getDelegate() == this)
-            box->setDelegate(nullptr);
+    // The boxes stay with the layout; they must not reach this controller once it has gone, and
+    // what was being typed for it is dropped.
+    for (const eng::RefPtr<eng::ui::EditBox>& box : boxes_) {
+        if (!box || box->getDelegate() != this)
+            continue;
+        box->setDelegate(nullptr);
+        box->endEditing(false);
+        box->setText("");
+    }
 }
 
 std::string NewQaCmsPanel::boxName(int row) {
@@ -122,10 +126,8 @@ eng::ui::EditBox* NewQaCmsPanel::createEditBoxForPanel(int row) {
         parent->addChild(box, kBoxZ);
     }
     // Whatever an earlier controller left unfinished is dropped.
-    if (box->isEditing()) {
-        box->setDelegate(nullptr);
-        box->endEditing(false);
-    }
+    box->setDelegate(nullptr);
+    box->endEditing(false);
     box->setPlaceHolder("");
     box->setText("");
     box->setOpacity(0);
@@ -144,6 +146,7 @@ void NewQaCmsPanel::endEditingUnapplied() {
         eng::ui::EditBoxDelegate* delegate = box->getDelegate();
         box->setDelegate(nullptr);
         box->endEditing(false);
+        box->setText("");
         box->setDelegate(delegate);
     }
 }
