@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/HostInterface.h"
+#include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelInitializer.h"
@@ -16,6 +17,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
+#include "map/LevelsMapLayer.h"
 #include "online/ZintrelClient.h"
 
 namespace {
@@ -411,6 +413,10 @@ void SharedMethods::UpdateLevelsInPuzzleMode(int upTo, int stars, bool overwrite
         results->setFirstLoadLevelStarsAndScores(stored + records);
         ZintrelClient::getInstance()->SetFullComparisonPending(true);
     }
+    // The kept map shows the new results at once.
+    if (!records.empty() || overwrite)
+        if (puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer)
+            map->ReloadMap(false);
 }
 
 void SharedMethods::UpdateLevelsInChallengeMode(int level) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/ui/Widget.h"
+#include "qa/QaTabBinder.h"
 
 namespace eng {
 class Node;
@@ -46,4 +48,7 @@ public:
 
 private:
     eng::Node* console_;
+    QaTabBinder binder_;
+    eng::RefPtr<eng::ui::Widget> networkText_;  // "ad_mob_placement7" > "txt", while the layout has it
+    eng::RefPtr<eng::ui::Widget> gdprText_;     // "ad_mob_placement1" > "txt"
 };

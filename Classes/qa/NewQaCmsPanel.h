@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include <array>
+
+#include "engine/base/Ref.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/Widget.h"
+#include "qa/QaTabBinder.h"
 
 namespace eng {
 class Node;
@@ -49,7 +54,18 @@ public:
     // Bound by no control; closes the console.
     void RoyalRaceClicked(eng::Ref* sender, TouchType type);
 
+    // The edit boxes' names under their row's parent, "qa_edit_box_<row>".
+    static std::string boxName(int row);
+
 private:
+    // The box over row `row`, made the first time, found again later; bound to this controller.
+    eng::ui::EditBox* createEditBoxForPanel(int row);
+    // Ends the boxes' editing with no delegate, so nothing typed is applied.
+    void endEditingUnapplied();
+
     eng::Node* console_;
     eng::ui::Widget* tab_ = nullptr;  // "cms_panel", a child of the kept layout
+    QaTabBinder binder_;
+    // The boxes this controller bound: country, video counter, level cap.
+    std::array<eng::RefPtr<eng::ui::EditBox>, 3> boxes_;
 };

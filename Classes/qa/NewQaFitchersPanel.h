@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/Widget.h"
+#include "qa/QaTabBinder.h"
 
 namespace eng {
 class Node;
@@ -46,5 +47,20 @@ public:
     void ClearCache(eng::Ref* sender, TouchType type);
 
 private:
+    // A mission row's control: the start line on every touch event; once it ends, the count.
+    void addItems(int& counter, eng::Ref* sender, TouchType type, const char* row, const char* display,
+                  const char* text);
+    // A boost row's control: tag 0 zeroes, any other adds.
+    void addBoosts(int& amount, eng::Ref* sender, TouchType type, const char* display, const char* text);
+    // Sets the owned boosts of `kind` to `amount` more (none first when `amount` is 0); closes.
+    static void setOwned(int kind, int amount);
+    void closeWithClick(TouchType type);
+
     eng::Node* console_;
+    QaTabBinder binder_;
+    int fireballs_ = 0;
+    int bombs_ = 0;
+    int easyItems_ = 0;
+    int mediumItems_ = 0;
+    int hardItems_ = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/ui/Widget.h"
+#include "qa/QaTabBinder.h"
 
 namespace eng {
 class Node;
@@ -65,5 +68,21 @@ public:
     void SetLevelsClicked(eng::Ref* sender, TouchType type);
 
 private:
+    // Shows `value` in the text `text` of the display node `display`.
+    void show(const char* display, const char* text, const std::string& value) const;
+    // A counter row's step: the counter grows by the sender's tag, and its text shows it.
+    void addStep(int& counter, eng::Ref* sender, const char* display, const char* text);
+
     eng::Node* console_;
+    QaTabBinder binder_;
+    int levels_ = 0;
+    int coins_ = 0;
+    int skip_ = 0;
+    int moves_ = 0;
+    int stars_ = 0;
+    int bombs_ = 0;
+    int eventLevels_ = 0;
+    int energy_ = 0;
+    int winStars_ = 1;
+    double minutes_ = 0.0;
 };

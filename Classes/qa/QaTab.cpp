@@ -3,8 +3,10 @@
 #include "app/BaseMediaPlayer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
 #include "popups/WidgetText.h"
+#include "qa/NewQaPopup.h"
 
 namespace {
 
@@ -52,4 +54,20 @@ void QaTab::playClickSound() {
     if (puzzle::SharedMembers::getInstance()->GetIfSound())
         BaseMediaPlayer::getInstance()->playSoundEffect(
             puzzle::SharedFiles::getInstance()->GetMenuButtonSound(), false);
+}
+
+int QaTab::hostKind() {
+    return NewQaPopup::getInstance()->getComeFrom();
+}
+
+eng::Node* QaTab::host() {
+    return NewQaPopup::getInstance()->getQaParent();
+}
+
+eng::Label* QaTab::coinLabel() {
+    return dynamic_cast<eng::Label*>(NewQaPopup::getInstance()->getCoinsCountForQA());
+}
+
+void QaTab::closeConsole() {
+    NewQaPopup::getInstance()->closeAndDestroyPopup();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 namespace eng {
+class Label;
 class Node;
 namespace ui {
 class Widget;
@@ -37,4 +38,15 @@ public:
                          const std::string& text);
     // The click sound of the console's controls, when the sound setting is on.
     static void playClickSound();
+
+    // --- The console around the tabs -------------------------------------------------------------
+    // The kind of screen that made the QA button last (0 the levels map, 2 an event map, 3 the
+    // level scene, 4 and 5 the classic menu).
+    static int hostKind();
+    // That screen while it is still there, else null.
+    static eng::Node* host();
+    // The event map's coin label registered with the console while it is still there, else null.
+    static eng::Label* coinLabel();
+    // Closes the console (the layout stays on its host).
+    static void closeConsole();
 };
