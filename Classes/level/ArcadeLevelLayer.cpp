@@ -27,6 +27,7 @@
 #include "online/FireBase.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
+#include "qa/NewQaPopup.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/EaseLevels.h"
 #include "rules/EaseMechanism.h"
@@ -137,6 +138,8 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     turnOnSuperSwapAndSuperAim();
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
+    if (NewQaPopup::getInstance()->getCheatsActive())
+        NewQaPopup::getInstance()->createQAButton(this, NewQaPopup::kFromLevel);
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());
 }
 
