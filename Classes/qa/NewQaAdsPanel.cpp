@@ -12,6 +12,7 @@
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/WidgetText.h"
+#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
@@ -76,7 +77,7 @@ void NewQaAdsPanel::ShowInterstitialClicked(eng::Ref* /*sender*/, TouchType type
                 sound->resumeMusic();
         },
         true, 0, false);
-    ENG_LOGI("qa", "interstitial asked for");
+    NewQaPopup::logChange("interstitial asked for");
     QaTab::closeConsole();
     RoiOrOrg::getInstance()->PrintDetailsForQA();
 }
@@ -104,7 +105,7 @@ void NewQaAdsPanel::ChangeInternetConnectionClicked(eng::Ref* /*sender*/) {
     const bool connected = !client->GetQaConnectionSwitch();
     client->SetQaConnectionSwitch(connected);
     ZintrelClient::SetHasInternetConnection(connected);
-    ENG_LOGI("qa", "network %s", connected ? "on" : "off");
+    NewQaPopup::logChange("network %s", connected ? "on" : "off");
     UpdInternetConnectionBtnTxt();
 }
 
@@ -124,7 +125,7 @@ void NewQaAdsPanel::setLocationToEEA(eng::Ref* /*sender*/, TouchType type) {
     store->flush();
     host::JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "setLocationToEEA",
                                         "(Z)V", inZone == 1);
-    ENG_LOGI("qa", "consent region %s", inZone == 1 ? "EEA" : "outside the EEA");
+    NewQaPopup::logChange("consent region %s", inZone == 1 ? "EEA" : "outside the EEA");
     setGdprText();
 }
 

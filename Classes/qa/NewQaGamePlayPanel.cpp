@@ -9,9 +9,13 @@
 #include "engine/ui/Widget.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
+#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
+
+// The console's step values, which the step controls carry as tags.
+constexpr const auto& kSteps = NewQaPopup::kSteps;
 
 constexpr const char* kTab = "gameplay_panel";
 constexpr auto kEnded = eng::ui::Widget::TouchEventType::ENDED;
@@ -44,28 +48,34 @@ void NewQaGamePlayPanel::OpenGamePlayPanel() {
     using Self = NewQaGamePlayPanel;
     // The rows are the tab button's children (the energy row may be anywhere in the layout).
     auto row = [tab](const char* name) { return QaTab::child(tab, name); };
-    // The tags are the console's steps; the moves row's "+100" carries 50, and the skip row's set
-    // control is named like the moves row's.
-    binder_.bindRow(row("level_panel_external"), {{"+1", 1}, {"+10", 10}, {"+100", 100}}, this,
-                    &Self::Add_levels, "level_btn", &Self::OpenLevelsClicked);
-    binder_.bindRow(row("coins_panel_external"), {{"+1", 1}, {"+10", 10}, {"+100", 100}}, this,
-                    &Self::Add_coins, "coins_btn", &Self::GetCoinsBTNClicked);
-    binder_.bindRow(row("skip_level_external"), {{"+10", 10}, {"+100", 100}, {"+500", 500}}, this,
-                    &Self::Skip_level, "moves_btn", &Self::SkipBTNClicked);
-    binder_.bindRow(row("moves_panel_external"), {{"+1", 1}, {"+10", 10}, {"+100", 50}}, this,
-                    &Self::Add_moves, "moves_btn", &Self::SetMovesClicked);
-    binder_.bindRow(QaTab::find(console_, "energy_panel_external"), {{"+1", 1}, {"-1", -1}}, this,
-                    &Self::PlusOrMinusEnergy, "energy_btn", &Self::SetEnergyClicked);
+    // The moves row's "+100" carries 50; the win row's choices are plain numbers; the skip row's
+    // set control is named like the moves row's.
+    binder_.bindRow(row("level_panel_external"),
+                    {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+100", kSteps[11]}}, this, &Self::Add_levels,
+                    "level_btn", &Self::OpenLevelsClicked);
+    binder_.bindRow(row("coins_panel_external"),
+                    {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+100", kSteps[11]}}, this, &Self::Add_coins,
+                    "coins_btn", &Self::GetCoinsBTNClicked);
+    binder_.bindRow(row("skip_level_external"),
+                    {{"+10", kSteps[4]}, {"+100", kSteps[11]}, {"+500", kSteps[12]}}, this, &Self::Skip_level,
+                    "moves_btn", &Self::SkipBTNClicked);
+    binder_.bindRow(row("moves_panel_external"), {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+100", kSteps[8]}},
+                    this, &Self::Add_moves, "moves_btn", &Self::SetMovesClicked);
+    binder_.bindRow(QaTab::find(console_, "energy_panel_external"), {{"+1", kSteps[1]}, {"-1", kSteps[15]}},
+                    this, &Self::PlusOrMinusEnergy, "energy_btn", &Self::SetEnergyClicked);
     binder_.bindRow(row("win_level_external"), {{"+1", 1}, {"+2", 2}, {"+3", 3}}, this, &Self::AddStarsOnLvl,
                     "win_btn", &Self::ClearLinesBTNClicked);
-    binder_.bindRow(row("time_panel_external"), {{"+1_MIN", 1}, {"+1_hr", 60}, {"+12_hrs", 720}}, this,
+    binder_.bindRow(row("time_panel_external"),
+                    {{"+1_MIN", kSteps[1]}, {"+1_hr", kSteps[9]}, {"+12_hrs", kSteps[14]}}, this,
                     &Self::Add_time, "time_btn", &Self::SetTimeClicked);
-    binder_.bindRow(row("stars_panel_external"), {{"+10", 10}, {"+25", 25}, {"+75", 75}}, this,
-                    &Self::Add_stars, "stars_btn", &Self::SetStarsClicked);
-    binder_.bindRow(row("bomb_panel_external"), {{"+5", 5}, {"+10", 10}, {"+25", 25}}, this, &Self::Add_bombs,
-                    "bomb_btn", &Self::SetBombsClicked);
-    binder_.bindRow(row("event_levels_panel_external"), {{"+1", 1}, {"+5", 5}, {"+15", 15}}, this,
-                    &Self::Add_event_levels, "event_levels_btn", &Self::SetLevelsClicked);
+    binder_.bindRow(row("stars_panel_external"),
+                    {{"+10", kSteps[4]}, {"+25", kSteps[7]}, {"+75", kSteps[10]}}, this, &Self::Add_stars,
+                    "stars_btn", &Self::SetStarsClicked);
+    binder_.bindRow(row("bomb_panel_external"), {{"+5", kSteps[3]}, {"+10", kSteps[4]}, {"+25", kSteps[7]}},
+                    this, &Self::Add_bombs, "bomb_btn", &Self::SetBombsClicked);
+    binder_.bindRow(row("event_levels_panel_external"),
+                    {{"+1", kSteps[1]}, {"+5", kSteps[3]}, {"+15", kSteps[5]}}, this, &Self::Add_event_levels,
+                    "event_levels_btn", &Self::SetLevelsClicked);
 }
 
 void NewQaGamePlayPanel::show(const char* display, const char* text, const std::string& value) const {
@@ -94,7 +104,7 @@ void NewQaGamePlayPanel::Add_coins(eng::Ref* sender, TouchType type) {
         // The smallest step empties the wallet at once, whether or not the coins are set later.
         Wallet::getInstance()->SetCoinsCount(0);
         coins_ = 0;
-        ENG_LOGI("qa", "coins set to 0");
+        NewQaPopup::logChange("coins set to 0");
     } else {
         coins_ += step;
     }
@@ -122,7 +132,7 @@ void NewQaGamePlayPanel::PlusOrMinusEnergy(eng::Ref* sender, TouchType type) {
         store->setIntegerForKey("seg_type_of_user", 0);
         puzzle::SharedMembers::getInstance()->SetNeedToCheckCampaign(true);
         store->flush();
-        ENG_LOGI("qa", "segment reset, the campaign to be checked again");
+        NewQaPopup::logChange("segment reset, the campaign to be checked again");
         if (energy_ < kMaxEnergy)
             ++energy_;
     } else if (step == -1 && energy_ != 0) {
@@ -176,11 +186,11 @@ void NewQaGamePlayPanel::OpenLevels(int n) {
     switch (QaTab::hostKind()) {
         case kLevelsMap:
             SharedMethods::UpdateLevelsInPuzzleMode(n - 1, 1, true);
-            ENG_LOGI("qa", "levels 1 to %d passed with one star", n - 1);
+            NewQaPopup::logChange("levels 1 to %d passed with one star", n - 1);
             break;
         case kEventMap:
             SharedMethods::UpdateLevelsInChallengeMode(n - 1);
-            ENG_LOGI("qa", "event moved to its level %d", n - 1);
+            NewQaPopup::logChange("event moved to its level %d", n - 1);
             break;
         default:
             break;
@@ -198,7 +208,7 @@ void NewQaGamePlayPanel::GetCoinsBTNClicked(eng::Ref* /*sender*/, TouchType type
         label->setString(std::to_string(Wallet::getInstance()->GetCoinsCount() + coins_));
     SharedMethods::SetOrAddCoins(coins_, false, true);
     if (coins_ >= 1)
-        ENG_LOGI("qa", "coins +%d (Cheats)", coins_);
+        NewQaPopup::logChange("coins +%d (Cheats)", coins_);
 }
 
 void NewQaGamePlayPanel::SkipBTNClicked(eng::Ref* /*sender*/, TouchType type) {
@@ -208,7 +218,7 @@ void NewQaGamePlayPanel::SkipBTNClicked(eng::Ref* /*sender*/, TouchType type) {
     if (QaTab::hostKind() == kLevelsMap) {
         if (auto* map = dynamic_cast<puzzle::LevelsMapLayer*>(QaTab::host())) {
             map->scrollToSpecificLevel(skip_, true);
-            ENG_LOGI("qa", "map scrolled to level %d", skip_);
+            NewQaPopup::logChange("map scrolled to level %d", skip_);
         }
     }
     QaTab::closeConsole();
@@ -221,7 +231,7 @@ void NewQaGamePlayPanel::SetMovesClicked(eng::Ref* /*sender*/, TouchType type) {
         QaTab::playClickSound();
         if (auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host())) {
             level->SetMoves(moves_);
-            ENG_LOGI("qa", "moves set to %d", moves_);
+            NewQaPopup::logChange("moves set to %d", moves_);
         }
     }
     QaTab::closeConsole();
@@ -232,7 +242,7 @@ void NewQaGamePlayPanel::SetEnergyClicked(eng::Ref* /*sender*/, TouchType type) 
         return;
     QaTab::playClickSound();
     puzzle::SharedMembers::getInstance()->SetEnergyCountOfRevovoRazuv(energy_);
-    ENG_LOGI("qa", "event hearts set to %d", energy_);
+    NewQaPopup::logChange("event hearts set to %d", energy_);
     QaTab::closeConsole();
 }
 
@@ -243,7 +253,7 @@ void NewQaGamePlayPanel::ClearLinesBTNClicked(eng::Ref* /*sender*/, TouchType ty
     QaTab::closeConsole();
     if (QaTab::hostKind() == kLevelScene) {
         if (auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host())) {
-            ENG_LOGI("qa", "level won with %d stars", winStars_);
+            NewQaPopup::logChange("level won with %d stars", winStars_);
             level->QaWinLevel(winStars_);
         }
     }

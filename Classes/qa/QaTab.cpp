@@ -3,6 +3,7 @@
 #include "app/BaseMediaPlayer.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
 #include "popups/WidgetText.h"
 #include "qa/NewQaPopup.h"
@@ -56,15 +57,15 @@ void QaTab::playClickSound() {
 }
 
 int QaTab::hostKind() {
-    return 0;
+    return NewQaPopup::getInstance()->getComeFrom();
 }
 
 eng::Node* QaTab::host() {
-    return nullptr;
+    return NewQaPopup::getInstance()->getQaParent();
 }
 
 eng::Label* QaTab::coinLabel() {
-    return nullptr;
+    return dynamic_cast<eng::Label*>(NewQaPopup::getInstance()->getCoinsCountForQA());
 }
 
 void QaTab::closeConsole() {
