@@ -12,7 +12,6 @@
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/WidgetText.h"
-#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
@@ -77,7 +76,7 @@ void NewQaAdsPanel::ShowInterstitialClicked(eng::Ref* /*sender*/, TouchType type
                 sound->resumeMusic();
         },
         true, 0, false);
-    NewQaPopup::logChange("interstitial asked for");
+    ENG_LOGI("qa", "interstitial asked for");
     QaTab::closeConsole();
     RoiOrOrg::getInstance()->PrintDetailsForQA();
 }
@@ -105,7 +104,7 @@ void NewQaAdsPanel::ChangeInternetConnectionClicked(eng::Ref* /*sender*/) {
     const bool connected = !client->GetQaConnectionSwitch();
     client->SetQaConnectionSwitch(connected);
     ZintrelClient::SetHasInternetConnection(connected);
-    NewQaPopup::logChange("network %s", connected ? "on" : "off");
+    ENG_LOGI("qa", "network %s", connected ? "on" : "off");
     UpdInternetConnectionBtnTxt();
 }
 
@@ -125,7 +124,7 @@ void NewQaAdsPanel::setLocationToEEA(eng::Ref* /*sender*/, TouchType type) {
     store->flush();
     host::JniCall::callStaticVoidMethod("com/quorvix/monetization/ads/AdsCppManager", "setLocationToEEA",
                                         "(Z)V", inZone == 1);
-    NewQaPopup::logChange("consent region %s", inZone == 1 ? "EEA" : "outside the EEA");
+    ENG_LOGI("qa", "consent region %s", inZone == 1 ? "EEA" : "outside the EEA");
     setGdprText();
 }
 

@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/ui/TextField.h"
 #include "qa/NewQaGamePlayPanel.h"
-#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
@@ -167,17 +166,17 @@ void NewQaCmsPanel::editBoxEditingDidEnd(eng::ui::EditBox* box) {
             members->SetUserCountryInUserDefault(typed);
             // The typed text is an argument, never the format.
             ENG_LOGD("qa", "DederudUdLogs>>>> the user country  from QA-popup is: %s", typed.c_str());
-            NewQaPopup::logChange("country %s", typed.c_str());
+            ENG_LOGI("qa", "country %s", typed.c_str());
             break;
         case kVideoCounterRow: {
             const int count = SharedMethods::SToI(typed);
             members->SetWatchedVideoCounter(count);
-            NewQaPopup::logChange("video counter %d", members->GetWatchedVideoCounter());
+            ENG_LOGI("qa", "video counter %d", members->GetWatchedVideoCounter());
             break;
         }
         case kLevelCapRow:
             members->SetMaxAvailbaleLevelsFromCheats(MAX_AVAILABLE_LEVEL_INT);
-            NewQaPopup::logChange("level cap %d", MAX_AVAILABLE_LEVEL_INT);
+            ENG_LOGI("qa", "level cap %d", MAX_AVAILABLE_LEVEL_INT);
             break;
         default:
             break;
@@ -196,7 +195,7 @@ void NewQaCmsPanel::ChangeInterntStateClicked(eng::Ref* /*sender*/, TouchType ty
         return;
     bool& internetForWin = puzzle::SharedMembers::getInstance()->internetForWin;
     internetForWin = !internetForWin;
-    NewQaPopup::logChange("internet for win %s", internetForWin ? "on" : "off");
+    ENG_LOGI("qa", "internet for win %s", internetForWin ? "on" : "off");
     QaTab::closeConsole();
 }
 

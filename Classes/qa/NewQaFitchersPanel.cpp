@@ -132,8 +132,8 @@ void NewQaFitchersPanel::setOwned(int kind, int amount) {
         boosts->ResetRevertBoost(name);
     boosts->SetBoost(name, TYPE_OWNED, amount, false);
     boosts->RefreshBoosts();
-    NewQaPopup::logChange("%s %s%d owned", name == NAME_BOMB ? "bombs" : "fireballs",
-                          amount == 0 ? "= " : "+", amount);
+    ENG_LOGI("qa", "%s %s%d owned", name == NAME_BOMB ? "bombs" : "fireballs", amount == 0 ? "= " : "+",
+             amount);
     QaTab::closeConsole();
 }
 
@@ -156,7 +156,7 @@ void NewQaFitchersPanel::ResetGeoPosition(eng::Ref* /*sender*/, TouchType type) 
     puzzle::SharedMembers::getInstance()->SetUserCountryInUserDefault("NONE");
     RoiOrOrg* segments = RoiOrOrg::getInstance();
     segments->ChangedTypeOfUserPerState(true, segments->getUserCountry());
-    NewQaPopup::logChange("country reset");
+    ENG_LOGI("qa", "country reset");
     QaTab::closeConsole();
 }
 
@@ -164,6 +164,6 @@ void NewQaFitchersPanel::ClearCache(eng::Ref* /*sender*/, TouchType type) {
     if (type != kEnded)
         return;
     CleanCache();
-    NewQaPopup::logChange("host cache cleared");
+    ENG_LOGI("qa", "host cache cleared");
     QaTab::closeConsole();
 }

@@ -104,7 +104,7 @@ void NewQaGamePlayPanel::Add_coins(eng::Ref* sender, TouchType type) {
         // The smallest step empties the wallet at once, whether or not the coins are set later.
         Wallet::getInstance()->SetCoinsCount(0);
         coins_ = 0;
-        NewQaPopup::logChange("coins set to 0");
+        ENG_LOGI("qa", "coins set to 0");
     } else {
         coins_ += step;
     }
@@ -132,7 +132,7 @@ void NewQaGamePlayPanel::PlusOrMinusEnergy(eng::Ref* sender, TouchType type) {
         store->setIntegerForKey("seg_type_of_user", 0);
         puzzle::SharedMembers::getInstance()->SetNeedToCheckCampaign(true);
         store->flush();
-        NewQaPopup::logChange("segment reset, the campaign to be checked again");
+        ENG_LOGI("qa", "segment reset, the campaign to be checked again");
         if (energy_ < kMaxEnergy)
             ++energy_;
     } else if (step == -1 && energy_ != 0) {
@@ -186,11 +186,11 @@ void NewQaGamePlayPanel::OpenLevels(int n) {
     switch (QaTab::hostKind()) {
         case kLevelsMap:
             SharedMethods::UpdateLevelsInPuzzleMode(n - 1, 1, true);
-            NewQaPopup::logChange("levels 1 to %d passed with one star", n - 1);
+            ENG_LOGI("qa", "levels 1 to %d passed with one star", n - 1);
             break;
         case kEventMap:
             SharedMethods::UpdateLevelsInChallengeMode(n - 1);
-            NewQaPopup::logChange("event moved to its level %d", n - 1);
+            ENG_LOGI("qa", "event moved to its level %d", n - 1);
             break;
         default:
             break;
@@ -208,7 +208,7 @@ void NewQaGamePlayPanel::GetCoinsBTNClicked(eng::Ref* /*sender*/, TouchType type
         label->setString(std::to_string(Wallet::getInstance()->GetCoinsCount() + coins_));
     SharedMethods::SetOrAddCoins(coins_, false, true);
     if (coins_ >= 1)
-        NewQaPopup::logChange("coins +%d (Cheats)", coins_);
+        ENG_LOGI("qa", "coins +%d (Cheats)", coins_);
 }
 
 void NewQaGamePlayPanel::SkipBTNClicked(eng::Ref* /*sender*/, TouchType type) {
@@ -218,7 +218,7 @@ void NewQaGamePlayPanel::SkipBTNClicked(eng::Ref* /*sender*/, TouchType type) {
     if (QaTab::hostKind() == kLevelsMap) {
         if (auto* map = dynamic_cast<puzzle::LevelsMapLayer*>(QaTab::host())) {
             map->scrollToSpecificLevel(skip_, true);
-            NewQaPopup::logChange("map scrolled to level %d", skip_);
+            ENG_LOGI("qa", "map scrolled to level %d", skip_);
         }
     }
     QaTab::closeConsole();
@@ -231,7 +231,7 @@ void NewQaGamePlayPanel::SetMovesClicked(eng::Ref* /*sender*/, TouchType type) {
         QaTab::playClickSound();
         if (auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host())) {
             level->SetMoves(moves_);
-            NewQaPopup::logChange("moves set to %d", moves_);
+            ENG_LOGI("qa", "moves set to %d", moves_);
         }
     }
     QaTab::closeConsole();
@@ -242,7 +242,7 @@ void NewQaGamePlayPanel::SetEnergyClicked(eng::Ref* /*sender*/, TouchType type) 
         return;
     QaTab::playClickSound();
     puzzle::SharedMembers::getInstance()->SetEnergyCountOfRevovoRazuv(energy_);
-    NewQaPopup::logChange("event hearts set to %d", energy_);
+    ENG_LOGI("qa", "event hearts set to %d", energy_);
     QaTab::closeConsole();
 }
 
@@ -253,7 +253,7 @@ void NewQaGamePlayPanel::ClearLinesBTNClicked(eng::Ref* /*sender*/, TouchType ty
     QaTab::closeConsole();
     if (QaTab::hostKind() == kLevelScene) {
         if (auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host())) {
-            NewQaPopup::logChange("level won with %d stars", winStars_);
+            ENG_LOGI("qa", "level won with %d stars", winStars_);
             level->QaWinLevel(winStars_);
         }
     }

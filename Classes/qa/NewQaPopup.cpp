@@ -1,7 +1,5 @@
 #include "qa/NewQaPopup.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -377,17 +375,6 @@ void NewQaPopup::OpenTessorbPanel1(eng::Ref* /*sender*/, eng::ui::Widget::TouchE
 void NewQaPopup::OpenTessorbPanel2(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType type) {
     if (type == eng::ui::Widget::TouchEventType::ENDED)
         resetTabs();
-}
-
-// --- What the tabs read ----------------------------------------------------------------------------
-
-void NewQaPopup::logChange(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    ENG_LOGI("qa", "%s", text);
 }
 
 // --- Tests -----------------------------------------------------------------------------------------

@@ -117,9 +117,6 @@ public:
     eng::Node* getQaParent() const;
     // The kind of that screen (ComeFrom).
     int getComeFrom() const { return comeFrom_; }
-    // One engine-log line under "qa" for a change the console applied ("qa: coins +110 (Cheats)").
-    // The format is always a literal; outside text goes in as an argument.
-    [[gnu::format(printf, 1, 2)]] static void logChange(const char* format, ...);
 
     // --- No caller in the game -----------------------------------------------------------------------
     // Moves the console layout to the QA host, as a new QA button does.

@@ -39,7 +39,6 @@ void NewQaPopup::CloseBTNClicked(eng::Ref* /*sender*/, eng::ui::Widget::TouchEve
 eng::Node* NewQaPopup::getQaParent() const {
     return nullptr;
 }
-void NewQaPopup::logChange(const char* /*format*/, ...) {}
 void NewQaPopup::SwitchQAPopup() {}
 void NewQaPopup::InitQaPopupPanels() {}
 NewQaGamePlayPanel* NewQaPopup::getGamePlayPanel() const {

@@ -201,6 +201,8 @@ TEST_F(GameplayHostTest, MovesAndTheWinApplyOnTheLevelScene) {
     EXPECT_EQ(qaLines().back(), "level won with 3 stars");
     settle(5.f);
     EXPECT_TRUE(layer->getWon());
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetLevelsStars(0), 3);
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetLevelsScores(0), 300);
 }
 
 // Off its host a set control only closes: no levels are marked from the level scene, no moves set
