@@ -7,9 +7,13 @@
 #include "economy/RoiOrOrg.h"
 #include "engine/base/Log.h"
 #include "host/JniCall.h"
+#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
+
+// The console's step values, which the step controls carry as tags.
+constexpr const auto& kSteps = NewQaPopup::kSteps;
 
 constexpr const char* kTab = "features_panel";
 constexpr auto kEnded = eng::ui::Widget::TouchEventType::ENDED;
@@ -30,18 +34,21 @@ void NewQaFitchersPanel::OpenFichersPanel() {
     if (!tab)
         return;
     using Self = NewQaFitchersPanel;
-    binder_.bindRow(QaTab::child(tab, "easy_mission_panel_external"), {{"+1", 1}, {"+10", 10}, {"+15", 15}},
-                    this, &Self::Add_Easy_Items, "missions_btn", &Self::easyMissionClicked);
+    binder_.bindRow(QaTab::child(tab, "easy_mission_panel_external"),
+                    {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+15", kSteps[5]}}, this, &Self::Add_Easy_Items,
+                    "missions_btn", &Self::easyMissionClicked);
     binder_.bindRow(QaTab::child(tab, "medium_mission_panel_external"),
-                    {{"+10", 10}, {"+500", 500}, {"+2000", 2000}}, this, &Self::Add_Medium_Items,
-                    "missions_btn", &Self::MediumMissionClicked);
+                    {{"+10", kSteps[4]}, {"+500", kSteps[12]}, {"+2000", kSteps[13]}}, this,
+                    &Self::Add_Medium_Items, "missions_btn", &Self::MediumMissionClicked);
     binder_.bindRow(QaTab::child(tab, "hard_mission_panel_external"),
-                    {{"+10", 10}, {"+500", 500}, {"+2000", 2000}}, this, &Self::Add_Hard_Items,
-                    "missions_btn", &Self::HardMissionClicked);
-    binder_.bindRow(QaTab::child(tab, "fireball_panel_external"), {{"0", 0}, {"+1", 1}, {"+10", 10}}, this,
-                    &Self::Add_FireBall, "fireball_btn", &Self::FireBallSet);
-    binder_.bindRow(QaTab::child(tab, "bomb_panel_external"), {{"0", 0}, {"+1", 1}, {"+10", 10}}, this,
-                    &Self::Add_Bomb, "bomb_btn", &Self::BombsSet);
+                    {{"+10", kSteps[4]}, {"+500", kSteps[12]}, {"+2000", kSteps[13]}}, this,
+                    &Self::Add_Hard_Items, "missions_btn", &Self::HardMissionClicked);
+    binder_.bindRow(QaTab::child(tab, "fireball_panel_external"),
+                    {{"0", kSteps[0]}, {"+1", kSteps[1]}, {"+10", kSteps[4]}}, this, &Self::Add_FireBall,
+                    "fireball_btn", &Self::FireBallSet);
+    binder_.bindRow(QaTab::child(tab, "bomb_panel_external"),
+                    {{"0", kSteps[0]}, {"+1", kSteps[1]}, {"+10", kSteps[4]}}, this, &Self::Add_Bomb,
+                    "bomb_btn", &Self::BombsSet);
     binder_.onTouch(QaTab::find(tab, "reset_geo_location"), this, &Self::ResetGeoPosition);
     if (eng::ui::Widget* clear = QaTab::find(tab, "clear_cache")) {
         clear->setVisible(true);

@@ -9,9 +9,13 @@
 #include "engine/ui/Widget.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
+#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
+
+// The console's step values, which the step controls carry as tags.
+constexpr const auto& kSteps = NewQaPopup::kSteps;
 
 constexpr const char* kTab = "gameplay_panel";
 constexpr auto kEnded = eng::ui::Widget::TouchEventType::ENDED;
@@ -44,28 +48,34 @@ void NewQaGamePlayPanel::OpenGamePlayPanel() {
     using Self = NewQaGamePlayPanel;
     // The rows are the tab button's children (the energy row may be anywhere in the layout).
     auto row = [tab](const char* name) { return QaTab::child(tab, name); };
-    // The tags are the console's steps; the moves row's "+100" carries 50, and the skip row's set
-    // control is named like the moves row's.
-    binder_.bindRow(row("level_panel_external"), {{"+1", 1}, {"+10", 10}, {"+100", 100}}, this,
-                    &Self::Add_levels, "level_btn", &Self::OpenLevelsClicked);
-    binder_.bindRow(row("coins_panel_external"), {{"+1", 1}, {"+10", 10}, {"+100", 100}}, this,
-                    &Self::Add_coins, "coins_btn", &Self::GetCoinsBTNClicked);
-    binder_.bindRow(row("skip_level_external"), {{"+10", 10}, {"+100", 100}, {"+500", 500}}, this,
-                    &Self::Skip_level, "moves_btn", &Self::SkipBTNClicked);
-    binder_.bindRow(row("moves_panel_external"), {{"+1", 1}, {"+10", 10}, {"+100", 50}}, this,
-                    &Self::Add_moves, "moves_btn", &Self::SetMovesClicked);
-    binder_.bindRow(QaTab::find(console_, "energy_panel_external"), {{"+1", 1}, {"-1", -1}}, this,
-                    &Self::PlusOrMinusEnergy, "energy_btn", &Self::SetEnergyClicked);
+    // The moves row's "+100" carries 50; the win row's choices are plain numbers; the skip row's
+    // set control is named like the moves row's.
+    binder_.bindRow(row("level_panel_external"),
+                    {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+100", kSteps[11]}}, this, &Self::Add_levels,
+                    "level_btn", &Self::OpenLevelsClicked);
+    binder_.bindRow(row("coins_panel_external"),
+                    {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+100", kSteps[11]}}, this, &Self::Add_coins,
+                    "coins_btn", &Self::GetCoinsBTNClicked);
+    binder_.bindRow(row("skip_level_external"),
+                    {{"+10", kSteps[4]}, {"+100", kSteps[11]}, {"+500", kSteps[12]}}, this, &Self::Skip_level,
+                    "moves_btn", &Self::SkipBTNClicked);
+    binder_.bindRow(row("moves_panel_external"), {{"+1", kSteps[1]}, {"+10", kSteps[4]}, {"+100", kSteps[8]}},
+                    this, &Self::Add_moves, "moves_btn", &Self::SetMovesClicked);
+    binder_.bindRow(QaTab::find(console_, "energy_panel_external"), {{"+1", kSteps[1]}, {"-1", kSteps[15]}},
+                    this, &Self::PlusOrMinusEnergy, "energy_btn", &Self::SetEnergyClicked);
     binder_.bindRow(row("win_level_external"), {{"+1", 1}, {"+2", 2}, {"+3", 3}}, this, &Self::AddStarsOnLvl,
                     "win_btn", &Self::ClearLinesBTNClicked);
-    binder_.bindRow(row("time_panel_external"), {{"+1_MIN", 1}, {"+1_hr", 60}, {"+12_hrs", 720}}, this,
+    binder_.bindRow(row("time_panel_external"),
+                    {{"+1_MIN", kSteps[1]}, {"+1_hr", kSteps[9]}, {"+12_hrs", kSteps[14]}}, this,
                     &Self::Add_time, "time_btn", &Self::SetTimeClicked);
-    binder_.bindRow(row("stars_panel_external"), {{"+10", 10}, {"+25", 25}, {"+75", 75}}, this,
-                    &Self::Add_stars, "stars_btn", &Self::SetStarsClicked);
-    binder_.bindRow(row("bomb_panel_external"), {{"+5", 5}, {"+10", 10}, {"+25", 25}}, this, &Self::Add_bombs,
-                    "bomb_btn", &Self::SetBombsClicked);
-    binder_.bindRow(row("event_levels_panel_external"), {{"+1", 1}, {"+5", 5}, {"+15", 15}}, this,
-                    &Self::Add_event_levels, "event_levels_btn", &Self::SetLevelsClicked);
+    binder_.bindRow(row("stars_panel_external"),
+                    {{"+10", kSteps[4]}, {"+25", kSteps[7]}, {"+75", kSteps[10]}}, this, &Self::Add_stars,
+                    "stars_btn", &Self::SetStarsClicked);
+    binder_.bindRow(row("bomb_panel_external"), {{"+5", kSteps[3]}, {"+10", kSteps[4]}, {"+25", kSteps[7]}},
+                    this, &Self::Add_bombs, "bomb_btn", &Self::SetBombsClicked);
+    binder_.bindRow(row("event_levels_panel_external"),
+                    {{"+1", kSteps[1]}, {"+5", kSteps[3]}, {"+15", kSteps[5]}}, this, &Self::Add_event_levels,
+                    "event_levels_btn", &Self::SetLevelsClicked);
 }
 
 void NewQaGamePlayPanel::show(const char* display, const char* text, const std::string& value) const {

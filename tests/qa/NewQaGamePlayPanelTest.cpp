@@ -10,8 +10,13 @@
 #include "board/FBUserDefault.h"
 #include "board/SharedMembers.h"
 #include "economy/Wallet.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
+#include "engine/text/Label.h"
+#include "level/ArcadeLevelLayer.h"
+#include "qa/NewQaPopup.h"
 #include "qa/support/QaTabsFixture.h"
+#include "rules/ArcadeRezedosMode.h"
 
 namespace {
 
@@ -163,6 +168,96 @@ TEST_F(GameplayLifetimeTest, ControlsOfAGoneControllerDoNothing) {
     second.OpenGamePlayPanel();
     tap("level_panel_external", "+1");
     EXPECT_EQ(text("level_panel", "level_txt"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// What a set control does depends on the screen holding the QA button.
+class GameplayHostTest : public QaTabsFixture {
+protected:
+    NewQaGamePlayPanel& open(eng::Node* host, int kind) {
+        hostOn(host, kind);
+        buildConsole(host);
+        panel_ = std::make_unique<NewQaGamePlayPanel>(console());
+        panel_->OpenGamePlayPanel();
+        return *panel_;
+    }
+    std::unique_ptr<NewQaGamePlayPanel> panel_;
+};
+
+TEST_F(GameplayHostTest, MovesAndTheWinApplyOnTheLevelScene) {
+    puzzle::ArcadeLevelLayer* layer = startLevel(oneLevel({{0, 4, 1}, {0, 5, 2}}, 20, 100, 200, 300));
+    ASSERT_NE(layer, nullptr);
+    settle();
+    open(layer, NewQaPopup::kFromLevel);
+    tap("moves_panel_external", "+10");
+    tap("moves_panel_external", "+1");
+    tap("moves_panel_external", "moves_btn");
+    EXPECT_EQ(layer->ArcadeMode()->GetCurrentMoves(), 11);
+    tap("win_level_external", "+3");
+    tap("win_level_external", "win_btn");
+    EXPECT_EQ(qaLines().back(), "level won with 3 stars");
+    settle(5.f);
+    EXPECT_TRUE(layer->getWon());
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetLevelsStars(0), 3);
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetLevelsScores(0), 300);
+}
+
+// Off its host a set control only closes: no levels are marked from the level scene, no moves set
+// on a map.
+TEST_F(GameplayHostTest, SetControlsOffTheirHostDoNothing) {
+    installLevels(emptyLevels(5));
+    eng::Node* map = runScene();
+    open(map, NewQaPopup::kFromMap);
+    tap("moves_panel_external", "+10");
+    tap("moves_panel_external", "moves_btn");
+    tap("win_level_external", "win_btn");
+    EXPECT_TRUE(qaLines().empty() || qaLines().back().find("moves") == std::string::npos);
+    panel_.reset();
+    hostOn(map, NewQaPopup::kFromLevel);
+    panel_ = std::make_unique<NewQaGamePlayPanel>(console());
+    panel_->OpenGamePlayPanel();
+    tap("level_panel_external", "+10");
+    tap("level_panel_external", "level_btn");
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetLevelsStars(0), -1);
+}
+
+// On an event map the levels control moves the open event (Revovo Razuv on the fixture's Monday
+// morning) to the counter minus one.
+TEST_F(GameplayHostTest, LevelsMoveTheEventOnAnEventMap) {
+    eng::Node* eventMap = runScene();
+    open(eventMap, NewQaPopup::kFromEventMap);
+    tap("level_panel_external", "+1");
+    tap("level_panel_external", "+1");
+    tap("level_panel_external", "+1");
+    tap("level_panel_external", "+1");
+    tap("level_panel_external", "level_btn");
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetCurLevelOfRevovoRazuv(), 3);
+}
+
+// The event map's coin label shows the new balance at once; once its screen has gone the label
+// is skipped and the coins still arrive.
+TEST_F(GameplayHostTest, CoinsShowOnTheEventMapsLabelWhileItLives) {
+    puzzle::SharedMembers::getInstance()->gameMode = 2;
+    eng::Node* eventMap = runScene();
+    eng::Node* screen = eng::Node::create();
+    eventMap->addChild(screen);
+    eng::Label* label = eng::Label::createWithSystemFont("0", "Arial", 20.f);
+    screen->addChild(label);
+    NewQaPopup::getInstance()->setCoinsCountForQA(label);
+    open(eventMap, NewQaPopup::kFromEventMap);
+    tap("coins_panel_external", "+10");
+    tap("coins_panel_external", "coins_btn");
+    EXPECT_EQ(label->getString(), std::to_string(Wallet::INITIAL_COINS + 10));
+    screen->removeFromParent();
+    step(2);
+    panel_ = std::make_unique<NewQaGamePlayPanel>(console());
+    panel_->OpenGamePlayPanel();
+    tap("coins_panel_external", "+100");
+    tap("coins_panel_external", "coins_btn");
+    EXPECT_EQ(Wallet::getInstance()->GetCoinsCount(), Wallet::INITIAL_COINS + 110);
 }
 
 }  // namespace

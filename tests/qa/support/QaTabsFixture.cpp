@@ -15,6 +15,7 @@
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/WidgetText.h"
+#include "qa/NewQaPopup.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using eng::ui::Widget;
 
 constexpr float kControlSize = 20.f;
 constexpr float kCell = 24.f;
+constexpr int kConsoleZ = 2000;
 
 // Places every control in a cell of its own, row by row across the window.
 class Builder {
@@ -87,6 +89,7 @@ void QaTabsFixture::SetUp() {
     MediationManager::destroyInstance();
     Monetizing::destroyInstance();
     GDPRPopup::resetForTests();
+    NewQaPopup::resetForTests();
     // The console's debug lines are part of what it writes.
     savedLevel_ = eng::Log::level();
     eng::Log::setLevel(eng::LogLevel::Debug);
@@ -99,6 +102,7 @@ void QaTabsFixture::SetUp() {
 void QaTabsFixture::TearDown() {
     eng::Log::setSink({});
     eng::Log::setLevel(savedLevel_);
+    NewQaPopup::resetForTests();
     LevelSceneFixture::TearDown();
     Wallet::destroyInstance();
     ZintrelClient::destroyInstance();
@@ -113,7 +117,9 @@ eng::Node* QaTabsFixture::buildConsole(eng::Node* parent, bool optional) {
     if (!parent)
         parent = runScene();
     Builder build(eng::Director::getInstance()->getWinSize().width);
+    // Above whatever the screen shows, as the console is.
     console_ = build.panel(parent, "qa_console");
+    console_->setLocalZOrder(kConsoleZ);
 
     Widget* gameplay = build.tab(console_, "gameplay_panel");
     build.row(gameplay, "level_panel_external", {"+1", "+10", "+100", "level_btn"}, "level_panel",
@@ -173,6 +179,10 @@ eng::Node* QaTabsFixture::buildConsole(eng::Node* parent, bool optional) {
     }
     step();
     return console_;
+}
+
+void QaTabsFixture::hostOn(eng::Node* screen, int from) {
+    NewQaPopup::getInstance()->createQAButton(screen, from);
 }
 
 Widget* QaTabsFixture::find(const std::string& path) const {

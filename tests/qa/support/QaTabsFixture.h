@@ -33,6 +33,8 @@ protected:
     // tab. Returns the root.
     eng::Node* buildConsole(eng::Node* parent = nullptr, bool optional = true);
     eng::Node* console() const { return console_; }
+    // Makes `screen` the console's host of kind `from` (its QA button), as the screens do.
+    static void hostOn(eng::Node* screen, int from);
 
     // The widget at `path` in the console: names joined by '>', each found anywhere under the one
     // before ("features_panel>bomb_panel_external"); fails the test when missing.
