@@ -28,6 +28,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 #include "host/Host.h"
 #include "host/substitute/SubstituteHost.h"
 #include "render/null/NullRenderer.h"
@@ -388,6 +389,17 @@ void DesktopRunner::applyScriptInput(unsigned long long frame) {
                 input->queueKey(eng::KeyPhase::Released, key);
                 break;
             }
+            case InputScript::Kind::Type:
+            case InputScript::Kind::Enter:
+                if (eng::ui::EditBox* box = eng::ui::EditBox::getEditing()) {
+                    if (command.kind == InputScript::Kind::Type)
+                        box->insertText(command.text);
+                    else
+                        box->endEditing(true);
+                } else {
+                    ENG_LOGW("runner", "script line %d: no edit box is being edited", command.line);
+                }
+                break;
             default:
                 break;
         }
@@ -446,8 +458,24 @@ bool DesktopRunner::pumpEvents() {
                     queueTouch(eng::TouchPhase::Ended, event.button.x, event.button.y);
                 }
                 break;
+            case SDL_TEXTINPUT:
+                if (eng::ui::EditBox* box = eng::ui::EditBox::getEditing())
+                    box->insertText(event.text.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                // While a box is being edited, Backspace deletes and Return ends the editing.
+                if (eng::ui::EditBox* box = eng::ui::EditBox::getEditing();
+                    box && event.type == SDL_KEYDOWN) {
+                    if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                        box->deleteBackward();
+                        break;
+                    }
+                    if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                        box->endEditing(true);
+                        break;
+                    }
+                }
                 if (event.key.repeat)
                     break;
                 int key = 0;

@@ -25,6 +25,19 @@ bool parseCoordinate(const std::string& text, float& out) {
     return end && *end == '\0' && std::isfinite(out) && out >= 0.f;
 }
 
+// What follows the second word of `line` and the one blank after it, without trailing blanks.
+std::string restAfterVerb(const std::string& line) {
+    size_t at = line.find_first_not_of(" \t");
+    at = line.find_first_of(" \t", at);                                 // after the frame
+    at = line.find_first_not_of(" \t", at);                             // the verb
+    at = at == std::string::npos ? at : line.find_first_of(" \t", at);  // after the verb
+    if (at == std::string::npos)
+        return std::string();
+    std::string rest = line.substr(at + 1);
+    const size_t end = rest.find_last_not_of(" \t\r");
+    return end == std::string::npos ? std::string() : rest.substr(0, end + 1);
+}
+
 const char* kindName(InputScript::Kind kind) {
     switch (kind) {
         case InputScript::Kind::Down:
@@ -37,6 +50,10 @@ const char* kindName(InputScript::Kind kind) {
             return "back";
         case InputScript::Kind::Menu:
             return "menu";
+        case InputScript::Kind::Type:
+            return "type";
+        case InputScript::Kind::Enter:
+            return "enter";
         case InputScript::Kind::Screenshot:
             return "screenshot";
         case InputScript::Kind::Quit:
@@ -93,8 +110,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                 if (command.kind == Kind::Up)
                     touchDown = false;
             }
-        } else if (verb == "back" || verb == "menu" || verb == "quit") {
-            command.kind = verb == "back" ? Kind::Back : verb == "menu" ? Kind::Menu : Kind::Quit;
+        } else if (verb == "type") {
+            command.kind = Kind::Type;
+            command.text = restAfterVerb(line);
+            if (command.text.empty())
+                return fail("type needs text");
+        } else if (verb == "back" || verb == "menu" || verb == "enter" || verb == "quit") {
+            command.kind = verb == "back"    ? Kind::Back
+                           : verb == "menu"  ? Kind::Menu
+                           : verb == "enter" ? Kind::Enter
+                                             : Kind::Quit;
             if (args != 0)
                 return fail(verb + " takes no arguments");
         } else if (verb == "screenshot") {
@@ -138,5 +163,7 @@ std::string InputScript::describe(const Command& command) {
     }
     if (command.kind == Kind::Screenshot)
         text += " " + command.file;
+    if (command.kind == Kind::Type)
+        text += " " + command.text;
     return text;
 }

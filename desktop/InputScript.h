@@ -9,6 +9,8 @@
 // One command a line, "#" starts a comment, blank lines are skipped:
 //   F down X Y | F move X Y | F up X Y   a touch at frame pixels X, Y from the top left
 //   F back | F menu                      the back key / the menu key, pressed and released
+//   F type TEXT                          the rest of the line typed into the edit box being edited
+//   F enter                              the return key ends that box's editing
 //   F screenshot FILE.png                frame F as drawn
 //   F quit                               the run ends after frame F
 // F counts frames from 0 and never decreases. A touch moves or ends only after it went down, and
@@ -17,7 +19,7 @@
 // Plain data; no threads.
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, Back, Menu, Screenshot, Quit };
+    enum class Kind { Down, Move, Up, Back, Menu, Type, Enter, Screenshot, Quit };
 
     struct Command {
         unsigned long long frame = 0;
@@ -25,6 +27,7 @@ public:
         float x = 0.f;     // frame pixels from the left
         float y = 0.f;     // frame pixels from the top
         std::string file;  // screenshot only
+        std::string text;  // type only: the rest of the line after one blank, inner blanks kept
         int line = 0;
     };
 

@@ -416,6 +416,10 @@ void SharedMethods::UpdateLevelsInPuzzleMode(int upTo, int stars, bool overwrite
         results->setFirstLoadLevelStarsAndScores(stored + records);
         ZintrelClient::getInstance()->SetFullComparisonPending(true);
     }
+    // The kept map shows the new results at once.
+    if (!records.empty() || overwrite)
+        if (puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer)
+            map->ReloadMap(false);
 }
 
 void SharedMethods::UpdateLevelsInChallengeMode(int level) {

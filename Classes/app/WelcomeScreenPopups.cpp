@@ -19,6 +19,7 @@
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
+#include "qa/NewQaPopup.h"
 
 namespace classic {
 
@@ -62,6 +63,10 @@ void setShown(BasePopUp* popup, const char* name, bool shown) {
 }  // namespace
 
 void WelcomeScreen::onKeyReleased(int keyCode) {
+#if BUBBLES_QA_CONSOLE
+    // A testing aid of builds with the console: its key activation listens here.
+    NewQaPopup::getInstance()->activateQaPopup(this, keyCode, NewQaPopup::kFromMap);
+#endif
     if (keyCode != BasePopUp::kBackKey) {
         SettingsPopupMethods::onKeyReleased(keyCode);
         return;

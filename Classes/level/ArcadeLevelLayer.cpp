@@ -33,6 +33,7 @@
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
 #include "popups/PopUpManager.h"
+#include "qa/NewQaPopup.h"
 #include "rules/ArcadeRezedosMode.h"
 #include "rules/ArmorRezedoManager.h"
 #include "rules/BallRopeManager.h"
@@ -175,6 +176,8 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
     BoostManager::getInstance()->BlockBoostButton();
     UndoManager::getInstance()->SetMaxMoves(level_ ? level_->moveCount : 0);
     UndoManager::getInstance()->Init(this, world_.get(), arcadeMode_.get(), level_ ? level_->moveCount : 0);
+    if (NewQaPopup::getInstance()->getCheatsActive())
+        NewQaPopup::getInstance()->createQAButton(this, NewQaPopup::kFromLevel);
     ENG_LOGI("level", "level %d started", getCurrentLevelFromFactory());
 }
 

@@ -43,6 +43,7 @@
 #include "popups/ELayersType.h"
 #include "popups/PopUpManager.h"
 #include "popups/WidgetText.h"
+#include "qa/NewQaPopup.h"
 
 namespace puzzle {
 
@@ -53,6 +54,7 @@ constexpr const char* kTitleFont = "title_font-export.fnt";
 constexpr const char* kWeekFont = "challenge_title_stroke_font-export.fnt";
 constexpr float kButtonScale = 0.12f;  // a level button's width over the window's
 constexpr float kDesignWidth = 720.f;  // the level places are points of a map this wide
+constexpr int kRevovoRazuvMode = 2;    // the weekly event whose map the QA console's coin row reads
 
 using Touch = eng::ui::Widget::TouchEventType;
 
@@ -153,6 +155,11 @@ bool EventMapLayer::init() {
     buildPanels();
     addLevelItems();
     afterBuild();
+    if (NewQaPopup::getInstance()->getCheatsActive()) {
+        if (look().gameMode == kRevovoRazuvMode)
+            NewQaPopup::getInstance()->setCoinsCountForQA(coinsLabel_);
+        NewQaPopup::getInstance()->createQAButton(this, NewQaPopup::kFromEventMap);
+    }
     return true;
 }
 
@@ -303,6 +310,8 @@ void EventMapLayer::LevelClicked(eng::Ref* button) {
     }
     enableOrDisableButtons(false);
     eng::UserDefault::getInstance()->setBoolForKey("first_time_christ_mode", false);
+    if (look().gameMode == kRevovoRazuvMode && NewQaPopup::getInstance()->getCheatsActive())
+        NewQaPopup::getInstance()->SetTextOfLevelInQaIcon(node->getTag(), false);
     LevelsFactory::getInstance()->SetCurrentLevel(node->getTag());
     OpenPreLevelCommon(node->getTag());
 }
@@ -464,6 +473,8 @@ void EventMapLayer::BackClicked(eng::Ref* /*sender*/) {
             endTipPopup_->CloseWithPresetCallback();
         leaving_ = true;
     }
+    if (look().gameMode == kRevovoRazuvMode && NewQaPopup::getInstance()->getCheatsActive())
+        NewQaPopup::getInstance()->SetTextOfLevelInQaIcon(0, true);
     SharedMembers* members = SharedMembers::getInstance();
     members->gameMode = 0;
     LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;

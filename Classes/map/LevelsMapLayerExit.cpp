@@ -12,6 +12,7 @@
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
+#include "qa/NewQaPopup.h"
 
 // The back key on the map and the exit popup "exit_game": stay, exit (after an interstitial when
 // the remote configuration asks for one), rate us, more games.
@@ -32,6 +33,10 @@ void endGame() {
 }  // namespace
 
 void LevelsMapLayer::onKeyReleased(int keyCode) {
+#if BUBBLES_QA_CONSOLE
+    // A testing aid of builds with the console: its key activation listens here.
+    NewQaPopup::getInstance()->activateQaPopup(this, keyCode, NewQaPopup::kFromMap);
+#endif
     if (keyCode != kBackKey || !backEnabled_)
         return;
     if (closeDailyPopupOnBack())

@@ -107,8 +107,8 @@ int hardModeVisibility(const std::string& name, int mode) {
 BasePopUp* BasePopUp::make(eng::Node* parent, const std::string& layout, PopupDirection direction,
                            const std::string& cancelName, Callback closeCallback, BasePopUp** owner,
                            bool attachOnOpen, bool destroyOnClose, bool animateCancel, bool noBackground,
-                           const eng::Vec2& point, bool autoreleaseAnyway) {
-    if (!parent || layout.empty()) {
+                           const eng::Vec2& point, bool autoreleaseAnyway, bool needsParent) {
+    if ((needsParent && !parent) || layout.empty()) {
         ENG_LOGW("popups", "no popup without a parent and a layout (layout \"%s\")", layout.c_str());
         return nullptr;
     }
@@ -135,8 +135,9 @@ BasePopUp* BasePopUp::CreateHorizontal(eng::Node* parent, const std::string& lay
 BasePopUp* BasePopUp::CreateHorizontalForQA(eng::Node* parent, const std::string& layout,
                                             const std::string& cancelName, Callback closeCallback,
                                             BasePopUp** owner, bool attachOnOpen, bool animateCancel) {
+    // The QA console is built with no parent and moved to each screen that shows its button.
     return make(parent, layout, POPUP_HORIZONTAL, cancelName, std::move(closeCallback), owner, attachOnOpen,
-                false, animateCancel, false, eng::Vec2(), false);
+                false, animateCancel, false, eng::Vec2(), false, false);
 }
 
 BasePopUp* BasePopUp::CreateVertical(eng::Node* parent, const std::string& layout,
@@ -693,6 +694,13 @@ std::string BasePopUp::GetSubStringBeforeToken(const std::string& text, const st
         return "";
     const size_t end = text.find_first_of(token, start);
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void BasePopUp::forgetOpenState() {
+    open_ = false;
+    closing_ = false;
+    if (dimLayer_)
+        dimLayer_->setTouchEnabled(false);
 }
 
 void BasePopUp::removePopupBG() {

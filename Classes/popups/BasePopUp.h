@@ -66,9 +66,9 @@ public:
     static constexpr int kBackKey = 6;
 
     // --- Creators ------------------------------------------------------------------------------
-    // Each gives null when the parent is null, the layout name empty or the layout missing. The
-    // popup is autoreleased unless attach-on-open is set (then it holds the creator's reference,
-    // unless `autoreleaseAnyway`). `owner` may be null.
+    // Each gives null when the parent is null (CreateHorizontalForQA allows none), the layout name
+    // empty or the layout missing. The popup is autoreleased unless attach-on-open is set (then it
+    // holds the creator's reference, unless `autoreleaseAnyway`). `owner` may be null.
     static BasePopUp* CreateHorizontal(eng::Node* parent, const std::string& layout,
                                        const std::string& cancelName, Callback closeCallback,
                                        BasePopUp** owner, bool attachOnOpen, bool animateCancel,
@@ -163,6 +163,9 @@ public:
     // The popup's tag is one the back key never closes, or the store is busy.
     bool IsOnBackBtnIgnorePopupList() const;
     void removePopupBG();
+    // Clears the open and closing flags without the closing chain: a popup whose close was
+    // stopped half-way (the QA console opened again) would otherwise ignore every later close.
+    void forgetOpenState();
     void PushButtonOneAfterAnother(eng::ui::Widget* button, int order);
     void ShowButtonOneAfterAnother();
     void ActiveTimedLoadingScreen();
@@ -200,7 +203,7 @@ private:
     static BasePopUp* make(eng::Node* parent, const std::string& layout, PopupDirection direction,
                            const std::string& cancelName, Callback closeCallback, BasePopUp** owner,
                            bool attachOnOpen, bool destroyOnClose, bool animateCancel, bool noBackground,
-                           const eng::Vec2& point, bool autoreleaseAnyway);
+                           const eng::Vec2& point, bool autoreleaseAnyway, bool needsParent = true);
     // The steps every opening shares: the breadcrumb, attaching, the parent's back key, the open
     // flag. False (nothing done after the breadcrumb) when the popup is open already.
     bool beginOpening(const char* operation);

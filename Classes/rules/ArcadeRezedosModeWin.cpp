@@ -350,6 +350,13 @@ void ArcadeRezedosMode::autoWin(int stars, int n) {
             scoreCap_ = level_->GetStar2Score();
         if (stars == 3)
             scoreCap_ = level_->GetStar3Score();
+        // The instant path throws no magic shot that would raise the score: the chosen stars'
+        // score is reached at once, so the level ends with that many stars.
+        if (stars >= 1 && stars <= 3 && score_ < scoreCap_) {
+            const int gain = scoreCap_ - score_;
+            score_ = scoreCap_;
+            protocol_->ScoreAdded(gain, score_);
+        }
     }
     gameEnded_ = true;
     touched_ = true;

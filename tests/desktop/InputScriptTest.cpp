@@ -56,12 +56,28 @@ TEST(InputScriptTest, NamesTheFileAndLineOfTheFirstFault) {
         {"7 down 1 nan\n", "s.txt:1: down needs X Y"},
         {"7 screenshot\n", "s.txt:1: screenshot needs a file"},
         {"7 quit now\n", "s.txt:1: quit takes no arguments"},
+        {"7 type   \n", "s.txt:1: type needs text"},
+        {"7 enter now\n", "s.txt:1: enter takes no arguments"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, "s.txt", error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST(InputScriptTest, TypeKeepsTheRestOfTheLineAndEnterEndsIt) {
+    std::string error;
+    const auto script = InputScript::parse("5 type FR\n6  type   New  York \n7 enter\n", "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    const std::vector<InputScript::Command>& commands = script->commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, InputScript::Kind::Type);
+    EXPECT_EQ(commands[0].text, "FR");
+    // One blank after the verb separates it; the rest, inner blanks included, is typed.
+    EXPECT_EQ(commands[1].text, "  New  York");
+    EXPECT_EQ(commands[2].kind, InputScript::Kind::Enter);
+    EXPECT_EQ(InputScript::describe(commands[0]), "5 type FR");
 }
 
 TEST(InputScriptTest, AMissingFileIsAnError) {

@@ -26,6 +26,7 @@
 #include "map/RandomMechanism.h"
 #include "online/FireBase.h"
 #include "popups/GDPRPopup.h"
+#include "qa/NewQaPopup.h"
 
 namespace {
 
@@ -114,6 +115,15 @@ TEST_F(FireBaseTest, EveryEventCarriesTheCommonParameters) {
     EXPECT_EQ(event.text("game_mode"), "Puzzle");
     EXPECT_FALSE(event.flag("i_tester"));
     EXPECT_EQ(event.text("app_info_version"), "0.1.0");
+}
+
+TEST_F(FireBaseTest, TheTesterFlagFollowsTheQaConsole) {
+    analytics()->FirebaseEvent("Custom", eng::Dictionary::create(), -1);
+    EXPECT_FALSE(onlyEvent().flag("i_tester"));
+    NewQaPopup::getInstance()->setCheatsActive(true);
+    analytics()->FirebaseEvent("Custom", eng::Dictionary::create(), -1);
+    NewQaPopup::getInstance()->setCheatsActive(false);
+    EXPECT_TRUE(onlyEvent().flag("i_tester"));
 }
 
 TEST_F(FireBaseTest, TheGameModeNamesTheEventAndDecidesTheWorkedOutLevel) {

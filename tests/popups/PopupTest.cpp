@@ -29,7 +29,7 @@ void resetSingletons() {
     Wallet::destroyInstance();
     classic::WelcomeScreen::initial_map_layer = nullptr;
     StorePopupManager::getInstance()->setRestoreInProgress(false);
-    NewQaPopup::getInstance()->setCheatsActive(false);
+    NewQaPopup::resetForTests();
     GDPRPopup::resetForTests();
     eng::Application::clearRecordedUrls();
     ZintrelClient::SetHasInternetConnection(false);

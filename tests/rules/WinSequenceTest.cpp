@@ -110,6 +110,16 @@ TEST_F(WinSequenceTest, InstantWinGoesThroughTheMinesAndEnds) {
     EXPECT_TRUE(scene().Records().goodJobs.empty()) << "no praise on the instant path";
 }
 
+TEST_F(WinSequenceTest, TheInstantWinEndsWithTheChosenStarsScore) {
+    for (int stars : {1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        puzzle::ArcadeRezedosMode* mode = makeLevel(3, 100, 200, 300);
+        mode->autoWin(stars, -1);
+        settle(3.f);
+        EXPECT_EQ(mode->GetScore(), 100 * stars);
+    }
+}
+
 // With bodies, a magic shot is thrown up at 7 +- 0.4 m/s and up to 2 m/s sideways, the vertical
 // speed drawn in tenths (not cut to a whole 7).
 TEST_F(WinSequenceTest, MagicShotsAreThrownWithDrawnSpeeds) {

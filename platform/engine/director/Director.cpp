@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/director/FrameStats.h"
 #include "engine/director/PlatformView.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
@@ -145,16 +146,27 @@ void Director::mainLoop(float dt) {
         resetDelta_ = false;
     }
     deltaTime_ = dt;
+    if (stats_)
+        stats_->beginFrame();
 
     eventDispatcher_->dispatchQueued();
     actionManager_->update(dt);
     scheduler_->update(dt);
     if (nextScene_)
         setNextScene();
+    if (stats_)
+        stats_->endFrame(runningScene_, dt, renderer_ ? renderer_->getLastCommandCount() : 0);
     if (renderer_ && runningScene_)
         renderer_->drawFrame(runningScene_);
     AutoreleasePool::getInstance().drain();
     ++totalFrames_;
+}
+
+void Director::setDisplayStats(bool on) {
+    if (on && !stats_)
+        stats_ = std::make_unique<FrameStats>();
+    else if (!on)
+        stats_.reset();
 }
 
 void Director::purge() {
@@ -174,6 +186,7 @@ void Director::purge() {
 }
 
 void Director::reset() {
+    stats_.reset();
     purge();
     actionManager_->removeAll();
     scheduler_->removeAll();

@@ -10,6 +10,7 @@ namespace eng {
 class ActionManager;
 class EventDispatcher;
 class PlatformView;
+class FrameStats;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -60,6 +61,13 @@ public:
     void startAnimation();
     bool isAnimating() const { return animating_; }
 
+    // The frame-statistics display (frames per second, frame time, draw commands) in the
+    // bottom-left corner of every running scene; off by default.
+    void setDisplayStats(bool on);
+    bool isDisplayStats() const { return static_cast<bool>(stats_); }
+    // The display while it is on, else null.
+    const FrameStats* getFrameStats() const { return stats_.get(); }
+
     // The renderer draws each frame; not owned. Null draws nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<FrameStats> stats_;
     std::vector<Scene*> stack_;      // retained
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // weak; held by the stack

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace eng {
 
 class Scene;
@@ -10,6 +12,8 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void drawFrame(Scene* scene) = 0;
+    // The draw commands of the last frame drawn (the frame-statistics display); 0 when unknown.
+    virtual size_t getLastCommandCount() const { return 0; }
 };
 
 }  // namespace eng

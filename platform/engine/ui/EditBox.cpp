@@ -110,11 +110,27 @@ void EditBox::onReleased() {
     beginEditing();
 }
 
+namespace {
+EditBox* editingBox = nullptr;
+}  // namespace
+
+EditBox* EditBox::getEditing() {
+    return editingBox;
+}
+
+EditBox::~EditBox() {
+    if (editingBox == this)
+        editingBox = nullptr;
+}
+
 void EditBox::beginEditing() {
     if (editing_)
         return;
-    editing_ = true;
     RefPtr<EditBox> keep(this);
+    if (editingBox)
+        editingBox->endEditing(false);
+    editing_ = true;
+    editingBox = this;
     if (delegate_)
         delegate_->editBoxEditingDidBegin(this);
 }
@@ -149,6 +165,8 @@ void EditBox::endEditing(bool returnKey) {
     if (!editing_)
         return;
     editing_ = false;
+    if (editingBox == this)
+        editingBox = nullptr;
     RefPtr<EditBox> keep(this);
     if (delegate_)
         delegate_->editBoxEditingDidEnd(this);

@@ -74,6 +74,11 @@ public:
     // return after ended).
     void endEditing(bool returnKey);
     bool isEditing() const { return editing_; }
+    // The box being edited, null when none: one box edits at a time (beginning one ends the
+    // other's editing, as the one keyboard moves). The runner types into it.
+    static EditBox* getEditing();
+
+    ~EditBox() override;
 
     Scale9Sprite* getBackgroundRenderer() const { return background_; }
     Label* getTextRenderer() const { return label_; }

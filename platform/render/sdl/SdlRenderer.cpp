@@ -109,6 +109,7 @@ void SdlRenderer::drawFrame(Scene* scene) {
         return;
     SceneWalker::collect(scene, commands_);
     const std::vector<DrawCommand>& commands = commands_.commands();
+    lastCommandCount_ = commands.size();
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

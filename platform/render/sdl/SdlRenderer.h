@@ -36,6 +36,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void drawFrame(Scene* scene) override;
+    size_t getLastCommandCount() const override { return lastCommandCount_; }
 
     // Window renderers keep a copy of each frame's pixels for writePng only while this is on
     // (reading a window back costs a copy per frame); off-screen frames are always kept.
@@ -87,6 +88,7 @@ private:
     bool skipFrames_ = false;
     SDL_Surface* lastFrame_ = nullptr;  // window only; owned
     bool frameKept_ = false;
+    size_t lastCommandCount_ = 0;
     std::unordered_map<const Texture2D*, CachedTexture> textures_;
     DrawList commands_;  // kept from frame to frame
     std::vector<SDL_Vertex> vertices_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/text/Label.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -55,6 +56,24 @@ TEST_F(EditBoxTest, DelegateHearsBeganChangesEndedThenReturn) {
     box->beginEditing();
     box->endEditing(false);
     EXPECT_EQ(delegate.log, (Log{"began DE", "ended DE"})) << "no return without the return key";
+}
+
+TEST_F(EditBoxTest, OneBoxEditsAtATimeAndAGoneBoxIsNoLongerTheEditedOne) {
+    EXPECT_EQ(EditBox::getEditing(), nullptr);
+    box->beginEditing();
+    EXPECT_EQ(EditBox::getEditing(), box);
+    {
+        eng::RefPtr<EditBox> other(EditBox::create(eng::Size(100, 40), ""));
+        other->beginEditing();
+        EXPECT_EQ(EditBox::getEditing(), other.get());
+        EXPECT_FALSE(box->isEditing());
+        EXPECT_EQ(delegate.log.back(), "ended ");  // the first box ended without the return key
+    }
+    eng::AutoreleasePool::getInstance().drain();  // the other box is gone while editing
+    EXPECT_EQ(EditBox::getEditing(), nullptr);
+    box->beginEditing();
+    box->endEditing(true);
+    EXPECT_EQ(EditBox::getEditing(), nullptr);
 }
 
 TEST_F(EditBoxTest, ATapBeginsEditing) {
