@@ -183,6 +183,10 @@ void NewQaPopup::createQAButton(eng::Node* parent, int from) {
     menu->setPosition(0.f, 0.f);
     eng::Sprite* normal = eng::Sprite::create("qa_btn.png");
     eng::Sprite* selected = eng::Sprite::create("qa_btn.png");
+    if (!normal || !selected) {
+        ENG_LOGE("qa", "the QA button's image \"qa_btn.png\" is missing; no QA button");
+        return;
+    }
     const float spriteWidth = normal->getContentSize().width;
     const float scale =
         spriteWidth > 0 ? 0.16f * eng::Director::getInstance()->getVisibleSize().width / spriteWidth : 1.f;
