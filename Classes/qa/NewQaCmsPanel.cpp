@@ -135,22 +135,6 @@ eng::ui::EditBox* NewQaCmsPanel::createEditBoxForPanel(int row) {
     return box;
 }
 
-void NewQaCmsPanel::StopEditing() {
-    endEditingUnapplied();
-}
-
-void NewQaCmsPanel::endEditingUnapplied() {
-    for (const eng::RefPtr<eng::ui::EditBox>& box : boxes_) {
-        if (!box || !box->isEditing())
-            continue;
-        eng::ui::EditBoxDelegate* delegate = box->getDelegate();
-        box->setDelegate(nullptr);
-        box->endEditing(false);
-        box->setText("");
-        box->setDelegate(delegate);
-    }
-}
-
 void NewQaCmsPanel::editBoxEditingDidBegin(eng::ui::EditBox* box) {
     setField(getTextField(box->getTag()), "");
 }

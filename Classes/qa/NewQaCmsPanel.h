@@ -37,8 +37,6 @@ public:
     void Init();
     // Click sound, the rows' texts, an edit box over rows 1, 2 and 4, the holder shown, z 2.
     void OpenCmsPanel();
-    // Ends a box's editing without applying it (the console is closing).
-    void StopEditing();
 
     // Row i's node ("panel_txt_i" under the holder) and its text field "text_txt".
     eng::ui::Widget* getTextPanel(int i) const;
@@ -60,8 +58,6 @@ public:
 private:
     // The box over row `row`, made the first time, found again later; bound to this controller.
     eng::ui::EditBox* createEditBoxForPanel(int row);
-    // Ends the boxes' editing with no delegate, so nothing typed is applied.
-    void endEditingUnapplied();
 
     eng::Node* console_;
     eng::ui::Widget* tab_ = nullptr;  // "cms_panel", a child of the kept layout

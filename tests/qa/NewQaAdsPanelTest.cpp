@@ -9,6 +9,8 @@
 #include "host/substitute/SubstituteHost.h"
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
+#include "qa/NewQaFitchersPanel.h"
+#include "qa/NewQaGamePlayPanel.h"
 #include "qa/support/QaTabsFixture.h"
 
 namespace {
@@ -116,10 +118,17 @@ TEST_F(AdsPanelTest, TokenIsAskedOfTheHost) {
     EXPECT_EQ(hostCalls("plinvaro/zirir/analytics/FireBaseAnalytics", "getFirebaseToken"), 1u);
 }
 
+// Without the optional controls, and without the features tab, the tabs open and reset as before.
 TEST_F(AdsPanelTest, LayoutWithoutTheOptionalControlsOpens) {
     open(false);
     tap("ads_panel", "ad_mob_panel");
     EXPECT_EQ(hostCalls(kAds, "startAdmobMediationTestMenu"), 1u);
+    NewQaGamePlayPanel gameplay(console());
+    gameplay.Init();
+    NewQaFitchersPanel features(console());
+    features.Init();
+    features.OpenFichersPanel();
+    EXPECT_FALSE(control("gameplay_panel", "holder_panel")->isVisible());
 }
 
 }  // namespace

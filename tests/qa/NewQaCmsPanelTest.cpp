@@ -139,20 +139,10 @@ TEST_F(CmsPanelTest, ReturnOnABoxBegunBeforeAReopenAppliesNothing) {
     findBox(1)->endEditing(true);
     EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetUserCountryFromUserDefault(), "NONE");
     EXPECT_EQ(findBox(1)->getDelegate(), nullptr);
-    panel_.reset();
-    findBox(1)->beginEditing();
-    findBox(1)->endEditing(true);
-}
-
-TEST_F(CmsPanelTest, StopEditingDropsTheUnfinishedText) {
-    reopen();
-    tap(findBox(2));
-    findBox(2)->insertText("12");
-    panel_->StopEditing();
-    EXPECT_FALSE(findBox(2)->isEditing());
-    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetWatchedVideoCounter(), 0);
-    type(2, "5");
-    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetWatchedVideoCounter(), 5);
+    // The new controller takes the box over, with nothing left of the old text.
+    panel_->OpenCmsPanel();
+    type(1, "DE");
+    EXPECT_EQ(puzzle::SharedMembers::getInstance()->GetUserCountryFromUserDefault(), "DE");
 }
 
 }  // namespace
