@@ -458,3 +458,8 @@ void SharedMethods::resetAllRecievedItems(eng::Node* popup) {
     if (eng::Node* text = popup->getChildByName("objective_txt"))
         text->setVisible(false);
 }
+
+void SharedMethods::OrderButtonsOnMapByPriority() {
+    // The map's event buttons keep their places until their ordering is built.
+    ENG_LOGD("app", "the map's buttons keep their order");
+}

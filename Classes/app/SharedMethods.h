@@ -115,4 +115,6 @@ public:
     // Hides an end popup's reward panels ("0_objective_panel" .. "4_objective_panel") and its
     // "objective_txt" where present. Nothing for a null popup.
     static void resetAllRecievedItems(eng::Node* popup);
+    // Places the map's event button by whether an event is active and restarts its movement.
+    static void OrderButtonsOnMapByPriority();
 };
