@@ -154,7 +154,10 @@ void ZintrelClient::PrintServerPathForQa() {
 }
 
 std::string ZintrelClient::getServerAddress(const std::string& request, const std::string& prefix) const {
-    return OnlineSettings::get().gameServerBase() + prefix + request;
+    // The screens ask for friends' levels and scores with an empty prefix, which would run the
+    // request name into the app id: they get the puzzle mode's.
+    return OnlineSettings::get().gameServerBase() + (prefix.empty() ? getPathPrefix(GameMode(0)) : prefix) +
+           request;
 }
 
 std::string ZintrelClient::getPathPrefix(GameMode /*mode*/) {
@@ -355,8 +358,9 @@ void ZintrelClient::compareAndUpdateAllLevels(GameMode gameMode,
                     callback(FB_ERROR_FETCH_FAILED);
                 return;
             }
-            // The map re-orders its buttons here once it has them.
             const bool changed = getInstance()->getIfNeedToUpdateLocalLevels(gameMode, data);
+            if (changed)
+                SharedMethods::OrderButtonsOnMapByPriority();
             if (callback)
                 callback(changed ? FB_ERROR_SUCCESS : FB_ERROR_NOTHING_CHANGED);
         },
