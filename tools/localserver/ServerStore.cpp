@@ -244,6 +244,13 @@ bool ServerStore::hasCustomer(const std::string& id) {
     return statement.row();
 }
 
+std::vector<std::string> ServerStore::customers() {
+    Statement statement(db_, "SELECT id FROM customers ORDER BY rowid");
+    std::vector<std::string> ids;
+    while (statement.row()) ids.push_back(statement.text(0));
+    return ids;
+}
+
 std::string ServerStore::addTicket(const std::string& customer, const std::string& key,
                                    const std::string& value) {
     if (!hasCustomer(customer))

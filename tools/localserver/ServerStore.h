@@ -76,6 +76,8 @@ public:
     // A new customer id.
     std::string newCustomer();
     bool hasCustomer(const std::string& id);
+    // Every customer id, oldest first.
+    std::vector<std::string> customers();
     // A new ticket's id; empty when the customer is unknown.
     std::string addTicket(const std::string& customer, const std::string& key, const std::string& value);
     std::vector<Ticket> unservedTickets(const std::string& customer);
