@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -190,6 +191,43 @@ TEST_F(OnlineRunsTest, OfflineCoinsAndTicketsArePaidOnce) {
     }
     std::lock_guard<std::mutex> lock(server_->mutex());
     EXPECT_TRUE(server_->store().allTickets().at(0).served);
+}
+
+// The mean of every pixel's red, green and blue in a screenshot; -1 when it cannot be read.
+double brightness(const std::string& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    SDL_Surface* image = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!image)
+        return -1;
+    double sum = 0;
+    for (int y = 0; y < image->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w; ++x) sum += row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
+    }
+    const double mean = sum / (3.0 * image->w * image->h);
+    SDL_FreeSurface(image);
+    return mean;
+}
+
+// A player who is not connected connects from the map's settings: the scene dims while the host's
+// login runs, and the login registers her with the game server (her first user update).
+TEST_F(OnlineRunsTest, TheSettingsConnectRegistersTheLoggedOutPlayer) {
+    const std::string data = tempDir() + "/connect";
+    ASSERT_EQ(play("connect", data, "ann-logged-out.json",
+                   {"--host-log", tempDir() + "/calls.jsonl", "--script",
+                    std::string(SOURCE_DIR) + "/desktop/scripts/connect-from-settings.txt"}),
+              0)
+        << err("connect");
+    EXPECT_NE(readFile(tempDir() + "/calls.jsonl").find("\"method\":\"Login\""), std::string::npos);
+    const double before = brightness(tempDir() + "/settings.png");
+    const double connecting = brightness(tempDir() + "/connecting.png");
+    ASSERT_GT(before, 0);
+    EXPECT_LT(connecting, 0.75 * before) << "the dimmed layer";
+    EXPECT_NE(requestLog().find("updateUser user=ann status=200"), std::string::npos) << requestLog();
+    std::lock_guard<std::mutex> lock(server_->mutex());
+    EXPECT_TRUE(server_->store().user("ann")->created);
+    EXPECT_FALSE(anyFileHolds(data, "ann-token"));
 }
 
 }  // namespace
