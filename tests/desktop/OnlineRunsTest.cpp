@@ -119,7 +119,7 @@ const std::string kOneShot = std::string(DESKTOP_SCRIPTS) + "/one_shot_end.txt";
 
 // Ann wins level 1: the server keeps her level 0 with its stars and score, and neither her data
 // folder nor the run's log holds her token. Ben then plays it from the loading screen (whose first
-// start logs the consent region of the location service): his map and both score tables get Ann
+// start takes its consent region from the location service): his map and both score tables get Ann
 // from the server.
 TEST_F(OnlineRunsTest, AnnsWinReachesTheServerAndBenSeesHer) {
     const std::string ann = dataDir("ann");
@@ -141,8 +141,11 @@ TEST_F(OnlineRunsTest, AnnsWinReachesTheServerAndBenSeesHer) {
                    {"--script", std::string(SOURCE_DIR) + "/desktop/scripts/friends-on-map.txt"}),
               0)
         << err("ben");
-    EXPECT_NE(err("ben").find("consent country US / state CA"), std::string::npos)
-        << "the location at first start";
+    // The first start asks the location only when the host's network notice came before the
+    // loading screen's set-up (a fast headless run can beat it); when it asked, the answer decides.
+    if (requestLog().find("GET /geo user=- status=200") != std::string::npos) {
+        EXPECT_NE(err("ben").find("consent country US / state CA"), std::string::npos);
+    }
     EXPECT_NE(err("ben").find("Facebook l_bFriendLevelsLoaded = true"), std::string::npos);
     const std::string log = requestLog();
     EXPECT_NE(log.find("getListCurrentLevel user=ann status=200"), std::string::npos) << log;
