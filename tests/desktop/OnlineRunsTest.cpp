@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocalServer.h"
+#include "engine/base/JsonDocument.h"
 #include "online/OnlineSettings.h"
 #include "support/EngineTest.h"
 
@@ -117,14 +118,48 @@ private:
 // The one-shot level played to its end popup, which reports the result.
 const std::string kOneShot = std::string(DESKTOP_SCRIPTS) + "/one_shot_end.txt";
 
+// The parameters of the analytics event `name` in a host log, parsed; null when it was not sent.
+eng::JsonDocument eventParameters(const std::string& hostLog, const std::string& name) {
+    std::istringstream lines(hostLog);
+    for (std::string line; std::getline(lines, line);) {
+        const eng::JsonDocument call = eng::parseJson(line);
+        const cJSON* method = cJSON_GetObjectItemCaseSensitive(call.get(), "method");
+        const cJSON* args = cJSON_GetObjectItemCaseSensitive(call.get(), "args");
+        const cJSON* event = cJSON_GetArrayItem(args, 0);
+        const cJSON* parameters = cJSON_GetArrayItem(args, 1);
+        if (cJSON_IsString(method) && std::string(method->valuestring) == "firebaseEvent" &&
+            cJSON_IsString(event) && name == event->valuestring && cJSON_IsString(parameters))
+            return eng::parseJson(parameters->valuestring);
+    }
+    return eng::adoptJson(nullptr);
+}
+
 // Ann wins level 1: the server keeps her level 0 with its stars and score, and neither her data
 // folder nor the run's log holds her token. Ben then plays it from the loading screen (whose first
 // start takes its consent region from the location service): his map and both score tables get Ann
 // from the server.
 TEST_F(OnlineRunsTest, AnnsWinReachesTheServerAndBenSeesHer) {
     const std::string ann = dataDir("ann");
-    ASSERT_EQ(play("ann", ann, "ann.json", {"--level", "1", "--script", kOneShot}), 0) << err("ann");
+    const std::string calls = tempDir() + "/ann.jsonl";
+    ASSERT_EQ(play("ann", ann, "ann.json", {"--level", "1", "--script", kOneShot, "--host-log", calls}), 0)
+        << err("ann");
     EXPECT_NE(err("ann").find("level 1 ended: won"), std::string::npos);
+    // The end popup's two analytics events, with the common parameters.
+    for (const char* event : {"Level_Completed_1", "Level_Completed_2"}) {
+        SCOPED_TRACE(event);
+        const eng::JsonDocument parameters = eventParameters(readFile(calls), event);
+        ASSERT_TRUE(parameters);
+        const auto text = [&](const char* key) {
+            const cJSON* item = cJSON_GetObjectItemCaseSensitive(parameters.get(), key);
+            return cJSON_IsString(item) ? std::string(item->valuestring) : "<none>";
+        };
+        EXPECT_EQ(text("game_mode"), "Puzzle");
+        EXPECT_EQ(text("app_info_version"), "0.1.0");
+        const cJSON* level = cJSON_GetObjectItemCaseSensitive(parameters.get(), "i_level");
+        EXPECT_TRUE(cJSON_IsNumber(level) && level->valueint == 1);
+        EXPECT_TRUE(cJSON_IsFalse(cJSON_GetObjectItemCaseSensitive(parameters.get(), "i_tester")));
+        EXPECT_TRUE(cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(parameters.get(), "i_max_level")));
+    }
     {
         std::lock_guard<std::mutex> lock(server_->mutex());
         const std::vector<localserver::ServerStore::Result> results = server_->store().results("ann");
