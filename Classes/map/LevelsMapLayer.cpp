@@ -222,7 +222,9 @@ void LevelsMapLayer::onEnterTransitionDidFinish() {
     if (preLevelPopup_.get()) {
         if (connectionSprite_)
             connectionSprite_->setOpacity(0);
-        if (getFacebookVisibility()) {
+        // The social view shows while the player is not connected: only a connected player's
+        // coins and levels go to the server.
+        if (!getFacebookVisibility()) {
             ZintrelClient::getInstance()->updateCoinsOnServer(0);
             if (firstEntry_)
                 LoadUserLevelsFromServer();

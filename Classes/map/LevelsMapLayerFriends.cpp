@@ -427,6 +427,8 @@ void LevelsMapLayer::openLoadingFaceBookPopUp() {
         addChild(loadingFacebookPopup_, 100);
     }
     PopUpManager::getInstance()->PushImmediately(ELevelsMap, loadingFacebookPopup_);
+    // The popup shows while the login it stands for runs.
+    ConnectToFacebookClickedPartTwo();
 }
 
 void LevelsMapLayer::closeLoadingFaceBookPopUp(bool /*flag*/) {

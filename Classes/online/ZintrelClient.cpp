@@ -46,9 +46,27 @@ ZintrelClient* sInstance = nullptr;
 // Process-wide, not a member: it is false when the library loads, before any client exists.
 bool sHasInternetConnection = false;
 
-eng::UserDefault* store() {
-    return eng::UserDefault::getInstance();
-}
+// The client's own keys live in the device's store (the one with no user's name), whichever
+// user's store is active: a launch reads them before it opens its user's store. While a
+// DeviceStore is in scope the device store is the active one; a user's store is flushed before
+// and opened again, after the device store's flush, at the end.
+class DeviceStore {
+public:
+    DeviceStore() : active_(eng::UserDefault::getInstance()->getStoreName()) {
+        if (!active_.empty())
+            eng::UserDefault::getInstance()->switchStore("");
+    }
+    ~DeviceStore() {
+        if (!active_.empty())
+            eng::UserDefault::getInstance()->switchStore(active_);
+    }
+    DeviceStore(const DeviceStore&) = delete;
+    DeviceStore& operator=(const DeviceStore&) = delete;
+    eng::UserDefault* operator->() const { return eng::UserDefault::getInstance(); }
+
+private:
+    std::string active_;
+};
 
 bool logging() {
     return LogManager::getInstance()->GetLogActive();
@@ -101,7 +119,7 @@ void ZintrelClient::destroyInstance() {
 }
 
 ZintrelClient::ZintrelClient() {
-    eng::UserDefault* settings = store();
+    const DeviceStore settings;
     timeZone_ = settings->getIntegerForKey("time_zone", -1);
     serverDiffCoins_ = settings->getIntegerForKey("server_diff_coins", 0);
     lastLoggedUser_ = settings->getStringForKey("last_logged_user", "");
@@ -130,22 +148,23 @@ void ZintrelClient::SetServerDiffCoins(int coins) {
 
 void ZintrelClient::storeServerDiffCoins(int coins) {
     serverDiffCoins_ = coins;
-    store()->setIntegerForKey("server_diff_coins", coins);
+    DeviceStore()->setIntegerForKey("server_diff_coins", coins);
 }
 
 void ZintrelClient::SetLastLoggedUser(const std::string& user) {
     lastLoggedUser_ = user;
-    store()->setStringForKey("last_logged_user", user);
-    store()->flush();
+    const DeviceStore device;
+    device->setStringForKey("last_logged_user", user);
+    device->flush();
 }
 
 void ZintrelClient::SetIsNewUserOnServer(bool isNew) {
     isNewUserOnServer_ = isNew;
-    store()->setBoolForKey("is_new_user_on_server", isNew);
+    DeviceStore()->setBoolForKey("is_new_user_on_server", isNew);
 }
 
 std::string ZintrelClient::getCustomerIdentifier() const {
-    return store()->getStringForKey("customer_id", "");
+    return DeviceStore()->getStringForKey("customer_id", "");
 }
 
 void ZintrelClient::PrintServerPathForQa() {
@@ -154,7 +173,10 @@ void ZintrelClient::PrintServerPathForQa() {
 }
 
 std::string ZintrelClient::getServerAddress(const std::string& request, const std::string& prefix) const {
-    return OnlineSettings::get().gameServerBase() + prefix + request;
+    // The screens ask for friends' levels and scores with an empty prefix, which would run the
+    // request name into the app id: they get the puzzle mode's.
+    return OnlineSettings::get().gameServerBase() + (prefix.empty() ? getPathPrefix(GameMode(0)) : prefix) +
+           request;
 }
 
 std::string ZintrelClient::getPathPrefix(GameMode /*mode*/) {
@@ -318,11 +340,11 @@ void ZintrelClient::handleUpdateAnswer(
     if (isValidUserId(data.fbid)) {
         FBUserDefault::getInstance()->setUser(data.fbid);
         lastLoggedUser_ = data.fbid;
-        store()->setStringForKey("last_logged_user", data.fbid);
+        DeviceStore()->setStringForKey("last_logged_user", data.fbid);
     } else {
         ENG_LOGW("online", "updateUser: the answer's user id is not a valid id; the user is kept");
     }
-    store()->flush();
+    eng::UserDefault::getInstance()->flush();
     if (carriedScores)
         fullComparisonPending_ = false;
     logCoins("Local Coins: " + std::to_string(wallet->GetCoinsCount()) +
@@ -355,8 +377,9 @@ void ZintrelClient::compareAndUpdateAllLevels(GameMode gameMode,
                     callback(FB_ERROR_FETCH_FAILED);
                 return;
             }
-            // The map re-orders its buttons here once it has them.
             const bool changed = getInstance()->getIfNeedToUpdateLocalLevels(gameMode, data);
+            if (changed)
+                SharedMethods::OrderButtonsOnMapByPriority();
             if (callback)
                 callback(changed ? FB_ERROR_SUCCESS : FB_ERROR_NOTHING_CHANGED);
         },
@@ -418,14 +441,14 @@ std::vector<ziSLevelData> ZintrelClient::getLevelsToUpdateOnServer(GameMode game
         // Appended: the string holds every result of the device, not only the server's.
         results->setFirstLoadLevelStarsAndScores(stored + records);
     }
-    store()->flush();
+    eng::UserDefault::getInstance()->flush();
     upload.insert(upload.end(), better.begin(), better.end());
     return upload;
 }
 
 std::vector<std::string> ZintrelClient::appliedTicketIds() const {
     std::vector<std::string> ids;
-    const eng::JsonDocument list = eng::parseJson(store()->getStringForKey(kAppliedTickets, "[]"));
+    const eng::JsonDocument list = eng::parseJson(DeviceStore()->getStringForKey(kAppliedTickets, "[]"));
     const cJSON* item = nullptr;
     cJSON_ArrayForEach(item, list.get()) {
         if (cJSON_IsString(item))
@@ -440,7 +463,7 @@ void ZintrelClient::rememberAppliedTicket(const std::string& id) {
     if (ids.size() > kAppliedTicketsKept)
         ids.erase(ids.begin(), ids.end() - kAppliedTicketsKept);
     Json list(stringArray(ids), cJSON_Delete);
-    store()->setStringForKey(kAppliedTickets, print(list));
+    DeviceStore()->setStringForKey(kAppliedTickets, print(list));
 }
 
 void ZintrelClient::csGetTickets(std::function<bool(const csTicket&)> handler) {
@@ -454,8 +477,9 @@ void ZintrelClient::csGetTickets(std::function<bool(const csTicket&)> handler) {
                 return;
             const ZintrelAnswers::Tickets read = ZintrelAnswers::tickets(answer);
             if (read.customerId) {
-                store()->setStringForKey("customer_id", *read.customerId);
-                store()->flush();
+                const DeviceStore device;
+                device->setStringForKey("customer_id", *read.customerId);
+                device->flush();
                 return;
             }
             ZintrelClient* client = getInstance();
@@ -473,7 +497,8 @@ void ZintrelClient::csGetTickets(std::function<bool(const csTicket&)> handler) {
             }
             if (served.empty())
                 return;
-            store()->flush();
+            eng::UserDefault::getInstance()->flush();
+            DeviceStore()->flush();
             Json ack = object();
             cJSON_AddItemToObject(ack.get(), "tickets", stringArray(served));
             RequestWrapper::sendRequestHandleJson(base + "/b1.0/served", nullptr, false, Type::POST,
@@ -541,7 +566,7 @@ int ZintrelClient::getTimeZoneDiff() {
 
 void ZintrelClient::setTimeZone(int millis) {
     timeZone_ = millis;
-    store()->setIntegerForKey("time_zone", millis);
+    DeviceStore()->setIntegerForKey("time_zone", millis);
 }
 
 void ZintrelClient::rateUsClicked() {

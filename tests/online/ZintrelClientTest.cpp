@@ -31,6 +31,14 @@ eng::UserDefault* store() {
 ZintrelClient* client() {
     return ZintrelClient::getInstance();
 }
+// An integer of the device's store, which keeps the client's keys whichever user's store is open.
+int deviceInteger(const std::string& key) {
+    const std::string active = store()->getStoreName();
+    store()->switchStore("");
+    const int value = store()->getIntegerForKey(key, 0);
+    store()->switchStore(active);
+    return value;
+}
 puzzle::SharedMembers* members() {
     return puzzle::SharedMembers::getInstance();
 }
@@ -115,7 +123,7 @@ TEST_F(ZintrelClientTest, OfflineCoinsReachANewServerUserOnceWithTheNewUserGrant
     int price = Wallet::getInstance()->GetProductPrice(0);
     Wallet::getInstance()->BuyProduct(0, nullptr);
     EXPECT_EQ(client()->GetServerDiffCoins(), 10 - price);
-    EXPECT_EQ(store()->getIntegerForKey("server_diff_coins"), 10 - price);
+    EXPECT_EQ(deviceInteger("server_diff_coins"), 10 - price);
 
     ZintrelClient::SetHasInternetConnection(true);
     client()->updateCoinsOnServer(0);
@@ -139,6 +147,40 @@ TEST_F(ZintrelClientTest, OfflineCoinsReachANewServerUserOnceWithTheNewUserGrant
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find("ann-token"), std::string::npos) << entry.path() << " holds the token";
     }
+}
+
+// The client's keys stay in the device's store when the first answer opens the user's store: the
+// next launch, which reads them before it opens that store, knows the user and the new player's
+// bonus (deferred until the user was known) goes to the server once.
+TEST_F(ZintrelClientTest, ItsKeysStayOnTheDeviceAcrossTheUsersStore) {
+    installLevels(emptyLevels(3));
+    startServer();
+    host().script("plinvaro/zirir/outsource/Facebook", "GetAccessToken", "ann-token");
+    ZintrelClient::SetHasInternetConnection(true);
+    client()->updateCoinsOnServer(5);
+    settle();
+    ASSERT_EQ(FBUserDefault::getInstance()->getUserId(), "ann");
+    EXPECT_NE(store()->getStoreName(), "") << "the user's store is open";
+    EXPECT_EQ(serverCoins("ann"), 5);
+    EXPECT_EQ(client()->GetServerDiffCoins(), ZintrelClient::kNewUserCoins) << "the bonus waits for the user";
+
+    const auto relaunch = [] {
+        store()->switchStore("");
+        ZintrelClient::destroyInstance();
+        FBUserDefault::destroyInstance();
+        FBUserDefault::getInstance()->setUser(client()->GetLastLoggedUser());
+    };
+    relaunch();
+    EXPECT_EQ(client()->GetLastLoggedUser(), "ann");
+    EXPECT_FALSE(client()->GetIsNewUserOnServer());
+    client()->updateCoinsOnServer(0);
+    settle();
+    EXPECT_EQ(serverCoins("ann"), 5 + ZintrelClient::kNewUserCoins);
+    relaunch();
+    EXPECT_EQ(client()->GetServerDiffCoins(), 0);
+    client()->updateCoinsOnServer(0);
+    settle();
+    EXPECT_EQ(serverCoins("ann"), 5 + ZintrelClient::kNewUserCoins) << "sent once";
 }
 
 TEST_F(ZintrelClientTest, UpdatesInFlightCarryTheDifferenceOnceAndAnErrorRestoresIt) {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "GraphApi.h"
 #include "ServerApi.h"
 
 namespace localserver {
@@ -18,9 +19,31 @@ constexpr const char* kAuthHeader = "HTTPS-QUORVIX-AUTH";
 thread_local std::string t_user;
 thread_local std::string t_error;
 
+// The path part of an address ("http://host:port/graph/" gives "/graph/"), as a regular
+// expression that matches it literally.
+std::string pathPattern(const std::string& address) {
+    const size_t scheme = address.find("://");
+    const size_t path = scheme == std::string::npos ? std::string::npos : address.find('/', scheme + 3);
+    const std::string literal = path == std::string::npos ? "/" : address.substr(path);
+    std::string pattern;
+    for (const char c : literal) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+// The request's access token, when it has one.
+std::optional<std::string> tokenOf(const httplib::Request& request) {
+    if (!request.has_param("access_token"))
+        return std::nullopt;
+    return request.get_param_value("access_token");
+}
+
 void reply(httplib::Response& response, const ServerApi::Answer& answer) {
     response.status = answer.status;
-    response.set_content(answer.body, kJson);
+    response.set_content(answer.body, answer.type.c_str());
     t_user = answer.user;
     if (answer.status != 200)
         t_error = answer.body;
@@ -138,6 +161,9 @@ void LocalServer::routes() {
         reply(out, ServerApi(store_, options_.settings).served(in.body));
     });
 
+    graphRoutes(pathPattern(options_.settings.graphBase));
+    graphRoutes(pathPattern(options_.settings.gamingGraphBase));
+
     // The time and location service answers plain text, and only with the auth header's value.
     const auto authorised = [this](const httplib::Request& in, httplib::Response& out) {
         if (in.get_header_value(kAuthHeader) == options_.settings.authValue)
@@ -163,6 +189,46 @@ void LocalServer::routes() {
                             ? std::string()
                             : options_.geo.substr(open + 1, close - open - 1),
                         kText);
+    });
+}
+
+void LocalServer::graphRoutes(const std::string& base) {
+    httplib::Server& server = *server_;
+    // The client puts a friends path after a base ending in "/", so the seam holds "//".
+    server.Get(base + "/v(2\\.2|10\\.0)/me/friends",
+               [this](const httplib::Request& in, httplib::Response& out) {
+                   std::lock_guard<std::mutex> lock(mutex_);
+                   reply(out, GraphApi(store_).friends(tokenOf(in).value_or("")));
+               });
+    server.Get(base + "/v(2\\.0|10\\.0)/me/invitable_friends",
+               [this](const httplib::Request& in, httplib::Response& out) {
+                   std::lock_guard<std::mutex> lock(mutex_);
+                   reply(out, GraphApi(store_).invitableFriends(tokenOf(in).value_or("")));
+               });
+    server.Get(base + "me/apprequests", [this](const httplib::Request& in, httplib::Response& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply(out, GraphApi(store_).appRequests(tokenOf(in).value_or("")));
+    });
+    server.Post(base + "me/feed", [this](const httplib::Request& in, httplib::Response& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply(out, GraphApi(store_).feed(tokenOf(in).value_or(""), in.body));
+    });
+    server.Get(
+        base + "([0-9A-Za-z_-]{1,64})/picture", [this](const httplib::Request& in, httplib::Response& out) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reply(out, GraphApi(store_).picture(in.matches[1], in.get_param_value("type"), tokenOf(in)));
+        });
+    server.Get(base + "([0-9A-Za-z_-]{1,64})", [this](const httplib::Request& in, httplib::Response& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply(out, GraphApi(store_).profile(in.matches[1], tokenOf(in).value_or("")));
+    });
+    server.Delete(base + "([0-9_]{1,64})", [this](const httplib::Request& in, httplib::Response& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply(out, GraphApi(store_).deleteRequest(in.matches[1], tokenOf(in).value_or("")));
+    });
+    server.Post(base, [this](const httplib::Request& in, httplib::Response& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply(out, GraphApi(store_).batch(in.body));
     });
 }
 

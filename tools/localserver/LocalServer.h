@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,8 +20,9 @@ struct Response;
 namespace localserver {
 
 // A stand-in for the game's outside services on 127.0.0.1 only: the game server (level results,
-// coins, friends' levels and high scores, its time), the support-ticket service and the time and
-// location service, answering the requests the game sends with the answers it reads.
+// coins, friends' levels and high scores, its time), the support-ticket service, the time and
+// location service and the social network's Graph under the paths of both Graph bases of the
+// settings, answering the requests the game sends with the answers it reads.
 //
 // Game-server bodies are base64 of a zlib stream of a JSON object; the user update's token is the
 // base64 of its XXTEA under the token key and is matched against the users' SHA-256 token hashes.
@@ -67,6 +69,8 @@ public:
 private:
     bool bind(std::string& error);
     void routes();
+    // The Graph's routes below `base`, a path pattern ending in "/".
+    void graphRoutes(const std::string& base);
     void log(const httplib::Request& request, const httplib::Response& response);
 
     Options options_;

@@ -161,16 +161,19 @@ ServerApi::Answer ServerApi::gameServer(const std::string& request, const std::s
             return failure("\"fbid\" must be an array of ids");
         cJSON* answer = cJSON_CreateObject();
         cJSON* data = cJSON_AddArrayToObject(answer, "data");
+        // The log names the friends answered for.
+        std::string named;
         for (const std::string& id : *ids) {
             const std::vector<ServerStore::Result> results = store_.results(id);
             if (results.empty())
                 continue;
+            named += (named.empty() ? "" : ",") + id;
             cJSON* entry = cJSON_CreateObject();
             cJSON_AddStringToObject(entry, "fbid", id.c_str());
             cJSON_AddNumberToObject(entry, "level", results.back().level + 1);
             cJSON_AddItemToArray(data, entry);
         }
-        return success(answer);
+        return success(answer, named);
     }
 
     if (request == "getListHighScores") {
@@ -198,15 +201,17 @@ ServerApi::Answer ServerApi::gameServer(const std::string& request, const std::s
                          [](const Row& a, const Row& b) { return a.score > b.score; });
         cJSON* answer = cJSON_CreateObject();
         cJSON* data = cJSON_AddArrayToObject(answer, "data");
+        std::string named;
         for (int i = std::max(0, from->valueint); i < to->valueint && i < static_cast<int>(rows.size());
              ++i) {
+            named += (named.empty() ? "" : ",") + rows[static_cast<size_t>(i)].id;
             cJSON* entry = cJSON_CreateObject();
             cJSON_AddStringToObject(entry, "fbid", rows[static_cast<size_t>(i)].id.c_str());
             cJSON_AddStringToObject(entry, "name", rows[static_cast<size_t>(i)].name.c_str());
             cJSON_AddNumberToObject(entry, "score", rows[static_cast<size_t>(i)].score);
             cJSON_AddItemToArray(data, entry);
         }
-        return success(answer);
+        return success(answer, named);
     }
     return failure("unknown request");
 }

@@ -18,6 +18,7 @@ public:
         std::string body;
         // Who the request was for, for the request log; empty when unknown.
         std::string user;
+        std::string type = "application/json";
     };
 
     ServerApi(ServerStore& store, const OnlineSettings& settings) : store_(store), settings_(settings) {}

@@ -138,8 +138,10 @@ int seed(ServerStore& store, const std::string& path, std::ostream& err) {
         const cJSON* id = cJSON_GetObjectItemCaseSensitive(item, "id");
         const cJSON* name = cJSON_GetObjectItemCaseSensitive(item, "name");
         const cJSON* token = cJSON_GetObjectItemCaseSensitive(item, "token");
+        const cJSON* gender = cJSON_GetObjectItemCaseSensitive(item, "gender");
         if (!cJSON_IsString(id) || !cJSON_IsString(name) || !cJSON_IsString(token) ||
-            !addUser(store, id->valuestring, name->valuestring, token->valuestring, err))
+            !addUser(store, id->valuestring, name->valuestring, token->valuestring, err) ||
+            (cJSON_IsString(gender) && !store.setGender(id->valuestring, gender->valuestring)))
             return 1;
     }
     cJSON_ArrayForEach(item, cJSON_GetObjectItemCaseSensitive(document.get(), "friends")) {
@@ -148,6 +150,19 @@ int seed(ServerStore& store, const std::string& path, std::ostream& err) {
         if (!cJSON_IsString(a) || !cJSON_IsString(b))
             return 1;
         store.addFriends(a->valuestring, b->valuestring);
+    }
+    cJSON_ArrayForEach(item, cJSON_GetObjectItemCaseSensitive(document.get(), "requests")) {
+        const cJSON* from = cJSON_GetObjectItemCaseSensitive(item, "from");
+        const cJSON* to = cJSON_GetObjectItemCaseSensitive(item, "to");
+        const cJSON* data = cJSON_GetObjectItemCaseSensitive(item, "data");
+        const cJSON* action = cJSON_GetObjectItemCaseSensitive(item, "action_type");
+        if (!cJSON_IsString(from) || !cJSON_IsString(to) ||
+            store
+                .addAppRequest(from->valuestring, to->valuestring,
+                               cJSON_IsString(data) ? data->valuestring : "",
+                               cJSON_IsString(action) ? action->valuestring : "")
+                .empty())
+            return 1;
     }
     return 0;
 }
@@ -217,6 +232,7 @@ const char* usage() {
            "       localserver friend ID ID [--db F]\n"
            "       localserver ticket add CUSTOMER KEY VALUE [--db F]\n"
            "       localserver seed FILE [--db F]\n"
+           "       localserver expire TOKEN 463|458|467 [--db F]   (its Graph answers get that subcode)\n"
            "       localserver show users|results|tickets [--db F]   (JSON, no tokens)\n"
            "       localserver settings --port N [--out F]   (a services.json, mode 0600)\n"
            "Serves on 127.0.0.1 only. T of --clock: UTC YYYY-MM-DDTHH:MM:SSZ or epoch seconds; the clock\n"
@@ -228,7 +244,14 @@ const char* usage() {
            "their greatest \"l\" + 1; high scores best first, [from, to); getListHighScores' \"level\"\n"
            "is an \"l\" (level - 1). Bad bodies, tokens or ids get {\"error\":\"...\"} and a log line.\n"
            "The time and location answers need the auth header (else \"auth header missing\").\n"
-           "The request log (method, path without query, user, status) holds no token.\n";
+           "The Graph, under the paths of both Graph bases: profiles of \"me\" and of an id, the friends\n"
+           "(\"/v2.2/me/friends\", \"/v10.0/me/friends\" after the base's \"/\"), invitable friends (none),\n"
+           "ID/picture?type= (a PNG disc in the user's colour: square and small 50, normal 100, large\n"
+           "200), me/apprequests, DELETE of a request (\"true\"), me/feed and a batch at the base. An\n"
+           "unknown token gets {\"error\":{\"type\":\"OAuthException\",\"code\":190}}; an expired one\n"
+           "adds its \"error_subcode\". A friend's picture needs no token.\n"
+           "The request log (method, path without query, the user or the friends answered for, status)\n"
+           "holds no token.\n";
 }
 
 int runCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -246,13 +269,15 @@ int runCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         if (chosen && words->plain.empty())
             status = writeSettings(*chosen, option(*words, "--out", "services.json"), err);
     } else if (command == "user" || command == "friend" || command == "ticket" || command == "seed" ||
-               command == "show") {
+               command == "show" || command == "expire") {
         words = split(rest, {"--db"});
         const std::vector<std::string>& plain = words ? words->plain : std::vector<std::string>{};
         const bool shaped = (command == "user" && plain.size() == 3 && plain[0] == "add") ||
                             (command == "friend" && plain.size() == 2) ||
                             (command == "ticket" && plain.size() == 4 && plain[0] == "add") ||
-                            ((command == "seed" || command == "show") && plain.size() == 1);
+                            ((command == "seed" || command == "show") && plain.size() == 1) ||
+                            (command == "expire" && plain.size() == 2 &&
+                             (plain[1] == "463" || plain[1] == "458" || plain[1] == "467"));
         std::unique_ptr<ServerStore> store = shaped ? openStore(*words, err) : nullptr;
         if (shaped && !store)
             return 1;
@@ -269,6 +294,10 @@ int runCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             else
                 out << id << "\n";
             status = id.empty() ? 1 : 0;
+        } else if (store && command == "expire") {
+            status = store->expire(ServerStore::hashToken(plain[0]), std::stoi(plain[1])) ? 0 : 1;
+            if (status != 0)
+                err << "localserver: no user has that token\n";
         } else if (store && command == "seed") {
             status = seed(*store, plain[0], err);
         } else if (store) {

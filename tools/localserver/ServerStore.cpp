@@ -53,7 +53,18 @@ constexpr const char* kSchema =
     " score INTEGER NOT NULL, PRIMARY KEY (user, level));"
     "CREATE TABLE IF NOT EXISTS customers (id TEXT PRIMARY KEY);"
     "CREATE TABLE IF NOT EXISTS tickets (id TEXT PRIMARY KEY, customer TEXT NOT NULL, key TEXT NOT NULL,"
-    " value TEXT NOT NULL, served INTEGER NOT NULL DEFAULT 0);";
+    " value TEXT NOT NULL, served INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS app_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, sender TEXT NOT NULL,"
+    " recipient TEXT NOT NULL, data TEXT NOT NULL, action_type TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS feed_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT NOT NULL,"
+    " message TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS expired (token_hash TEXT PRIMARY KEY, subcode INTEGER NOT NULL);";
+
+// Request ids start high, so they look like the social network's and never like a small number.
+constexpr const char* kFirstRequestId =
+    "INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'app_requests', 100000"
+    " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'app_requests');";
+constexpr const char* kUserColumns = "id, name, coins, created, gender";
 
 std::string randomHex(size_t digits) {
     static std::random_device device;
@@ -64,7 +75,17 @@ std::string randomHex(size_t digits) {
 }
 
 ServerStore::User userFrom(Statement& row) {
-    return {row.text(0), row.text(1), row.integer(2), row.integer(3) != 0};
+    return {row.text(0), row.text(1), row.integer(2), row.integer(3) != 0, row.text(4)};
+}
+
+std::vector<ServerStore::User> usersFrom(Statement& statement) {
+    std::vector<ServerStore::User> all;
+    while (statement.row()) all.push_back(userFrom(statement));
+    return all;
+}
+
+std::string userQuery(const char* rest) {
+    return std::string("SELECT ") + kUserColumns + " FROM users " + rest;
 }
 
 std::vector<ServerStore::Result> resultsFrom(Statement& statement) {
@@ -95,6 +116,13 @@ bool ServerStore::open(const std::string& path, std::string& error) {
         return false;
     }
     if (!exec(kSchema)) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    // Users get a gender column once, also in a file from before profiles had one.
+    const bool hasGender = Statement(db_, "SELECT gender FROM users LIMIT 0").run();
+    if ((!hasGender && !exec("ALTER TABLE users ADD COLUMN gender TEXT NOT NULL DEFAULT ''")) ||
+        !exec(kFirstRequestId)) {
         error = sqlite3_errmsg(db_);
         return false;
     }
@@ -137,8 +165,20 @@ bool ServerStore::addFriends(const std::string& a, const std::string& b) {
         .run();
 }
 
+bool ServerStore::setGender(const std::string& id, const std::string& gender) {
+    Statement statement(db_, "UPDATE users SET gender = ? WHERE id = ?");
+    return statement.bind(gender).bind(id).run() && sqlite3_changes(db_) == 1;
+}
+
+std::vector<ServerStore::User> ServerStore::friendsOf(const std::string& id) {
+    Statement statement(db_,
+                        userQuery("WHERE id IN (SELECT b FROM friends WHERE a = ?) ORDER BY id").c_str());
+    statement.bind(id);
+    return usersFrom(statement);
+}
+
 std::optional<ServerStore::User> ServerStore::user(const std::string& id) {
-    Statement statement(db_, "SELECT id, name, coins, created FROM users WHERE id = ?");
+    Statement statement(db_, userQuery("WHERE id = ?").c_str());
     statement.bind(id);
     if (!statement.row())
         return std::nullopt;
@@ -146,7 +186,7 @@ std::optional<ServerStore::User> ServerStore::user(const std::string& id) {
 }
 
 std::optional<ServerStore::User> ServerStore::userByTokenHash(const std::string& tokenHash) {
-    Statement statement(db_, "SELECT id, name, coins, created FROM users WHERE token_hash = ?");
+    Statement statement(db_, userQuery("WHERE token_hash = ?").c_str());
     statement.bind(tokenHash);
     if (!statement.row())
         return std::nullopt;
@@ -154,10 +194,8 @@ std::optional<ServerStore::User> ServerStore::userByTokenHash(const std::string&
 }
 
 std::vector<ServerStore::User> ServerStore::users() {
-    Statement statement(db_, "SELECT id, name, coins, created FROM users ORDER BY id");
-    std::vector<User> all;
-    while (statement.row()) all.push_back(userFrom(statement));
-    return all;
+    Statement statement(db_, userQuery("ORDER BY id").c_str());
+    return usersFrom(statement);
 }
 
 bool ServerStore::applyUpdate(const std::string& id, int diff) {
@@ -206,6 +244,13 @@ bool ServerStore::hasCustomer(const std::string& id) {
     return statement.row();
 }
 
+std::vector<std::string> ServerStore::customers() {
+    Statement statement(db_, "SELECT id FROM customers ORDER BY rowid");
+    std::vector<std::string> ids;
+    while (statement.row()) ids.push_back(statement.text(0));
+    return ids;
+}
+
 std::string ServerStore::addTicket(const std::string& customer, const std::string& key,
                                    const std::string& value) {
     if (!hasCustomer(customer))
@@ -241,6 +286,59 @@ int ServerStore::markServed(const std::vector<std::string>& ids) {
         count += sqlite3_changes(db_);
     }
     return count;
+}
+
+std::string ServerStore::addAppRequest(const std::string& from, const std::string& to,
+                                       const std::string& data, const std::string& actionType) {
+    if (!user(from) || !user(to))
+        return "";
+    if (!Statement(db_, "INSERT INTO app_requests (sender, recipient, data, action_type) VALUES (?, ?, ?, ?)")
+             .bind(from)
+             .bind(to)
+             .bind(data)
+             .bind(actionType)
+             .run())
+        return "";
+    return std::to_string(sqlite3_last_insert_rowid(db_));
+}
+
+std::vector<ServerStore::AppRequest> ServerStore::appRequestsTo(const std::string& user) {
+    Statement statement(
+        db_,
+        "SELECT id, sender, recipient, data, action_type FROM app_requests WHERE recipient = ? ORDER BY id");
+    statement.bind(user);
+    std::vector<AppRequest> requests;
+    while (statement.row())
+        requests.push_back(
+            {statement.text(0), statement.text(1), statement.text(2), statement.text(3), statement.text(4)});
+    return requests;
+}
+
+bool ServerStore::deleteAppRequest(const std::string& id, const std::string& user) {
+    Statement statement(db_, "DELETE FROM app_requests WHERE CAST(id AS TEXT) = ? AND recipient = ?");
+    return statement.bind(id).bind(user).run() && sqlite3_changes(db_) == 1;
+}
+
+int ServerStore::addFeedPost(const std::string& user, const std::string& message) {
+    Statement(db_, "INSERT INTO feed_posts (user, message) VALUES (?, ?)").bind(user).bind(message).run();
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+bool ServerStore::expire(const std::string& tokenHash, int subcode) {
+    if (!userByTokenHash(tokenHash))
+        return false;
+    return Statement(db_, "INSERT OR REPLACE INTO expired (token_hash, subcode) VALUES (?, ?)")
+        .bind(tokenHash)
+        .bind(subcode)
+        .run();
+}
+
+std::optional<int> ServerStore::expiredSubcode(const std::string& tokenHash) {
+    Statement statement(db_, "SELECT subcode FROM expired WHERE token_hash = ?");
+    statement.bind(tokenHash);
+    if (!statement.row())
+        return std::nullopt;
+    return statement.integer(0);
 }
 
 }  // namespace localserver

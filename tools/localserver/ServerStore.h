@@ -9,7 +9,8 @@
 namespace localserver {
 
 // The local server's data in one SQLite file (":memory:" for none): users with the SHA-256 of
-// their token, friendships, best level results, coin balances, support customers and tickets.
+// their token, friendships, best level results, coin balances, support customers and tickets, the
+// social network's app requests and feed posts, and the tokens made to fail with a Graph error subcode.
 // Tokens themselves are never stored. One thread at a time (the server serialises its handlers).
 class ServerStore {
 public:
@@ -31,6 +32,16 @@ public:
         std::string name;
         int coins = 0;
         bool created = false;
+        // "male", "female" or empty.
+        std::string gender;
+    };
+    // An app request from one user to another; its id is digits only.
+    struct AppRequest {
+        std::string id;
+        std::string from;
+        std::string to;
+        std::string data;
+        std::string actionType;
     };
 
     ServerStore() = default;
@@ -46,7 +57,10 @@ public:
 
     // Adds or replaces a user (name and token; balance and results kept).
     bool addUser(const std::string& id, const std::string& name, const std::string& token);
+    bool setGender(const std::string& id, const std::string& gender);
     bool addFriends(const std::string& a, const std::string& b);
+    // The users `id` is friends with, by id.
+    std::vector<User> friendsOf(const std::string& id);
     std::optional<User> user(const std::string& id);
     // The user whose token hashes to `tokenHash`.
     std::optional<User> userByTokenHash(const std::string& tokenHash);
@@ -62,12 +76,29 @@ public:
     // A new customer id.
     std::string newCustomer();
     bool hasCustomer(const std::string& id);
+    // Every customer id, oldest first.
+    std::vector<std::string> customers();
     // A new ticket's id; empty when the customer is unknown.
     std::string addTicket(const std::string& customer, const std::string& key, const std::string& value);
     std::vector<Ticket> unservedTickets(const std::string& customer);
     std::vector<Ticket> allTickets();
     // Marks the tickets served; how many were unserved before.
     int markServed(const std::vector<std::string>& ids);
+
+    // A new app request's id; empty when either user is unknown.
+    std::string addAppRequest(const std::string& from, const std::string& to, const std::string& data,
+                              const std::string& actionType);
+    std::vector<AppRequest> appRequestsTo(const std::string& user);
+    // Deletes the request when it is addressed to `user`; whether it was.
+    bool deleteAppRequest(const std::string& id, const std::string& user);
+
+    // A new feed post's number.
+    int addFeedPost(const std::string& user, const std::string& message);
+
+    // Makes every Graph answer for the token hash carry `subcode` (an expired session's reason).
+    bool expire(const std::string& tokenHash, int subcode);
+    // The subcode an expired token hash answers with.
+    std::optional<int> expiredSubcode(const std::string& tokenHash);
 
 private:
     bool exec(const char* sql);

@@ -34,8 +34,10 @@ const char* const kRestore = "Java_plinvaro_zirir_outsource_InAppPurchases_callB
 const char* const kLoginFail = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail";
 const char* const kLoginSuccess = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess";
 const char* const kFacebook = "plinvaro/zirir/outsource/Facebook";
-// A scripted account's login answers after this long, as a device's login screen would.
-constexpr double kLoginSeconds = 0.5;
+// A scripted account's login answers after this long (real time), as a device's login screen
+// would. Short, since a headless run steps its frames faster than real time and the game gives the
+// login 15 s of frame time (900 frames) before it reports a failure.
+constexpr double kLoginSeconds = 0.1;
 
 // How long a desktop "video" plays before it reports its end.
 // The purchase status that grants the product.

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "GraphApi.h"
 #include "ServerCommand.h"
 #include "engine/base/JsonDocument.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/ZipUtils.h"
+#include "engine/textures/Image.h"
 #include "online/ZintrelClient.h"
 #include "support/EngineTest.h"
 
@@ -138,6 +140,135 @@ TEST_F(LocalServerTest, TicketsForNewAndKnownCustomers) {
     EXPECT_TRUE(server_->store().addTicket("nobody", "k", "v").empty());
 }
 
+// The Graph under both bases of the default settings.
+class GraphRoutesTest : public LocalServerTest {
+protected:
+    void SetUp() override {
+        LocalServerTest::SetUp();
+        server_->store().setGender("ann", "female");
+        server_->store().addFriends("ann", "ben");
+    }
+    std::string get(const std::string& target) {
+        const auto answer = http_->Get(target);
+        return answer ? answer->body : "<no answer>";
+    }
+};
+
+constexpr const char* kUnknownToken = R"({"error":{"type":"OAuthException","code":190}})";
+
+TEST_F(GraphRoutesTest, ProfilesUnderBothBasesAndTokenErrors) {
+    for (const char* base : {"/graph/", "/gaming-graph/"}) {
+        SCOPED_TRACE(base);
+        EXPECT_EQ(get(std::string(base) + "me?access_token=ann-token"),
+                  R"({"id":"ann","first_name":"Ann","last_name":"","locale":"en_US","name":"Ann",)"
+                  R"("username":"ann","gender":"female"})");
+        EXPECT_EQ(
+            get(std::string(base) + "ben?access_token=ann-token"),
+            R"({"id":"ben","first_name":"Ben","last_name":"","locale":"en_US","name":"Ben","username":"ben"})");
+        EXPECT_EQ(get(std::string(base) + "me?access_token=nobody"), kUnknownToken);
+        EXPECT_EQ(get(std::string(base) + "me"), kUnknownToken);
+        EXPECT_NE(get(std::string(base) + "zed?access_token=ann-token").find(R"("code":100)"),
+                  std::string::npos);
+    }
+    ASSERT_TRUE(server_->store().expire(localserver::ServerStore::hashToken("ann-token"), 463));
+    EXPECT_EQ(get("/graph/me?access_token=ann-token"),
+              R"({"error":{"type":"OAuthException","code":190,"error_subcode":463}})");
+    EXPECT_EQ(get("/graph//v2.2/me/friends?access_token=ann-token"),
+              R"({"error":{"type":"OAuthException","code":190,"error_subcode":463}})");
+    EXPECT_NE(get("/graph/ann?access_token=ben-token").find(R"("id":"ann")"), std::string::npos)
+        << "only that token expired";
+}
+
+TEST_F(GraphRoutesTest, FriendsAtTheSeamPathsAndNoInvitableOnes) {
+    for (const char* path : {"/graph//v2.2/me/friends", "/gaming-graph//v10.0/me/friends"})
+        EXPECT_EQ(get(std::string(path) + "?access_token=ben-token"),
+                  R"({"data":[{"id":"ann","name":"Ann"}]})")
+            << path;
+    EXPECT_EQ(get("/graph//v2.0/me/invitable_friends?access_token=ann-token"), R"({"data":[]})");
+    EXPECT_EQ(get("/gaming-graph//v10.0/me/friends?access_token=x"), kUnknownToken);
+}
+
+TEST_F(GraphRoutesTest, PicturesAreDiscsOfTheirTypesSize) {
+    const struct {
+        const char* target;
+        int side;
+    } cases[] = {
+        {"/graph/ben/picture?type=square", 50},
+        {"/graph/ben/picture?type=small", 50},
+        {"/graph/ben/picture?type=normal", 100},
+        {"/gaming-graph/ben/picture?type=large&access_token=ann-token", 200},
+        {"/graph/me/picture?type=square&access_token=ann-token", 50},
+        {"/graph/ann/picture?type=", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string png = get(c.target);
+        eng::Image* image = new eng::Image();
+        ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+        EXPECT_EQ(image->getWidth(), c.side);
+        EXPECT_EQ(image->getHeight(), c.side);
+        const uint8_t* centre = image->getData().data() + (c.side / 2 * c.side + c.side / 2) * 4;
+        const uint8_t* corner = image->getData().data();
+        EXPECT_EQ(centre[3], 255);
+        EXPECT_EQ(corner[3], 0);
+        image->release();
+    }
+    EXPECT_NE(get("/graph/ann/picture?type=square"), get("/graph/ben/picture?type=square")) << "own colours";
+    EXPECT_EQ(get("/graph/me/picture?type=square"), kUnknownToken);
+    EXPECT_EQ(get("/graph/ben/picture?type=square&access_token=bad"), kUnknownToken);
+    EXPECT_NE(get("/graph/ben/picture?type=huge").find("\"error\""), std::string::npos);
+    EXPECT_NE(get("/graph/zed/picture?type=square").find("\"error\""), std::string::npos);
+}
+
+TEST_F(GraphRoutesTest, AppRequestsAreListedAndDeletedOnlyByTheirRecipient) {
+    const std::string first = server_->store().addAppRequest("ben", "ann", "a heart", "send");
+    const std::string second = server_->store().addAppRequest("ben", "ann", "", "");
+    EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos) << first;
+    EXPECT_EQ(
+        get("/graph/me/apprequests?fields=id,to,data,from,action_type,object.id&access_token=ann-token"),
+        R"({"data":[{"id":")" + first +
+            R"(","from":{"id":"ben","name":"Ben"},"to":{"id":"ann","name":"Ann"},"data":"a heart",)"
+            R"("action_type":"send"},{"id":")" +
+            second + R"(","from":{"id":"ben","name":"Ben"},"to":{"id":"ann","name":"Ann"},"data":""}]})");
+    EXPECT_EQ(get("/graph/me/apprequests?access_token=ben-token"), R"({"data":[]})");
+
+    EXPECT_NE(http_->Delete("/graph/" + first + "?access_token=ben-token")->body.find("\"error\""),
+              std::string::npos);
+    EXPECT_EQ(http_->Delete("/graph/" + first + "?access_token=ann-token")->body, "true");
+    EXPECT_NE(http_->Delete("/graph/" + first + "?access_token=ann-token")->body, "true") << "gone";
+    EXPECT_EQ(http_->Delete("/graph/" + second + "?access_token=nobody")->body, kUnknownToken);
+}
+
+TEST_F(GraphRoutesTest, BatchesDeleteEachItemAndFeedPostsGetAnId) {
+    const std::string a = server_->store().addAppRequest("ben", "ann", "", "");
+    const std::string b = server_->store().addAppRequest("ben", "ann", "", "");
+    const auto form = [](const std::string& token, const std::string& batch) {
+        return "access_token=" + ZintrelClient::urlEncode(token) +
+               "&batch=" + ZintrelClient::urlEncode(batch);
+    };
+    const std::string items = R"([{"method":"DELETE","relative_url":")" + a +
+                              R"(?access_token=ann-token"},{"method":"DELETE","relative_url":")" + b +
+                              R"(?access_token=ann-token"}])";
+    EXPECT_EQ(http_->Post("/graph/", form("ann-token", items), "application/x-www-form-urlencoded")->body,
+              R"([{"code":200,"body":"true"},{"code":200,"body":"true"}])");
+    EXPECT_EQ(http_->Post("/graph/", form("ann-token", "[]"), "application/x-www-form-urlencoded")->body,
+              "[]");
+    EXPECT_EQ(http_->Post("/graph/", form("nobody", "[]"), "application/x-www-form-urlencoded")->body,
+              kUnknownToken);
+    EXPECT_NE(http_->Post("/graph/", form("ann-token", "{"), "application/x-www-form-urlencoded")
+                  ->body.find("error"),
+              std::string::npos);
+    EXPECT_EQ(http_->Post("/graph/me/feed?access_token=ann-token", "caption=c&message=hi+there", "text/plain")
+                  ->body,
+              R"({"id":"ann_1"})");
+    EXPECT_EQ(localserver::GraphApi::formFields("a=1%2B2&b=x+y&c=%zz&=v&d"),
+              (std::map<std::string, std::string>{{"a", "1+2"}, {"b", "x y"}, {"d", ""}}));
+
+    const std::string lines = log();
+    EXPECT_EQ(lines.find("ann-token"), std::string::npos);
+    EXPECT_NE(lines.find("POST /graph/ user=ann status=200"), std::string::npos);
+}
+
 class ServerCommandTest : public EngineTest {
 protected:
     int run(std::vector<std::string> args, const std::string& input = "") {
@@ -159,6 +290,9 @@ TEST_F(ServerCommandTest, SeedsShowsAndRefuses) {
     EXPECT_NE(out.str().find("\"Ann\""), std::string::npos);
     EXPECT_EQ(out.str().find("token"), std::string::npos);
     EXPECT_EQ(run({"ticket", "add", "nobody", "add_coins", "5"}), 1);
+    EXPECT_EQ(run({"expire", "ann-token", "463"}), 0);
+    EXPECT_EQ(run({"expire", "nobody-token", "458"}), 1);
+    EXPECT_EQ(run({"expire", "ann-token", "999"}), 2);
     EXPECT_EQ(run({"show", "everything"}), 2);
     EXPECT_EQ(run({"frobnicate"}), 2);
     EXPECT_NE(err.str().find("usage"), std::string::npos);
