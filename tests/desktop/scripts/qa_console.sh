@@ -1,7 +1,8 @@
 #!/bin/sh
 # The QA console driven end to end, on a fresh data folder, with a script built from the build's
 # activation sequences (the CMake cache settings, handed in as arguments).
-#   map: from the five-levels-won preset on a Tuesday outside both event windows: PLAY, the gear,
+#   map: from the five-levels-won preset on a Tuesday outside both event windows: PLAY, the daily
+#        bonus popup closed, the gear,
 #        the eight presses, X; the console from its button: levels +10 (stars on 1-9), coins +100,
 #        the network off and the consent region in the ads tab, the country typed in the CMS tab,
 #        Escape, then the features tab's fireballs +10.
@@ -41,7 +42,8 @@ qa_lines() { grep -c '^\[qa\] info: ' err; }
 
 if [ "$mode" = map ]; then
     {
-        tap 520 360 687          # PLAY: the map (no popup opens outside the event windows)
+        tap 520 360 687          # PLAY: the map, which opens the daily bonus (level 6 is reached)
+        tap 800 650 220          # the daily bonus popup's X
         tap 900 77 1205          # the gear
         press_sequence 1000
         tap 1200 652 168         # X
