@@ -302,7 +302,8 @@ protected:
     // The searches of a shot with their reused buffers.
     MatchSearch matchSearch_;
     DropSearch dropSearch_;
-    std::vector<Ball*> fallCopies_;  // the free bubbles of the last drop, its capacity kept
+    std::vector<Ball*> fallCopies_;                 // the free bubbles of the last drop, its capacity kept
+    std::vector<eng::FiniteTimeAction*> popSteps_;  // RemoveBall's steps, its capacity kept
 };
 
 }  // namespace puzzle
