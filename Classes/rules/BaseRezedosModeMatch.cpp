@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/Ball.h"
 #include "board/HexGrid.h"
@@ -119,12 +120,12 @@ void BaseRezedosMode::RemoveBalls(bool fromBoost, int n) {
     SharedFiles* files = SharedFiles::getInstance();
     bool chains = false;
     bool splash = false;
-    std::string first;
-    auto heard = [&](std::string sound) {
-        chains = chains || sound == files->GetChainsSound();
-        splash = splash || sound == files->GetWaterSplashSound();
-        if (first.empty())
-            first = std::move(sound);
+    const char* first = "";
+    auto heard = [&](const char* sound) {
+        chains = chains || std::strcmp(sound, files->GetChainsSound()) == 0;
+        splash = splash || std::strcmp(sound, files->GetWaterSplashSound()) == 0;
+        if (*first == '\0')
+            first = sound;
     };
     if (popAllAtOnce_) {
         while (popIndex_ < static_cast<int>(matchList_.size())) {
@@ -145,11 +146,11 @@ void BaseRezedosMode::RemoveBalls(bool fromBoost, int n) {
     }
     if (m->randomiserActive || m->miniBombActive)
         return;
-    if (!first.empty())
-        playSound(first.c_str());
+    if (*first != '\0')
+        playSound(first);
 }
 
-std::string BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, int n) {
+const char* BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, int n) {
     const int size = static_cast<int>(matchList_.size());
     if (popIndex_ < 0 || popIndex_ >= size)
         return "";
