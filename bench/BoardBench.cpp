@@ -44,11 +44,16 @@ public:
     }
 };
 
-// The boost and bucket state of a level start, and fresh shared members.
-void resetLevelState() {
-    puzzle::SharedMembers::destroyInstance();
+// The boost and bucket state of a level start.
+void resetBoostsAndBucket() {
     BucketManager::ResetLevelStartState();
     ZintrelClient::SetHasInternetConnection(false);
+}
+
+// That and fresh shared members.
+void resetLevelState() {
+    puzzle::SharedMembers::destroyInstance();
+    resetBoostsAndBucket();
 }
 
 TestLevelScene* addScene(bench::BenchEngine& engine, const std::vector<std::string>& rows) {
@@ -96,35 +101,45 @@ void BM_MatchAndDropSearch(benchmark::State& state) {
 BENCHMARK(BM_MatchAndDropSearch)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // A whole shot on the big-pop board with the spine under the cannon: release, flight, pop, drop,
-// board move and refill, until the turn is handed back. Counts the allocations of the shot alone.
+// board move and refill, until the turn is handed back. Counts the allocations of the shot alone
+// (the time includes the board's set-up). The scene stays from shot to shot, as a level scene
+// does: each shot gets a fresh board and mode, and the falling bubbles of the shot before come
+// back as the scene's free bubbles (the level scene's leave the screen and are reused).
 // Argument: the number of colours.
 void BM_WholeShot(benchmark::State& state) {
     bench::BenchEngine engine;
     const int colours = static_cast<int>(state.range(0));
-    std::uint64_t allocations = 0;
+    const std::vector<std::string> board = bench::bandBoard(colours, 7u, kShotCol);
+    resetLevelState();
+    TestLevelScene* scene = addScene(engine, board);
+    // One shot: a fresh board and mode, the shot counted, its falling bubbles handed back.
     int fell = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetLevelState();
-        TestLevelScene* scene = addScene(engine, bench::bandBoard(colours, 7u, kShotCol));
+    auto shoot = [&] {
+        resetBoostsAndBucket();
+        scene->BuildBoard(board, 50);
         scene->SetCannonColours(kShotColour, 2);
         scene->CreateMode();
         engine.step();
-        state.ResumeTiming();
         const bench::AllocationScope shot;
         scene->Shoot(0.f);
         engine.step(static_cast<int>(3.f / bench::BenchEngine::kFrame));
-        allocations += shot.count();
-        state.PauseTiming();
+        const std::uint64_t made = shot.count();
         fell = scene->Mode()->GetFallingCount();
-        scene->removeFromParent();
-        engine.step();
-        state.ResumeTiming();
-    }
+        scene->RecycleFallingBalls();
+        return made;
+    };
+    // The level's first shot fills the engine's pools and the scene's free bubbles.
+    const std::uint64_t first = shoot();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) allocations += shoot();
+    scene->removeFromParent();
+    engine.step();
     state.counters["fell"] = fell;
+    state.counters["allocs_first_shot"] = static_cast<double>(first);
     state.counters["allocs_per_shot"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.SetLabel("goal: a small fixed number of allocs");
+    // Before the pooled actions (2026-12-27, a fresh scene per shot): 3,250 (4 colours), 3,247 (6).
+    state.SetLabel("goal: a small fixed number of allocs (before 3,250)");
 }
 BENCHMARK(BM_WholeShot)->Arg(4)->Arg(6)->Iterations(20)->Unit(benchmark::kMillisecond);
 

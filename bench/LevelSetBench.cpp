@@ -17,7 +17,10 @@ void BM_ReadBothMainLevelSets(benchmark::State& state) {
     // The level sets read the shared members' settings; the bench keeps them in memory.
     eng::UserDefault::useBackend([] { return std::make_unique<eng::MemoryBackend>(); });
     for (auto _ : state) {
+        // Letting go of the sets read before is no part of a start-up's read.
+        state.PauseTiming();
         LevelCase::destroyInstance();
+        state.ResumeTiming();
         LevelCase* levels = LevelCase::getInstance();
         levels->initLevels();
         benchmark::DoNotOptimize(levels->getLevelSetId());

@@ -18,6 +18,13 @@
 namespace puzzle {
 namespace {
 
+// The entry of `uid` in a uid map, or where it would go.
+template <class Map>
+auto uidEntry(Map& map, int uid) {
+    return std::lower_bound(map.begin(), map.end(), uid,
+                            [](const std::pair<int, Ball*>& entry, int key) { return entry.first < key; });
+}
+
 // The colour of the entry at rand() % size, in ascending colour order.
 int drawFrom(const std::map<int, int>& counts) {
     return PickUniformKey(counts);
@@ -217,13 +224,19 @@ Ball* BoardProtocol::GetRezedoAtIndex(int row, int col, bool create, bool flag, 
 // --- Uids and followers --------------------------------------------------------------------------
 
 void BoardProtocol::updateUIDForBall(Ball* ball) {
-    if (ball)
-        uidMap_[ball->GetUID()] = ball;
+    if (!ball)
+        return;
+    const int uid = ball->GetUID();
+    auto at = uidEntry(uidMap_, uid);
+    if (at != uidMap_.end() && at->first == uid)
+        at->second = ball;
+    else
+        uidMap_.insert(at, {uid, ball});
 }
 
 Ball* BoardProtocol::getBallFromUID(int uid) const {
-    auto found = uidMap_.find(uid);
-    return found == uidMap_.end() ? nullptr : found->second;
+    auto found = uidEntry(uidMap_, uid);
+    return found == uidMap_.end() || found->first != uid ? nullptr : found->second;
 }
 
 const std::vector<SFollower>& BoardProtocol::GetFollowers(int uid) const {
@@ -280,7 +293,9 @@ void BoardProtocol::forgetRemovedBall(Ball* ball, bool (*dropsFollower)(const SF
         turns->RemoveCounterLabel(ball);
     if (DollsRezedoManager* dolls = GetDollsRezedoManager())
         dolls->BallRemoved(ball);
-    uidMap_.erase(ball->GetUID());
+    auto uid = uidEntry(uidMap_, ball->GetUID());
+    if (uid != uidMap_.end() && uid->first == ball->GetUID())
+        uidMap_.erase(uid);
     dropFollowers(ball, dropsFollower);
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "board/BoardGrid.h"
@@ -184,7 +185,9 @@ private:
     std::vector<Ball*> slimeBombs_;
     std::vector<Ball*> binaryStones_;
     std::vector<Ball*> discos_;
-    std::map<int, Ball*> uidMap_;
+    // Uid -> bubble, sorted by uid; uids are handed out in increasing order, so an entry mostly
+    // goes at the end and a renewed uid needs no allocation of its own.
+    std::vector<std::pair<int, Ball*>> uidMap_;
     std::map<int, int> boardColors_;
     std::map<int, int> otherColors_;
     std::map<int, std::vector<SFollower>> followers_;

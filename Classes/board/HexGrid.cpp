@@ -12,6 +12,22 @@ constexpr HexGrid::Step kRingWalk[] = {HexGrid::Step::UpRight,   HexGrid::Step::
                                        HexGrid::Step::DownRight, HexGrid::Step::DownLeft,
                                        HexGrid::Step::Left,      HexGrid::Step::UpLeft};
 
+// Walks ring `ring` around (row, col) as ringCells describes, handing each listed cell to `add`.
+template <class Add>
+void walkRing(int row, int col, int ring, Add add) {
+    int r = row;
+    int c = col - ring;
+    for (HexGrid::Step step : kRingWalk) {
+        for (int i = 0; i < ring; ++i) {
+            HexGrid::move(step, r, c);
+            if (r < 0 || c < 0)
+                continue;
+            ENG_LOGD("rules", "%s (%d, %d)", HexGrid::stepName(step), r, c);
+            add(r, c);
+        }
+    }
+}
+
 }  // namespace
 
 void HexGrid::move(Step step, int& row, int& col) {
@@ -54,20 +70,17 @@ const char* HexGrid::stepName(Step step) {
 
 std::vector<HexGrid::Cell> HexGrid::ringCells(int row, int col, int radius) {
     std::vector<Cell> cells;
-    for (int ring = 1; ring <= radius; ++ring) {
-        int r = row;
-        int c = col - ring;
-        for (Step step : kRingWalk) {
-            for (int i = 0; i < ring; ++i) {
-                move(step, r, c);
-                if (r < 0 || c < 0)
-                    continue;
-                ENG_LOGD("rules", "%s (%d, %d)", stepName(step), r, c);
-                cells.emplace_back(r, c);
-            }
-        }
-    }
+    if (radius > 0)
+        cells.reserve(static_cast<size_t>(3 * radius * (radius + 1)));
+    for (int ring = 1; ring <= radius; ++ring)
+        walkRing(row, col, ring, [&cells](int r, int c) { cells.emplace_back(r, c); });
     return cells;
+}
+
+HexGrid::Ring HexGrid::ringOne(int row, int col) {
+    Ring ring;
+    walkRing(row, col, 1, [&ring](int r, int c) { ring.cells[ring.count++] = Cell(r, c); });
+    return ring;
 }
 
 std::vector<HexGrid::Cell> HexGrid::neighbours(int row, int col) {

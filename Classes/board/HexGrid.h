@@ -35,6 +35,15 @@ public:
     // down-left and left neighbours. Cells with a negative row or column are left out. Writes one
     // debug line per listed cell, named by the step that reached it.
     static std::vector<Cell> ringCells(int row, int col, int radius);
+    // Ring 1 of ringCells (the same cells, order and debug lines) held in place, for the pop's
+    // per-bubble walks, which must not allocate.
+    struct Ring {
+        Cell cells[kNeighbourCount];
+        int count = 0;
+        const Cell* begin() const { return cells; }
+        const Cell* end() const { return cells + count; }
+    };
+    static Ring ringOne(int row, int col);
     // The six neighbours in the order the match search and the drop visit them: (r-1, c),
     // (r-1, c+d), (r+1, c), (r+1, c+d), (r, c-1), (r, c+1), d = +1 on odd rows, -1 on even rows.
     // Negative cells are included.

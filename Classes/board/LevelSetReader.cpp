@@ -35,7 +35,35 @@ struct Dictionary {
     uint64_t count = 0;  // D as stored
     std::array<uint32_t, LevelSetReader::kMaxDictionaryRefs> words{};
     std::array<bool, LevelSetReader::kMaxDictionaryRefs> readable{};
+    // By cell byte k = 1..255: the word it gives (0 for an empty cell), and whether it names an
+    // entry whose word lies past the end. Entry 0 is the inline byte's and stays 0.
+    std::array<uint32_t, 256> wordOf{};
+    std::array<uint8_t, 256> unreadable{};
+
+    void resolveCellBytes() {
+        for (size_t entry = 0; entry < LevelSetReader::kMaxDictionaryRefs && entry < count; ++entry) {
+            wordOf[entry + 1] = readable[entry] ? words[entry] : 0;
+            unreadable[entry + 1] = readable[entry] ? 0 : 1;
+        }
+    }
 };
+
+// Decodes `count` cells from `p` into `out` when they cannot run past the end even if every cell
+// were an inline word, without a branch per cell kind; returns the byte after the last cell, or
+// 0 when a cell names an unreadable dictionary word (nothing else can be wrong there).
+size_t decodeFittingCells(const uint8_t* data, size_t p, size_t count, const Dictionary& dictionary,
+                          uint64_t* out) {
+    uint8_t unreadable = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t k = data[p];
+        // Inside the record's bytes whatever k is: the record could hold an inline word here.
+        const uint32_t inlineWord = u32(data + p + 1);
+        out[i] = k == 0 ? inlineWord : dictionary.wordOf[k];
+        unreadable |= dictionary.unreadable[k];
+        p += k == 0 ? 5 : 1;
+    }
+    return unreadable ? 0 : p;
+}
 
 // Decodes the record at `offset` into `level`; "" on success, else what was wrong (and `level`
 // untouched).
@@ -50,8 +78,13 @@ std::string decodeLevel(const uint8_t* data, size_t size, uint64_t offset, const
     // Every cell takes at least a byte, so a count the file cannot hold reserves no more than it could.
     decoded.cells.resize(std::min(count, size - p));
     uint64_t* out = decoded.cells.data();
-    // A record that fits even if every cell were an inline word needs no check per cell.
+    // A record that fits even if every cell were an inline word needs no check per cell; when one
+    // names an unreadable word, the checked walk below finds which.
     const bool fits = (size - p) / 5 >= count;
+    if (fits && decodeFittingCells(data, p, count, dictionary, out) != 0) {
+        level = std::move(decoded);
+        return "";
+    }
     for (size_t i = 0; i < count; ++i) {
         if (!fits && p >= size)
             return format("cell %zu of %zu at offset %zu is past the end of the file", i, count, p);
@@ -121,6 +154,7 @@ LevelSetReader::Result LevelSetReader::read(const uint8_t* data, size_t size) {
                                              ", past the end of the file (%zu bytes)",
                                              j, at, size));
     }
+    dictionary.resolveCellBytes();
 
     result.levels.resize(static_cast<size_t>(levelCount));
     for (size_t i = 0; i < result.levels.size(); ++i) {

@@ -153,7 +153,7 @@ void PurchaseBoostPopup::Open(OpenSelector selector) {
     const int n = InAppPurchases::getInstance()->GetProductAmount(product_);
     if (amount && n > 1) {
         amount->setVisible(true);
-        setWidgetText(amount, "x" + std::to_string(n));
+        setWidgetText(amount, std::string("x").append(std::to_string(n)));
     }
 }
 

@@ -235,7 +235,7 @@ void ChallengeMapLayer::openCompletionPopup() {
         if (auto* label = dynamic_cast<eng::ui::Text*>(completionPopup_->getChildByName(name)))
             label->setString(value);
     };
-    text("amount_coins", "X" + std::to_string(kMedalCoins[medal - 1]));
+    text("amount_coins", std::string("X").append(std::to_string(kMedalCoins[medal - 1])));
     text("amount_bomb", "X1");
     text("amount_fireball", "X1");
     if (eng::ui::Widget* bomb = completionPopup_->getChildByName("bomb"))

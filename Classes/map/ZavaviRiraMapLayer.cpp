@@ -171,7 +171,7 @@ void ZavaviRiraMapLayer::openCompletionPopup() {
             label->setString(value);
     };
     const bool gold = level >= kLevels;
-    text("amount_coins", "X" + std::to_string(gold ? kGoldChestCoins : kSilverChestCoins));
+    text("amount_coins", std::string("X").append(std::to_string(gold ? kGoldChestCoins : kSilverChestCoins)));
     text("amount_bomb", "X1");
     text("amount_fireball", "X1");
     if (eng::ui::Widget* fireball = completionPopup_->getChildByName("fireball"))

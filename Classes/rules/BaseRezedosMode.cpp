@@ -233,7 +233,7 @@ void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCal
     matchList_.clear();
     hitShieldList_.clear();
     Ball* blackHole = nullptr;
-    for (const auto& [r, c] : GetCloseRezedosIndices(row, col, 1)) {
+    for (const auto& [r, c] : HexGrid::ringOne(row, col)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
         if (!neighbour)
             continue;
@@ -362,7 +362,7 @@ void BaseRezedosMode::OnBallPathAnimationFinished(Ball* /*ball*/, int n) {
     bool cloudOrArmour = false;
     const eng::Vec2 from = landed->GetSprite()->getPosition();
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
-    for (const auto& [r, c] : GetCloseRezedosIndices(row, col, 1)) {
+    for (const auto& [r, c] : HexGrid::ringOne(row, col)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
         if (!neighbour)
             continue;

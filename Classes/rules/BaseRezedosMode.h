@@ -136,9 +136,9 @@ public:
     std::vector<Ball*> InnerRemoveCalc(int row, int col, int radius, bool withArmour, int n);
     // Starts the pop of the match list.
     virtual void RemoveBalls(bool fromBoost, int n);
-    // Pops the bubble at the pop index; returns the sound it asks for ("" for none). The first two
-    // flags are the caller's and change nothing here.
-    virtual std::string RemoveBalls(bool a, bool b, bool noMove, int n);
+    // Pops the bubble at the pop index; returns the sound file it asks for: static text, "" for
+    // none, never null. The first two flags are the caller's and change nothing here.
+    virtual const char* RemoveBalls(bool a, bool b, bool noMove, int n);
     // What RemoveBall did to a bubble.
     enum class RemovalKind {
         Popped,         // popped, or there was nothing to pop (null or no colour)
@@ -302,7 +302,8 @@ protected:
     // The searches of a shot with their reused buffers.
     MatchSearch matchSearch_;
     DropSearch dropSearch_;
-    std::vector<Ball*> fallCopies_;  // the free bubbles of the last drop, its capacity kept
+    std::vector<Ball*> fallCopies_;                 // the free bubbles of the last drop, its capacity kept
+    std::vector<eng::FiniteTimeAction*> popSteps_;  // RemoveBall's steps, its capacity kept
 };
 
 }  // namespace puzzle

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/Ball.h"
+#include "board/HexGrid.h"
 #include "board/SharedFiles.h"
 #include "board/SharedMembers.h"
 #include "board/TrackableSprite.h"
@@ -114,38 +116,41 @@ std::vector<Ball*> BaseRezedosMode::InnerRemoveCalc(int row, int col, int radius
 // --- Popping -----------------------------------------------------------------------------------------
 
 void BaseRezedosMode::RemoveBalls(bool fromBoost, int n) {
-    std::vector<std::string> sounds;
+    // What the pops' sounds add up to: chains heard, a splash heard, else the first sound heard.
+    SharedFiles* files = SharedFiles::getInstance();
+    bool chains = false;
+    bool splash = false;
+    const char* first = "";
+    auto heard = [&](const char* sound) {
+        chains = chains || std::strcmp(sound, files->GetChainsSound()) == 0;
+        splash = splash || std::strcmp(sound, files->GetWaterSplashSound()) == 0;
+        if (*first == '\0')
+            first = sound;
+    };
     if (popAllAtOnce_) {
         while (popIndex_ < static_cast<int>(matchList_.size())) {
-            sounds.push_back(RemoveBalls(true, true, fromBoost, n));
+            heard(RemoveBalls(true, true, fromBoost, n));
             ++popIndex_;
         }
     } else if (popIndex_ < static_cast<int>(matchList_.size())) {
-        sounds.push_back(RemoveBalls(true, true, fromBoost, n));
+        heard(RemoveBalls(true, true, fromBoost, n));
     } else {
         OnExplodeLastBallRemovedEnd(nullptr, fromBoost, n);
     }
-    SharedFiles* files = SharedFiles::getInstance();
     SharedMembers* m = SharedMembers::getInstance();
-    const std::string splash = files->GetWaterSplashSound();
-    const std::string chains = files->GetChainsSound();
-    if (std::find(sounds.begin(), sounds.end(), chains) != sounds.end())
+    if (chains)
         m->popStarted = false;
-    if (std::find(sounds.begin(), sounds.end(), splash) != sounds.end()) {
-        playSound(splash.c_str());
+    if (splash) {
+        playSound(files->GetWaterSplashSound());
         return;
     }
     if (m->randomiserActive || m->miniBombActive)
         return;
-    for (const std::string& sound : sounds) {
-        if (sound.empty())
-            continue;
-        playSound(sound.c_str());
-        break;
-    }
+    if (*first != '\0')
+        playSound(first);
 }
 
-std::string BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, int n) {
+const char* BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, int n) {
     const int size = static_cast<int>(matchList_.size());
     if (popIndex_ < 0 || popIndex_ >= size)
         return "";
@@ -193,7 +198,7 @@ std::string BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, in
     }
     eng::FiniteTimeAction* first = GetFirstExplodeAnim(ball->GetColor(), last ? nullptr : ball);
     eng::FiniteTimeAction* second = GetSecondExplodeAnim();
-    switch (RemoveBall(ball, first, second, callbackA, callbackB, false, n)) {
+    switch (RemoveBall(ball, first, second, std::move(callbackA), std::move(callbackB), false, n)) {
         case RemovalKind::Popped:
         case RemovalKind::WaterOff:
             return files->GetWaterSplashSound();
@@ -231,16 +236,19 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::RemoveBall(Ball* ball, eng::Finite
         popBall(ball, first, n);
     }
 
-    std::vector<eng::FiniteTimeAction*> steps;
+    // Nothing between here and the run can pop again, so the kept list is free.
+    std::vector<eng::FiniteTimeAction*>& steps = popSteps_;
+    steps.clear();
     if (first)
         steps.push_back(first);
     if (callbackA)
-        steps.push_back(eng::CallFunc::create(callbackA));
+        steps.push_back(eng::CallFunc::create(std::move(callbackA)));
     if (second)
         steps.push_back(second);
     if (callbackB)
-        steps.push_back(eng::CallFunc::create(callbackB));
+        steps.push_back(eng::CallFunc::create(std::move(callbackB)));
     runSequence(sprite, steps);
+    steps.clear();
 
     if (!noNeighbourEffects && recoilNeighbours(ball))
         kind = RemovalKind::CloudBeside;
@@ -288,7 +296,7 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::meltSnow(Ball* ball) {
     shatterOverlay(ball, Ball::OVERLAY_SNOW, 5, 4);
     ball->SetIsSnow(false);
     std::vector<Ball*> candidates;
-    for (const auto& [r, c] : GetCloseRezedosIndices(ball->row, ball->col, 1)) {
+    for (const auto& [r, c] : HexGrid::ringOne(ball->row, ball->col)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
         if (neighbour && isOrdinaryColor(neighbour->GetColor()) && !neighbour->GetIsSnow() &&
             !contains(matchList_, neighbour))
@@ -344,7 +352,7 @@ void BaseRezedosMode::popBall(Ball* ball, eng::FiniteTimeAction*& first, int n) 
         protocol_->runExplodeCandyAnimation(ball, 3);
         ball->SetIsCandy(false);
     }
-    for (const auto& [r, c] : GetCloseRezedosIndices(ball->row, ball->col, 1)) {
+    for (const auto& [r, c] : HexGrid::ringOne(ball->row, ball->col)) {
         Ball* mini = protocol_->GetRezedoAtIndex(r, c);
         if (!mini || !mini->GetIsMiniBomb() || mini->GetBinaryStone() == 2 || contains(matchList_, mini))
             continue;
@@ -374,14 +382,14 @@ bool BaseRezedosMode::recoilNeighbours(Ball* ball) {
     bool cloud = false;
     const eng::Vec2 from = ball->GetSprite()->getPosition();
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
-    for (const auto& [r, c] : GetCloseRezedosIndices(ball->row, ball->col, 1)) {
+    for (const auto& [r, c] : HexGrid::ringOne(ball->row, ball->col)) {
         Ball* neighbour = protocol_->GetRezedoAtIndex(r, c);
         if (!neighbour || neighbour->GetColor() == COLOR_NONE || contains(matchList_, neighbour))
             continue;
         neighbour->runRecoilAnimation(from, dolls ? dolls->GetBaby(neighbour) : nullptr);
         if (neighbour->GetIsCloud())
             cloud = true;
-        for (const auto& [rr, cc] : GetCloseRezedosIndices(r, c, 1)) {
+        for (const auto& [rr, cc] : HexGrid::ringOne(r, c)) {
             Ball* randomiser = protocol_->GetRezedoAtIndex(rr, cc);
             if (!randomiser || !randomiser->GetIsColorRandomizer())
                 continue;

@@ -151,6 +151,26 @@ TEST_F(BoardProtocolTest, CellGeometryAndLookups) {
     EXPECT_EQ(board.GetRezedoAtIndex(4, 4, false, false, true), nullptr);  // no undo copy saved
 }
 
+// Uids reach the board out of order too (a copy takes an older uid, a bubble a set one); every
+// bubble stays found by its uid, a renewed one by its new uid, and a bubble that leaves the board
+// is no longer found.
+TEST_F(BoardProtocolTest, BubblesAreFoundByUid) {
+    Ball* a = board.createBallAt(0, 0, false);
+    Ball* b = board.createBallAt(0, 1, false);
+    Ball* c = board.createBallAt(0, 2, false);
+    c->SetUID(a->GetUID() - 5);
+    b->SetUID(a->GetUID() + 1000);
+    for (Ball* ball : {a, b, c}) EXPECT_EQ(board.getBallFromUID(ball->GetUID()), ball);
+    EXPECT_EQ(board.getBallFromUID(a->GetUID() + 500), nullptr);  // never handed out
+
+    a->SetUID(a->GetUID() + 2000);
+    EXPECT_EQ(board.getBallFromUID(a->GetUID()), a);
+
+    board.fallRezedo(c);
+    EXPECT_EQ(board.getBallFromUID(c->GetUID()), nullptr);
+    EXPECT_EQ(board.getBallFromUID(b->GetUID()), b);
+}
+
 TEST_F(BoardProtocolTest, FollowersLeaveWithTheirBubble) {
     Ball* ball = board.createBallAt(0, 0, false);
     eng::Node* parent = eng::Node::create();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/HexGrid.h"
 #include "rules/BaseRezedosMode.h"
 
 namespace {
@@ -43,9 +44,13 @@ TEST(CloseRezedosIndicesTest, RingOneWalksFromTheLeftNeighbourOnEvenAndOddRows) 
         {1, 10, {{0, 10}, {0, 11}, {1, 11}, {2, 11}, {2, 10}, {1, 9}}},
         {4, 10, {{3, 9}, {3, 10}, {4, 11}, {5, 10}, {5, 9}, {4, 9}}},
     };
-    for (const Case& c : cases)
+    // The pop's walk that keeps ring 1 in place lists the same cells in the same order.
+    for (const Case& c : cases) {
         EXPECT_EQ(puzzle::BaseRezedosMode::GetCloseRezedosIndices(c.row, c.col, 1), c.cells)
             << "(" << c.row << ", " << c.col << ")";
+        const puzzle::HexGrid::Ring ring = puzzle::HexGrid::ringOne(c.row, c.col);
+        EXPECT_EQ(Cells(ring.begin(), ring.end()), c.cells) << "in place (" << c.row << ", " << c.col << ")";
+    }
 }
 
 TEST(CloseRezedosIndicesTest, NoRadiusGivesNoCells) {

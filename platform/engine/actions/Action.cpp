@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionPool.h"
+
 namespace eng {
+
+void* Action::operator new(std::size_t bytes) {
+    return ActionPool::allocate(bytes);
+}
+
+void Action::operator delete(void* block, std::size_t bytes) noexcept {
+    ActionPool::release(block, bytes);
+}
 
 void Action::startWithTarget(Node* target) {
     originalTarget_ = target;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/Ref.h"
 
 namespace eng {
@@ -12,6 +14,10 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // Actions of every kind, the game's own included, live in the action pool's recycled blocks.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
 
     // A fresh, unstarted copy (autoreleased).
     virtual Action* clone() const = 0;

@@ -13,9 +13,20 @@ ActionManager::~ActionManager() {
     removeAll();
 }
 
+ActionManager::TargetIndex::const_iterator ActionManager::lowerBound(const Node* target) const {
+    return std::lower_bound(byTarget_.begin(), byTarget_.end(), target,
+                            [](const auto& item, const Node* key) { return std::less<>()(item.first, key); });
+}
+
 ActionManager::TargetEntry* ActionManager::find(const Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    auto it = lowerBound(target);
+    return it != byTarget_.end() && it->first == target ? it->second : nullptr;
+}
+
+void ActionManager::forget(const Node* target) {
+    auto it = lowerBound(target);
+    if (it != byTarget_.end() && it->first == target)
+        byTarget_.erase(it);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -23,11 +34,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     TargetEntry* entry = find(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<TargetEntry>());
+        if (spare_.empty()) {
+            entries_.push_back(std::make_unique<TargetEntry>());
+        } else {
+            entries_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
         entry = entries_.back().get();
         entry->target = target;
         entry->paused = paused;
-        byTarget_[target] = entry;
+        entry->dead = false;
+        byTarget_.insert(lowerBound(target), {target, entry});
     }
     action->retain();
     entry->slots.push_back(Slot{action});
@@ -64,7 +81,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
         return;
     for (size_t i = 0; i < entry->slots.size(); ++i) removeSlot(*entry, i, false);
     entry->dead = true;
-    byTarget_.erase(target);
+    forget(target);
     needsSweep_ = true;
     if (!updating_)
         sweep();
@@ -175,8 +192,10 @@ void ActionManager::sweep() {
     if (!needsSweep_)
         return;
     needsSweep_ = false;
-    // Releasing an action can destroy nodes that come back here, so collect first.
+    // Releasing an action can destroy nodes that come back here, so collect first. A sweep run from
+    // inside those releases finds the kept buffer taken and uses one of its own.
     std::vector<Action*> released;
+    released.swap(released_);
     for (auto& entry : entries_) {
         auto& slots = entry->slots;
         for (const Slot& slot : slots) {
@@ -186,11 +205,26 @@ void ActionManager::sweep() {
         std::erase_if(slots, [](const Slot& s) { return s.removed; });
         if (slots.empty() && !entry->dead) {
             entry->dead = true;
-            byTarget_.erase(entry->target);
+            forget(entry->target);
         }
     }
-    std::erase_if(entries_, [](const std::unique_ptr<TargetEntry>& e) { return e->dead; });
+    // Dead entries (every slot removed, so none left) keep their slots' capacity in the spares.
+    auto live = entries_.begin();
+    for (auto& entry : entries_) {
+        if (!entry->dead) {
+            if (&*live != &entry)
+                *live = std::move(entry);
+            ++live;
+            continue;
+        }
+        entry->target = nullptr;
+        spare_.push_back(std::move(entry));
+    }
+    entries_.erase(live, entries_.end());
     for (Action* action : released) action->release();
+    released.clear();
+    if (released.capacity() > released_.capacity())
+        released_.swap(released);
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -16,6 +16,9 @@ class Node;
 //
 // An action added during a pass is first stepped in the next pass. An action removed during a
 // pass, even from inside its own step, finishes that step and is never stepped again.
+//
+// The manager keeps the records of targets whose actions have all ended, with their lists'
+// capacity, for the next targets, so a steady game starts and ends actions without the heap.
 class ActionManager {
 public:
     ActionManager();
@@ -53,12 +56,19 @@ private:
         bool dead = false;
     };
 
+    using TargetIndex = std::vector<std::pair<const Node*, TargetEntry*>>;
+
     TargetEntry* find(const Node* target) const;
+    // Where `target` is or would go in byTarget_.
+    TargetIndex::const_iterator lowerBound(const Node* target) const;
+    void forget(const Node* target);
     void removeSlot(TargetEntry& entry, size_t index, bool callStop);
     void sweep();
 
     std::vector<std::unique_ptr<TargetEntry>> entries_;  // in the order targets first got actions
-    std::unordered_map<const Node*, TargetEntry*> byTarget_;
+    TargetIndex byTarget_;                               // the live entries, sorted by target
+    std::vector<std::unique_ptr<TargetEntry>> spare_;    // emptied entries kept for reuse
+    std::vector<Action*> released_;                      // the sweep's buffer, kept between sweeps
     bool updating_ = false;
     bool needsSweep_ = false;
 };

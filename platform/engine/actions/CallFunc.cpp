@@ -3,11 +3,13 @@
 namespace eng {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    return autoreleased(new CallFunc(std::move(function)));
+    if (!function)
+        return autoreleased(new CallFunc(nullptr));
+    return autoreleased(new CallFunc(std::make_unique<CallOf<std::function<void()>>>(std::move(function))));
 }
 
 CallFunc* CallFunc::clone() const {
-    return create(function_);
+    return autoreleased(new CallFunc(call_ ? call_->copy() : nullptr));
 }
 
 CallFunc* CallFunc::reverse() const {
@@ -15,8 +17,8 @@ CallFunc* CallFunc::reverse() const {
 }
 
 void CallFunc::update(float /*t*/) {
-    if (function_)
-        function_();
+    if (call_)
+        call_->run();
 }
 
 }  // namespace eng

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/actions/ActionChildren.h"
 
 namespace eng {
 
@@ -17,6 +18,7 @@ public:
     // Autoreleased; null entries are skipped; null (logged) when no child is left.
     // Sequence::create({MoveBy::create(...), CallFunc::create(...)}).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     Sequence* clone() const override;
     // The reversed children in reverse order; null (logged) when a child has no reverse.
     Sequence* reverse() const override;
@@ -25,11 +27,14 @@ public:
     void update(float t) override;
 
 private:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> children);
+    // Each child with the time, in seconds from the start, at which it ends.
+    using Children = ActionChildren<double>;
 
-    std::vector<RefPtr<FiniteTimeAction>> children_;
-    std::vector<double> ends_;  // seconds from the start at which each child ends
-    size_t current_ = 0;        // the running child; children_.size() once all have ended
+    static Sequence* create(FiniteTimeAction* const* actions, size_t count);
+    explicit Sequence(Children children);
+
+    Children children_;
+    size_t current_ = 0;  // the running child; children_.size() once all have ended
 };
 
 }  // namespace eng

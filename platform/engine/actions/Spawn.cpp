@@ -9,11 +9,15 @@
 namespace eng {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<RefPtr<FiniteTimeAction>> children;
-    for (FiniteTimeAction* action : actions) {
-        if (action)
-            children.emplace_back(action);
-    }
+    return create(actions.data(), actions.size());
+}
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(actions.begin(), actions.size());
+}
+
+Spawn* Spawn::create(FiniteTimeAction* const* actions, size_t count) {
+    Children children(actions, count);
     if (children.empty()) {
         ENG_LOGW("actions", "Spawn: no actions");
         return nullptr;
@@ -21,28 +25,27 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     return autoreleased(new Spawn(std::move(children)));
 }
 
-Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> children)
-    : children_(std::move(children)), ended_(children_.size(), false) {
+Spawn::Spawn(Children children) : children_(std::move(children)) {
     float longest = 0.f;
-    for (const auto& child : children_) longest = std::max(longest, child->getDuration());
+    for (const Children::Child& child : children_) longest = std::max(longest, child.action->getDuration());
     initWithDuration(longest);
 }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const auto& child : children_) copies.push_back(child->clone());
+    for (const Children::Child& child : children_) copies.push_back(child.action->clone());
     return create(copies);
 }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (const auto& child : children_) {
-        FiniteTimeAction* back = child->reverse();
+    for (const Children::Child& child : children_) {
+        FiniteTimeAction* back = child.action->reverse();
         if (!back) {
             ENG_LOGW("actions", "Spawn: a child has no reverse");
             return nullptr;
         }
-        const float lead = getDuration() - child->getDuration();
+        const float lead = getDuration() - child.action->getDuration();
         reversed.push_back(lead > 0.f ? Sequence::create({DelayTime::create(lead), back}) : back);
     }
     return create(reversed);
@@ -50,30 +53,32 @@ Spawn* Spawn::reverse() const {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    std::fill(ended_.begin(), ended_.end(), false);
-    for (const auto& child : children_) child->startWithTarget(target);
+    for (Children::Child& child : children_) {
+        child.extra = false;
+        child.action->startWithTarget(target);
+    }
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (!ended_[i])
-            children_[i]->stop();
+    for (Children::Child& child : children_) {
+        if (!child.extra)
+            child.action->stop();
     }
     ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
     const double now = t >= 1.f ? getDuration() : std::max(0.0, static_cast<double>(t) * getDuration());
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (ended_[i])
+    for (Children::Child& entry : children_) {
+        if (entry.extra)
             continue;
-        FiniteTimeAction* child = children_[i].get();
+        FiniteTimeAction* child = entry.action.get();
         const float duration = child->getDuration();
         if (t < 1.f && now + TOLERANCE < duration) {
             child->update(static_cast<float>(now / duration));
             continue;
         }
-        ended_[i] = true;
+        entry.extra = true;
         child->update(1.f);
         child->stop();
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/actions/ActionChildren.h"
 
 namespace eng {
 
@@ -14,6 +15,7 @@ public:
     // Autoreleased; null entries are skipped; null (logged) when no child is left.
     // Spawn::create({MoveBy::create(...), FadeOut::create(...)}).
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     Spawn* clone() const override;
     // The reversed children, each delayed so that it ends when the spawn ends (a mirror in time);
     // null (logged) when a child has no reverse.
@@ -23,10 +25,13 @@ public:
     void update(float t) override;
 
 private:
-    explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> children);
+    // Each child with whether it has ended.
+    using Children = ActionChildren<bool>;
 
-    std::vector<RefPtr<FiniteTimeAction>> children_;
-    std::vector<bool> ended_;
+    static Spawn* create(FiniteTimeAction* const* actions, size_t count);
+    explicit Spawn(Children children);
+
+    Children children_;
 };
 
 }  // namespace eng

@@ -16,9 +16,15 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::drain() {
+    // The pending objects and the kept empty buffer change places, so neither loses its capacity
+    // and a steady frame autoreleases without the heap.
     std::vector<Ref*> pending;
+    pending.swap(spare_);
     pending.swap(objects_);
     for (Ref* object : pending) object->release();
+    pending.clear();
+    if (pending.capacity() > spare_.capacity())
+        spare_.swap(pending);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -23,6 +23,7 @@ public:
 private:
     AutoreleasePool() = default;
     std::vector<Ref*> objects_;
+    std::vector<Ref*> spare_;  // an empty buffer kept with its capacity for the next frame
 };
 
 }  // namespace eng

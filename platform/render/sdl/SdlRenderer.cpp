@@ -193,6 +193,12 @@ void SdlRenderer::drawBatch(size_t begin, size_t end) {
         if (!texture)
             return;
     }
+    const SDL_BlendMode mode = blendModeFor(first.blend);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
     vertices_.clear();
     indices_.clear();
     for (size_t i = begin; i < end; ++i) {
@@ -203,27 +209,100 @@ void SdlRenderer::drawBatch(size_t begin, size_t end) {
         }
         if (outsideFrame(command))
             continue;
-        const int base = static_cast<int>(vertices_.size());
-        for (const DrawVertex& v : command.vertices) {
-            vertices_.push_back(SDL_Vertex{SDL_FPoint{v.position.x, frameSize_.height - v.position.y},
-                                           toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+        // Triangles keep their order: plain quads are drawn between the triangles around them.
+        for (size_t t = 0; t < command.indices.size();) {
+            if (drawPlainQuad(command, t, texture)) {
+                t += 6;
+                continue;
+            }
+            for (size_t k = 0; k < 3; ++k, ++t) {
+                const DrawVertex& v = command.vertices[static_cast<size_t>(command.indices[t])];
+                indices_.push_back(static_cast<int>(vertices_.size()));
+                vertices_.push_back(SDL_Vertex{SDL_FPoint{v.position.x, frameSize_.height - v.position.y},
+                                               toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+            }
         }
-        for (int index : command.indices) indices_.push_back(base + index);
     }
+    flushTriangles(texture);
+}
+
+void SdlRenderer::flushTriangles(SDL_Texture* texture) {
     if (indices_.empty())
         return;
     if (texture)
         splitLargeTriangles();
-    const SDL_BlendMode mode = blendModeFor(first.blend);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, mode);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    }
     if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size())) != 0) {
         ENG_LOGW("render", "cannot draw %zu triangles: %s", indices_.size() / 3, SDL_GetError());
     }
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlRenderer::drawPlainQuad(const DrawCommand& command, size_t at, SDL_Texture* texture) {
+    // The corner order of DrawCommand::addQuad: bottom left, bottom right, top right, top left,
+    // as the triangles (0, 1, 2) and (0, 2, 3).
+    if (at + 6 > command.indices.size())
+        return false;
+    const int* index = command.indices.data() + at;
+    const int a = index[0];
+    if (index[1] != a + 1 || index[2] != a + 2 || index[3] != a || index[4] != a + 2 || index[5] != a + 3 ||
+        static_cast<size_t>(a) + 4 > command.vertices.size())
+        return false;
+    const DrawVertex* v = command.vertices.data() + a;
+    const auto sameColour = [](const Color4B& x, const Color4B& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+        v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x ||
+        !sameColour(v[0].color, v[1].color) || !sameColour(v[0].color, v[2].color) ||
+        !sameColour(v[0].color, v[3].color))
+        return false;
+    const float left = std::min(v[0].position.x, v[1].position.x);
+    const float top = frameSize_.height - std::max(v[0].position.y, v[2].position.y);
+    const SDL_FRect dest{left, top, std::fabs(v[1].position.x - v[0].position.x),
+                         std::fabs(v[2].position.y - v[0].position.y)};
+    const Color4B colour = v[0].color;
+    if (!texture) {
+        flushTriangles(nullptr);
+        if (dest.w > 0.f && dest.h > 0.f) {
+            SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+            SDL_RenderFillRectF(renderer_, &dest);
+        }
+        return true;
+    }
+    if (v[0].texCoord.y != v[1].texCoord.y || v[2].texCoord.y != v[3].texCoord.y ||
+        v[0].texCoord.x != v[3].texCoord.x || v[1].texCoord.x != v[2].texCoord.x)
+        return false;
+    // The source must be whole texels: a copy cannot sample between them as triangles do.
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0)
+        return false;
+    const float u0 = v[0].texCoord.x * static_cast<float>(width),
+                u1 = v[1].texCoord.x * static_cast<float>(width);
+    const float t0 = v[3].texCoord.y * static_cast<float>(height),
+                t1 = v[0].texCoord.y * static_cast<float>(height);
+    const auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+    if (!whole(u0) || !whole(u1) || !whole(t0) || !whole(t1))
+        return false;
+    const SDL_Rect source{
+        static_cast<int>(std::round(std::min(u0, u1))), static_cast<int>(std::round(std::min(t0, t1))),
+        static_cast<int>(std::round(std::fabs(u1 - u0))), static_cast<int>(std::round(std::fabs(t1 - t0)))};
+    // A mirrored quad shows as a flip: texture coordinates running backwards, or corners placed
+    // backwards (a negative scale), and both at once cancel out.
+    const bool mirrorX = (u1 < u0) != (v[1].position.x < v[0].position.x);
+    const bool mirrorY = (t1 < t0) != (v[2].position.y < v[0].position.y);
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    flushTriangles(texture);
+    if (dest.w > 0.f && dest.h > 0.f && source.w > 0 && source.h > 0) {
+        SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(texture, colour.a);
+        SDL_RenderCopyExF(renderer_, texture, &source, &dest, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture, bool straightened) {

@@ -77,6 +77,13 @@ private:
     // Cuts the batch's textured triangles until no edge is long (see the .cpp).
     void splitLargeTriangles();
     void drawBatch(size_t begin, size_t end);
+    // Draws the triangles gathered so far in one call and empties the gathering.
+    void flushTriangles(SDL_Texture* texture);
+    // When the six indices of `command` from `at` are a quad whose corners and texture
+    // coordinates are axis-aligned and whose corners share one colour, draws it as a plain
+    // rectangle copy (or fill, without a texture), which the software renderer does many times
+    // faster than triangles; false, drawing nothing, for any other shape.
+    bool drawPlainQuad(const DrawCommand& command, size_t at, SDL_Texture* texture);
     bool outsideFrame(const DrawCommand& command) const;
     void keepFrame();
     void dropUnusedTextures();

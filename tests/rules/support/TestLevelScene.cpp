@@ -80,6 +80,7 @@ TestLevelScene::~TestLevelScene() {
     ropes_.reset();
     clearBoard();
     falling_.clear();
+    spareFalling_.clear();
     my_.reset(nullptr);
     next_.reset(nullptr);
     afterNext_.reset(nullptr);
@@ -241,12 +242,29 @@ void TestLevelScene::OnGameEnd(bool won, puzzle::EOnGameEndReason reason) {
 
 void TestLevelScene::AllocBallsToFall(int count, std::vector<Ball*>& out) {
     for (int i = 0; i < count; ++i) {
-        eng::RefPtr<Ball> ball(new Ball(world_.get(), 0.f, 0.f, kDiameter, kDiameter, puzzle::COLOR_NONE));
-        ball->release();
-        fallingNode_->addChild(ball->GetSprite());
+        eng::RefPtr<Ball> ball;
+        if (spareFalling_.empty()) {
+            ball.reset(new Ball(world_.get(), 0.f, 0.f, kDiameter, kDiameter, puzzle::COLOR_NONE));
+            ball->release();
+            fallingNode_->addChild(ball->GetSprite());
+        } else {
+            ball = spareFalling_.back();
+            spareFalling_.pop_back();
+            ball->GetSprite()->setVisible(true);
+        }
         falling_.push_back(ball);
         out.push_back(ball.get());
     }
+}
+
+void TestLevelScene::RecycleFallingBalls() {
+    for (eng::RefPtr<Ball>& ball : falling_) {
+        ball->GetSprite()->stopAllActions();
+        ball->GetSprite()->setVisible(false);
+        ball->setNone(true, true);
+        spareFalling_.push_back(ball);
+    }
+    falling_.clear();
 }
 
 void TestLevelScene::HideCottonFromCannon() {

@@ -114,6 +114,10 @@ public:
     int ColourAt(int row, int col);
     // Where a shot at `rotation` would land now, as (row, column), from the shot-path algorithm.
     std::pair<int, int> LandingCellFor(float rotation);
+    // The falling bubbles leave the screen: each is stopped, hidden, emptied and kept for the next
+    // drops, as the level scene keeps its free bubbles (AllocBallsToFall takes kept ones first).
+    // Without this call every drop makes new bubbles.
+    void RecycleFallingBalls();
 
     const Record& Records() const { return record_; }
     Record& Records() { return record_; }
@@ -224,7 +228,8 @@ private:
     Grid grid_;
     std::vector<eng::RefPtr<puzzle::Ball>> boardBalls_;
     std::vector<eng::RefPtr<puzzle::Ball>> falling_;
-    eng::Node* bubbles_ = nullptr;  // children of this layer
+    std::vector<eng::RefPtr<puzzle::Ball>> spareFalling_;  // recycled, in the falling node
+    eng::Node* bubbles_ = nullptr;                         // children of this layer
     eng::Node* fallingNode_ = nullptr;
     eng::Node* cannon_ = nullptr;
     eng::Node* target_ = nullptr;

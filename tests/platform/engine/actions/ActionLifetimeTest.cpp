@@ -205,4 +205,74 @@ TEST_F(ActionLifetimeTest, TargetedActionRunsOnTheOtherNode) {
     EXPECT_TRUE(otherDestroyed);  // let go with the finished action
 }
 
+// The manager keeps the records of targets whose actions have ended and hands them to new
+// targets; a kept record carries nothing over: a new target out of the scene stays paused, and
+// many targets started and stopped in a mixed order each keep their own actions.
+TEST_F(ActionLifetimeTest, TargetsStartFreshOnKeptRecords) {
+    node->runAction(MoveBy::create(0.f, {1, 0}));
+    step(2);  // done: the running node's record is kept for the next target
+    EXPECT_EQ(runningActions(), 0u);
+    RefPtr<Node> outside(Node::create());
+    outside->runAction(MoveBy::create(0.5f, {30, 0}));
+    step(5);
+    EXPECT_EQ(outside->getPositionX(), 0.f);
+
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 24; ++i) {
+        nodes.emplace_back(Node::create());
+        scene->addChild(nodes.back().get());
+    }
+    // Every third node gets its action first, then the next third, so targets come in no order.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = pass; i < 24; i += 3) {
+            Action* action = nodes[static_cast<size_t>(i)]->runAction(RotateBy::create(1.f, 10.f));
+            action->setTag(100 + i);
+        }
+    }
+    for (int i = 0; i < 24; i += 2) nodes[static_cast<size_t>(i)]->stopAllActions();
+    step(3);
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const Node* n = nodes[static_cast<size_t>(i)].get();
+        Action* found = n->getActionByTag(100 + i);
+        if (i % 2 == 0) {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(n->getRotation(), 0.f);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->getOriginalTarget(), n);
+            EXPECT_GT(n->getRotation(), 0.f);
+        }
+    }
+    // Stopped targets take actions again on the kept records.
+    for (int i = 0; i < 24; i += 2) nodes[static_cast<size_t>(i)]->runAction(RotateBy::create(0.f, 5.f));
+    step(2);
+    for (int i = 0; i < 24; i += 2) EXPECT_EQ(nodes[static_cast<size_t>(i)]->getRotation(), 5.f) << i;
+    EXPECT_EQ(runningActions(), 13u);  // the twelve odd rotations and the paused node's move
+}
+
+// A call keeps a closure of any size, copies it with the action and lets go of what it holds
+// when the action goes.
+TEST_F(ActionLifetimeTest, CallsHoldTheirClosuresUntilTheyGo) {
+    bool heldDestroyed = false;
+    Probe* held = Probe::create(&heldDestroyed);
+    RefPtr<Node> keep(held);
+    int calls = 0;
+    double padding[6] = {1, 2, 3, 4, 5, 6};  // past any small-function buffer
+    RefPtr<CallFunc> call(
+        CallFunc::create([keep, &calls, padding] { calls += static_cast<int>(padding[5]); }));
+    RefPtr<CallFunc> copy(call->clone());
+    keep.reset(nullptr);
+    node->runAction(call.get());
+    node->runAction(copy.get());
+    node->runAction(CallFunc::create(std::function<void()>()));  // empty: does nothing
+    step(2);
+    EXPECT_EQ(calls, 12);
+    call.reset(nullptr);
+    EXPECT_FALSE(heldDestroyed);  // the copy still holds it
+    copy.reset(nullptr);
+    step();
+    EXPECT_TRUE(heldDestroyed);
+}
+
 }  // namespace

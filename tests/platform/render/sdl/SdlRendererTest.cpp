@@ -129,6 +129,57 @@ TEST_F(SdlRendererTest, ClearsEachFrameAndHonoursOpacityAndAdditiveBlend) {
     expectColor(image.get(), 5, 5, Color4B{0, 0, 0, 255});
 }
 
+// Upright sprites are copied as rectangles and turned ones drawn as triangles; both keep the
+// scene's drawing order, and a flipped sprite, a scaled one and a rect of a texture show the
+// right texels.
+TEST_F(SdlRendererTest, UprightAndTurnedSpritesKeepTheirOrderAndTexels) {
+    // 10x10: red on the left half, green on the right.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 10 * 10; ++i) {
+        const bool left = i % 10 < 5;
+        pixels.insert(pixels.end(), {uint8_t(left ? 255 : 0), uint8_t(left ? 0 : 255), 0, 255});
+    }
+    eng::Texture2D* halves = eng::Texture2D::create(10, 10, std::move(pixels), "halves");
+    eng::Texture2D* blue = solidTexture(Color4B{0, 0, 255, 255}, "blue");
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(square(halves, 0.f, 50.f));
+    eng::Sprite* flipped = square(halves, 20.f, 50.f);
+    flipped->setFlippedX(true);
+    scene->addChild(flipped);
+    eng::Sprite* wide = square(halves, 0.f, 35.f);
+    wide->setScaleX(2.f);
+    scene->addChild(wide);
+    eng::Sprite* right = eng::Sprite::createWithTexture(halves, eng::Rect(5.f, 0.f, 5.f, 10.f));
+    right->setAnchorPoint(eng::Vec2());
+    right->setPosition(25.f, 35.f);
+    scene->addChild(right);
+    // Under, over and above again: a plain square, a turned one across it, a plain one on both.
+    scene->addChild(square(blue, 5.f, 5.f));
+    eng::Sprite* turned = square(solidTexture(Color4B{255, 255, 0, 255}, "yellow"), 10.f, 10.f);
+    turned->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    turned->setRotation(45.f);
+    scene->addChild(turned);
+    scene->addChild(square(solidTexture(Color4B{255, 255, 255, 255}, "white"), 12.f, 2.f));
+    runScene(scene);
+
+    SurfacePtr image = screenshot();
+    ASSERT_TRUE(image);
+    // World y 50..60 is image rows 0..10.
+    expectColor(image.get(), 2, 5, Color4B{255, 0, 0, 255});
+    expectColor(image.get(), 8, 5, Color4B{0, 255, 0, 255});
+    expectColor(image.get(), 22, 5, Color4B{0, 255, 0, 255});
+    expectColor(image.get(), 28, 5, Color4B{255, 0, 0, 255});
+    // World y 35..45 is rows 15..25: the doubled sprite spans x 0..20, the rect shows green only.
+    expectColor(image.get(), 8, 20, Color4B{255, 0, 0, 255});
+    expectColor(image.get(), 12, 20, Color4B{0, 255, 0, 255});
+    expectColor(image.get(), 27, 20, Color4B{0, 255, 0, 255});
+    // World (5.5, 5.5): blue beside the turned yellow; (10.5, 9.5): yellow over the blue; (14.5,
+    // 7.5): white over both.
+    expectColor(image.get(), 5, 54, Color4B{0, 0, 255, 255});
+    expectColor(image.get(), 10, 50, Color4B{255, 255, 0, 255});
+    expectColor(image.get(), 14, 52, Color4B{255, 255, 255, 255});
+}
+
 TEST_F(SdlRendererTest, SkippedFramesKeepTheLastFrameDrawn) {
     eng::Scene* scene = eng::Scene::create();
     eng::LayerColor* background = eng::LayerColor::create(Color4B{0, 200, 0, 255}, kWidth, kHeight);
