@@ -76,7 +76,7 @@ protected:
                 return true;
         return false;
     }
-    std::string requestLog() const { return readFile(tempDir() + "/requests.log"); }
+    std::string requestLog() const { return LocalServerFixture::requestLog(tempDir()); }
     int balance(const std::string& user) {
         std::lock_guard<std::mutex> lock(server_->mutex());
         return server_->store().user(user)->coins;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/LogManager.h"
 #include "board/FBUserDefault.h"
@@ -97,7 +98,7 @@ void OnlineTest::logIn(const std::string& id, const std::string& token) {
 }
 
 std::vector<std::string> OnlineTest::requestPaths() const {
-    std::ifstream in(tempDir() + "/requests.log");
+    std::istringstream in(LocalServerFixture::requestLog(tempDir()));
     std::vector<std::string> paths;
     for (std::string method, path, rest; in >> method >> path && std::getline(in, rest);)
         paths.push_back(path);

@@ -48,12 +48,7 @@ protected:
         return post("updateUser", packed(R"({"token":")" + ZintrelClient::Encrypt(token) + R"(","scores":[)" +
                                          scores + R"(],"r":"0","c_diff":")" + diff + R"("})"));
     }
-    std::string log() {
-        std::ifstream in(tempDir() + "/requests.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return LocalServerFixture::requestLog(tempDir()); }
 
     std::unique_ptr<localserver::LocalServer> server_;
     std::unique_ptr<httplib::Client> http_;

@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <utility>
+
+namespace {
+
+std::string logFile(const std::string& dir) {
+    return dir + "/requests.log";
+}
+
+}  // namespace
 
 std::unique_ptr<localserver::LocalServer> LocalServerFixture::make(
     const std::string& dir, localserver::LocalServer::Options options) {
     options.port = 0;
-    options.logFile = dir + "/requests.log";
+    options.logFile = logFile(dir);
     return std::make_unique<localserver::LocalServer>(std::move(options));
 }
 
@@ -22,4 +32,11 @@ bool LocalServerFixture::startSeeded(localserver::LocalServer& server, bool frie
     if (friends)
         server.store().addFriends("ann", "ben");
     return started;
+}
+
+std::string LocalServerFixture::requestLog(const std::string& dir) {
+    std::ifstream in(logFile(dir));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -17,4 +17,6 @@ public:
     // other when `friends`, under the server's lock. Whether it started; a failed expectation with
     // the server's error when not.
     static bool startSeeded(localserver::LocalServer& server, bool friends);
+    // The request log of a server made by make(`dir`): its whole text, empty when missing.
+    static std::string requestLog(const std::string& dir);
 };
