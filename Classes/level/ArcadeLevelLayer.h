@@ -217,8 +217,6 @@ public:
     // Offers the rewarded-video present once the moves left fall to the remote start value, once
     // per level.
     void ActivePresentRVForMoves();
-    // The level's gift lottery, filled at init.
-    const GiftsManager& getGifts() const { return gifts_; }
     // The bucket's fill bar and button, which the bucket hands over when it builds them (null when
     // it goes).
     void SetBucketNodes(eng::ProgressTimer* fillBar, eng::MenuItemSprite* button);

@@ -68,9 +68,7 @@ void NewQaFitchersPanel::addItems(int& counter, eng::Ref* sender, TouchType type
     ENG_LOGD("qa", "Quelm QaPopup::Add_%s start", row);
     if (type != kEnded)
         return;
-    QaTab::playClickSound();
-    counter += QaTabBinder::stepOf(sender);
-    QaTab::showText(console_, display, text, std::to_string(counter));
+    QaTab::countStep(console_, counter, sender, display, text);
     ENG_LOGD("qa", "Quelm QaPopup::Add_%s end", row);
 }
 
@@ -87,10 +85,8 @@ void NewQaFitchersPanel::Add_Hard_Items(eng::Ref* sender, TouchType type) {
 }
 
 void NewQaFitchersPanel::closeWithClick(TouchType type) {
-    if (type != kEnded)
-        return;
-    QaTab::playClickSound();
-    QaTab::closeConsole();
+    if (type == kEnded)
+        QaTab::clickAndClose();
 }
 
 // The mission counts apply nothing: their set controls only close the console.

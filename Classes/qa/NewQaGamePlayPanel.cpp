@@ -82,10 +82,9 @@ void NewQaGamePlayPanel::show(const char* display, const char* text, const std::
     QaTab::showText(console_, display, text, value);
 }
 
-void NewQaGamePlayPanel::addStep(int& counter, eng::Ref* sender, const char* display, const char* text) {
-    QaTab::playClickSound();
-    counter += QaTabBinder::stepOf(sender);
-    show(display, text, std::to_string(counter));
+void NewQaGamePlayPanel::addStep(int& counter, eng::Ref* sender, const char* display,
+                                 const char* text) const {
+    QaTab::countStep(console_, counter, sender, display, text);
 }
 
 // --- Step controls -----------------------------------------------------------------------------
@@ -270,10 +269,8 @@ void NewQaGamePlayPanel::SetTimeClicked(eng::Ref* /*sender*/, TouchType type) {
 
 // The counting rows without an effect of their own: their set controls only close the console.
 void NewQaGamePlayPanel::SetStarsClicked(eng::Ref* /*sender*/, TouchType type) {
-    if (type != kEnded)
-        return;
-    QaTab::playClickSound();
-    QaTab::closeConsole();
+    if (type == kEnded)
+        QaTab::clickAndClose();
 }
 
 void NewQaGamePlayPanel::SetBombsClicked(eng::Ref* sender, TouchType type) {

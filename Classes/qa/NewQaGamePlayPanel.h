@@ -71,7 +71,7 @@ private:
     // Shows `value` in the text `text` of the display node `display`.
     void show(const char* display, const char* text, const std::string& value) const;
     // A counter row's step: the counter grows by the sender's tag, and its text shows it.
-    void addStep(int& counter, eng::Ref* sender, const char* display, const char* text);
+    void addStep(int& counter, eng::Ref* sender, const char* display, const char* text) const;
 
     eng::Node* console_;
     QaTabBinder binder_;

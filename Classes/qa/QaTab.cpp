@@ -7,6 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "popups/WidgetText.h"
 #include "qa/NewQaPopup.h"
+#include "qa/QaTabBinder.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ void QaTab::playClickSound() {
             puzzle::SharedFiles::getInstance()->GetMenuButtonSound(), false);
 }
 
+void QaTab::countStep(eng::Node* console, int& counter, eng::Ref* sender, const std::string& displayName,
+                      const std::string& textName) {
+    playClickSound();
+    counter += QaTabBinder::stepOf(sender);
+    showText(console, displayName, textName, std::to_string(counter));
+}
+
 int QaTab::hostKind() {
     return NewQaPopup::getInstance()->getComeFrom();
 }
@@ -70,4 +78,9 @@ eng::Label* QaTab::coinLabel() {
 
 void QaTab::closeConsole() {
     NewQaPopup::getInstance()->closeAndDestroyPopup();
+}
+
+void QaTab::clickAndClose() {
+    playClickSound();
+    closeConsole();
 }

@@ -5,6 +5,7 @@
 namespace eng {
 class Label;
 class Node;
+class Ref;
 namespace ui {
 class Widget;
 }
@@ -38,6 +39,10 @@ public:
                          const std::string& text);
     // The click sound of the console's controls, when the sound setting is on.
     static void playClickSound();
+    // A counting row's step control pressed: the click sound, `counter` moved by the control's
+    // step (its tag), the new count written as showText() writes.
+    static void countStep(eng::Node* console, int& counter, eng::Ref* sender, const std::string& displayName,
+                          const std::string& textName);
 
     // --- The console around the tabs -------------------------------------------------------------
     // The kind of screen that made the QA button last (0 the levels map, 2 an event map, 3 the
@@ -49,4 +54,6 @@ public:
     static eng::Label* coinLabel();
     // Closes the console (the layout stays on its host).
     static void closeConsole();
+    // The click sound, then the console closed: a set control with no effect of its own.
+    static void clickAndClose();
 };

@@ -14,6 +14,7 @@
 #include "engine/base/JsonDocument.h"
 #include "online/OnlineSettings.h"
 #include "support/EngineTest.h"
+#include "tools/localserver/support/LocalServerFixture.h"
 
 extern char** environ;
 
@@ -32,18 +33,8 @@ class OnlineRunsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        localserver::LocalServer::Options options;
-        options.port = 0;
-        options.logFile = tempDir() + "/requests.log";
-        server_ = std::make_unique<localserver::LocalServer>(options);
-        std::string error;
-        ASSERT_TRUE(server_->start(error)) << error;
-        {
-            std::lock_guard<std::mutex> lock(server_->mutex());
-            server_->store().addUser("ann", "Ann", "ann-token");
-            server_->store().addUser("ben", "Ben", "ben-token");
-            server_->store().addFriends("ann", "ben");
-        }
+        server_ = LocalServerFixture::make(tempDir());
+        ASSERT_TRUE(LocalServerFixture::startSeeded(*server_, true));
         services_ = tempDir() + "/services.json";
         std::ofstream(services_) << OnlineSettings::defaults(server_->port()).toJson();
     }
@@ -85,7 +76,7 @@ protected:
                 return true;
         return false;
     }
-    std::string requestLog() const { return readFile(tempDir() + "/requests.log"); }
+    std::string requestLog() const { return LocalServerFixture::requestLog(tempDir()); }
     int balance(const std::string& user) {
         std::lock_guard<std::mutex> lock(server_->mutex());
         return server_->store().user(user)->coins;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/LogManager.h"
 #include "board/FBUserDefault.h"
@@ -16,6 +17,7 @@
 #include "online/RequestWrapper.h"
 #include "online/WebSpriteCache.h"
 #include "online/ZintrelClient.h"
+#include "tools/localserver/support/LocalServerFixture.h"
 
 namespace {
 
@@ -50,24 +52,15 @@ void OnlineTest::TearDown() {
 }
 
 localserver::LocalServer& OnlineTest::prepareServer(localserver::LocalServer::Options options) {
-    options.port = 0;
-    options.logFile = tempDir() + "/requests.log";
     serverSettings_ = options.settings;
-    server_ = std::make_unique<localserver::LocalServer>(std::move(options));
+    server_ = LocalServerFixture::make(tempDir(), std::move(options));
     return *server_;
 }
 
 localserver::LocalServer& OnlineTest::startServer() {
     if (!server_)
         prepareServer();
-    std::string error;
-    EXPECT_TRUE(server_->start(error)) << error;
-    {
-        std::lock_guard<std::mutex> lock(server_->mutex());
-        server_->store().addUser("ann", "Ann", "ann-token");
-        server_->store().addUser("ben", "Ben", "ben-token");
-        server_->store().addFriends("ann", "ben");
-    }
+    LocalServerFixture::startSeeded(*server_, true);
     const std::string path = tempDir() + "/services.json";
     OnlineSettings settings = OnlineSettings::defaults(server_->port());
     settings.appId = serverSettings_.appId;
@@ -105,7 +98,7 @@ void OnlineTest::logIn(const std::string& id, const std::string& token) {
 }
 
 std::vector<std::string> OnlineTest::requestPaths() const {
-    std::ifstream in(tempDir() + "/requests.log");
+    std::istringstream in(LocalServerFixture::requestLog(tempDir()));
     std::vector<std::string> paths;
     for (std::string method, path, rest; in >> method >> path && std::getline(in, rest);)
         paths.push_back(path);

@@ -15,6 +15,7 @@
 #include "engine/textures/Image.h"
 #include "online/ZintrelClient.h"
 #include "support/EngineTest.h"
+#include "tools/localserver/support/LocalServerFixture.h"
 
 namespace {
 
@@ -28,14 +29,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         localserver::LocalServer::Options options;
-        options.port = 0;
-        options.logFile = tempDir() + "/requests.log";
         options.settings.appId = "77";
-        server_ = std::make_unique<localserver::LocalServer>(options);
-        std::string error;
-        ASSERT_TRUE(server_->start(error)) << error;
-        server_->store().addUser("ann", "Ann", "ann-token");
-        server_->store().addUser("ben", "Ben", "ben-token");
+        server_ = LocalServerFixture::make(tempDir(), options);
+        ASSERT_TRUE(LocalServerFixture::startSeeded(*server_, false));
         http_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
     }
     void TearDown() override {
@@ -52,12 +48,7 @@ protected:
         return post("updateUser", packed(R"({"token":")" + ZintrelClient::Encrypt(token) + R"(","scores":[)" +
                                          scores + R"(],"r":"0","c_diff":")" + diff + R"("})"));
     }
-    std::string log() {
-        std::ifstream in(tempDir() + "/requests.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return LocalServerFixture::requestLog(tempDir()); }
 
     std::unique_ptr<localserver::LocalServer> server_;
     std::unique_ptr<httplib::Client> http_;
