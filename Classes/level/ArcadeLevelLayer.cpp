@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/BaseMediaPlayer.h"
+#include "app/SharedMethods.h"
 #include "board/Ball.h"
 #include "board/DeferredBodyDestroyer.h"
 #include "board/LevelCase.h"
@@ -369,6 +370,14 @@ void ArcadeLevelLayer::onEnterTransitionDidFinish() {
     LevelLayer::onEnterTransitionDidFinish();
     setTouchEnabled(true);
     firebase->crashlyticsLog("ArcadeLevelLayer::onEnterTransitionDidFinish end");
+}
+
+void ArcadeLevelLayer::onExit() {
+    FireBase* firebase = FireBase::getInstance();
+    firebase->crashlyticsLog("ArcadeLevelLayer::onExit start");
+    SharedMethods::OrderButtonsOnMapByPriority();
+    LevelLayer::onExit();
+    firebase->crashlyticsLog("ArcadeLevelLayer::onExit end");
 }
 
 int ArcadeLevelLayer::GravityPercent() {

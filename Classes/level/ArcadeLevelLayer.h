@@ -337,6 +337,9 @@ protected:
     // The scene shows: breadcrumbs, the screen name, this layer as the popup queue's current one
     // (kind 3), the end not yet handled, then the board scrolls in.
     void onEnterTransitionDidFinish() override;
+    // The scene is left: breadcrumbs, and the kept map's event buttons put in order again for the
+    // way back to it.
+    void onExit() override;
 
 private:
     // The level, the mode and the board, as set-up and a restart build them.

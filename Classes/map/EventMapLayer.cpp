@@ -89,14 +89,19 @@ eng::Label* labelOn(eng::Node* parent, const char* font, const std::string& text
     return label;
 }
 
-// A one-item menu on `parent` whose item is `image` and runs `action`.
+// A one-item menu on `parent` whose item is `image`, centred at `at`, and runs `action`. The item
+// takes over the image's scale: it is as large as the image's unscaled art, so a scaled image inside
+// it would be drawn and touched off its place.
 eng::Menu* menuWith(eng::Node* parent, eng::Node* image, eng::MenuItemSprite::Callback action, eng::Vec2 at,
                     int z) {
     if (!image)
         return nullptr;
+    const float scale = image->getScale();
+    image->setScale(1.f);
     eng::MenuItemSprite* item = eng::MenuItemSprite::create(image, nullptr, std::move(action));
     if (!item)
         return nullptr;
+    item->setScale(scale);
     eng::Menu* menu = eng::Menu::create({item});
     menu->setPosition(eng::Vec2());
     item->setPosition(at);
@@ -175,16 +180,17 @@ void EventMapLayer::buildPanels() {
     };
 
     // The progress panel with the week label, and the coins and hearts panels above it.
-    if (eng::Sprite* panel = spriteOfWidth(looks.panelImage, 0.f)) {
-        panel->setScale(window.height * looks.panelScale / std::max(1.f, panel->getContentSize().height));
-        const eng::Vec2 at(window.width * looks.panelPosition.x + panel->getBoundingBox().size.width / 2,
-                           window.height * looks.panelPosition.y + panel->getBoundingBox().size.height / 2);
+    if (eng::Sprite* panel = spriteOfWidth(looks.panelImage, looks.panelScale)) {
+        const eng::Size shown = panel->getBoundingBox().size;
+        const eng::Vec2 at(window.width * looks.panelPosition.x + shown.width / 2,
+                           window.height * looks.panelPosition.y + shown.height / 2);
+        // The week label keeps its own scale on the screen, whatever the panel's.
+        const float timerScale = looks.timerScale / std::max(0.01f, panel->getScale());
         progressMenu_ = menuWith(this, panel, guarded(&EventMapLayer::medalsClicked), at, 10);
         progressPanel_ = panel;
-        weekLabel_ = labelOn(panel, kWeekFont, "", looks.timerScale / std::max(0.01f, panel->getScale()),
-                             looks.timerPosition);
+        weekLabel_ = labelOn(panel, kWeekFont, "", timerScale, looks.timerPosition);
         buildProgress(panel);
-        const float top = at.y + panel->getBoundingBox().size.height / 2;
+        const float top = at.y + shown.height / 2;
         if (eng::Sprite* coins = spriteOfWidth("wallet_coins_event.png", 0.3f)) {
             coinsMenu_ = menuWith(
                 this, coins,

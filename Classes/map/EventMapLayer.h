@@ -110,7 +110,7 @@ protected:
         ChallengeType event;    // whose window the week label counts down
         const char* trail;
         const char* panelImage;
-        float panelScale;
+        float panelScale;         // the panel's width / the window's width
         eng::Vec2 panelPosition;  // fractions of the window
         float timerScale;
         eng::Vec2 timerPosition;  // fractions of the panel

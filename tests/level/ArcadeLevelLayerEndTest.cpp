@@ -3,18 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "app/LogManager.h"
+#include "app/WelcomeScreen.h"
 #include "board/FBUserDefault.h"
 #include "board/LevelCase.h"
 #include "board/LevelInitializer.h"
 #include "board/LevelsFactory.h"
 #include "board/SharedMembers.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/menu/Menu.h"
+#include "host/substitute/SubstituteHost.h"
 #include "level/ArcadeLevelLayer.h"
 #include "level/support/LevelSceneFixture.h"
+#include "map/LevelsMapLayer.h"
 #include "popups/BasePopUp.h"
 #include "rules/ArcadeRezedosMode.h"
 
@@ -303,3 +309,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EventEndCase{3, 1, 6, false, 1, 6, "LEVEL 7", "failed_panel", nullptr}));
 
 }  // namespace
+
+// Leaving the level scene puts the kept map's event buttons in order again, once, for the way back.
+TEST_F(ArcadeLevelLayerEndTest, LeavingTheLevelOrdersTheKeptMapsButtons) {
+    puzzle::LevelsMapLayer* map = puzzle::LevelsMapLayer::create();
+    ASSERT_NE(map, nullptr);
+    map->retain();
+    classic::WelcomeScreen::initial_map_layer = map;
+    LogManager::getInstance()->SetLogActive(true);
+    auto orderings = [this]() {
+        int count = 0;
+        for (const host::HostCall& call : host().callsTo("com/quorvix/global_module/Logger", "logmsgJni"))
+            count += std::get<std::string>(call.arguments.at(0)) == "Map Buttons";
+        return count;
+    };
+    ArcadeLevelLayer* layer = start();
+    ASSERT_NE(layer, nullptr);
+    const int whilePlaying = orderings();
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    settle(1.f);
+    EXPECT_EQ(orderings(), whilePlaying + 1);
+    classic::WelcomeScreen::initial_map_layer = nullptr;
+    map->release();
+}

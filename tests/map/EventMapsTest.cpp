@@ -261,6 +261,40 @@ TEST_F(EventMapsTest, TheWeekLabelCountsDaysThenTheClockThenZeros) {
     }
 }
 
+// The progress panel and its week label lie inside the window, the label on the panel, and the
+// first level button clear of the panel so that a tap on it reaches the level.
+TEST_F(EventMapsTest, TheProgressPanelAndItsWeekLabelShowInsideTheWindow) {
+    auto worldRect = [](const eng::Node* node) {
+        const eng::Vec2 low = node->convertToWorldSpace(eng::Vec2());
+        const eng::Vec2 high =
+            node->convertToWorldSpace(eng::Vec2(node->getContentSize().width, node->getContentSize().height));
+        return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    auto inside = [](const eng::Rect& inner, const eng::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+               inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+    };
+    const eng::Size window = eng::Director::getInstance()->getVisibleSize();
+    const eng::Rect screen(0.f, 0.f, window.width, window.height);
+    for (int64_t t : {int64_t{216000 - 172800}, int64_t{400000}}) {
+        SCOPED_TRACE(testing::Message() << "week time " << t);
+        setWeekTime(t);
+        puzzle::EventMapLayer* event =
+            t < 216000 ? static_cast<puzzle::EventMapLayer*>(runEventMap<ChallengeMapLayer>())
+                       : runEventMap<ZavaviRiraMapLayer>();
+        ASSERT_NE(event, nullptr);
+        eng::Label* week = event->getWeekLabel();
+        ASSERT_TRUE(week && week->getParent());
+        const eng::Rect panel = worldRect(week->getParent());
+        EXPECT_TRUE(inside(panel, screen)) << "panel " << panel.getMinX() << ".." << panel.getMaxX() << " x "
+                                           << panel.getMinY() << ".." << panel.getMaxY();
+        const eng::Rect label = worldRect(week);
+        EXPECT_TRUE(inside(label, screen));
+        EXPECT_TRUE(panel.containsPoint(eng::Vec2(label.getMidX(), label.getMidY())));
+        EXPECT_FALSE(worldRect(event->getLevelMenu()->getChildByTag(1)).intersectsRect(panel));
+    }
+}
+
 TEST_F(EventMapsTest, TheButtonsReadTheMedalBeingPlayed) {
     struct Case {
         int medal;
