@@ -70,10 +70,10 @@ public:
 
     // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...},
     // "social": {"token": "...", "loggedIn": true}, "promotion": {...} (PromotionScript)}, every
-    // key optional, answers plain (boolean,
-    // number, string or null); scripted answers win over the social account's. A file not of that form
-    // (not JSON, another key, an answer naming no host method) is refused whole: false, one
-    // logged line saying what is wrong, and nothing of it used.
+    // key optional, answers plain (boolean, number, string or null); scripted answers win over the
+    // social account's and the promotion's. A file not of that form (not JSON, another key, an
+    // answer naming no host method) is refused whole: false, one logged line saying what is
+    // wrong, and nothing of it used. Files the script names are taken from its folder.
     bool loadScript(const std::string& path);
 
     std::vector<HostCall> calls() const;
