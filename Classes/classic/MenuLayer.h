@@ -149,6 +149,8 @@ public:
     int getStarValue() const { return starValue_; }
     bool isRatingShown() const { return ratingShown_; }
     bool isCrossPromotionShown() const { return crossPromotionShown_; }
+    // The cross-promotion button and its close button (in that order); null until shown.
+    eng::Menu* getCrossPromotionMenu() const { return crossPromotionMenu_; }
     float getAngle() const { return angle_; }
 
 protected:

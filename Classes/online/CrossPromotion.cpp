@@ -103,9 +103,13 @@ bool CrossPromotion::hasAdForUnit(const char* unit) {
     return host::JniCall::callStaticBooleanMethod(kBridge, "hasAdForUnit", "(Ljava/lang/String;)Z", unit);
 }
 
-bool CrossPromotion::adForUnit(const char* unit, bool show, SPromotionalAd& /*ad*/) {
+bool CrossPromotion::adForUnit(const char* unit, bool show, SPromotionalAd& ad) {
     if (!unit || !*unit || !show)
         return false;
+    if (heldAd_.picture) {
+        ad = heldAd_;
+        ad.unit = unit;
+    }
     startCpCarousel();
     return true;
 }
@@ -151,6 +155,7 @@ bool CrossPromotion::gameResumed(bool flag, SPromotionalAd& ad) {
     ad.unit = "paused";
     if (!offer) {
         ad.picture = nullptr;
+        dropHeldAd();
         return false;
     }
     ad.promoName = textField(*offer, "promoName");
@@ -158,7 +163,13 @@ bool CrossPromotion::gameResumed(bool flag, SPromotionalAd& ad) {
     ENG_LOGD("crosspromotion", "%s", ad.promoName.c_str());
     ENG_LOGD("crosspromotion", "%s", ad.link.c_str());
     ad.picture = picture(*offer, textField(*offer, "ad"));
-    return ad.picture != nullptr;
+    if (!ad.picture) {
+        dropHeldAd();
+        return false;
+    }
+    heldAd_ = ad;
+    heldPicture_.reset(ad.picture);
+    return true;
 }
 
 bool CrossPromotion::getVersionUpdateData(SVersionUpdateData& data) {
@@ -191,7 +202,12 @@ void CrossPromotion::CheckCpFinished(float /*dt*/) {
     if (mCallback)
         mCallback();
     eng::Director::getInstance()->getScheduler()->unschedule(kEventPoll, this);
+    dropHeldAd();
+}
+
+void CrossPromotion::dropHeldAd() {
     heldAd_ = SPromotionalAd{};
+    heldPicture_.reset(nullptr);
 }
 
 void CrossPromotion::ResetCpEventCallback() {
@@ -212,4 +228,5 @@ void CrossPromotion::reset() {
     mCallback = nullptr;
     lastEventClicked_ = false;
     lastEventLink_.clear();
+    dropHeldAd();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "online/SPromotionalAd.h"
 
 // The cross-promotion service: the game's side of the host's promotion bridge (the carousel, the
@@ -31,7 +32,8 @@ public:
     // The host holds an offer for `unit`.
     bool hasAdForUnit(const char* unit);
     // False for a null or empty unit or a false `show`; otherwise starts the carousel as
-    // startCpCarousel and returns true. `ad` is not changed.
+    // startCpCarousel and returns true. When the service holds an offer with a picture (the last
+    // one gameResumed gave), `ad` becomes that offer shown at `unit`; otherwise it is not changed.
     bool adForUnit(const char* unit, bool show, SPromotionalAd& ad);
     void setPromotionalAdsEnabled(bool enabled);
     bool getPromotionalAdsEnabled();
@@ -41,7 +43,8 @@ public:
     void adClicked(const SPromotionalAd& ad);
     // The offer to show when the game resumes: its name and link, and its picture (the host's
     // encoded bytes, PNG or JPEG, in the engine's texture cache under the offer's "ad" key). The
-    // unit becomes "paused". True only when the offer has a picture that decoded.
+    // unit becomes "paused". True only when the offer has a picture that decoded; the service then
+    // holds that offer for adForUnit until the next promotion event.
     bool gameResumed(bool flag, SPromotionalAd& ad);
     void extraDelay();
     // The host's newer-version notice; false when it has none.
@@ -57,13 +60,17 @@ public:
 
     bool getLastEventClicked() const { return lastEventClicked_; }
     const std::string& getLastEventLink() const { return lastEventLink_; }
-    // Forgets the event values (tests).
+    // Forgets the event values and the held offer (tests).
     void reset();
 
 private:
     CrossPromotion() = default;
 
+    // Empties the held offer.
+    void dropHeldAd();
+
     SPromotionalAd heldAd_;
+    eng::RefPtr<eng::Sprite> heldPicture_;  // keeps heldAd_.picture alive
     bool lastEventClicked_ = false;
     std::string lastEventLink_;
 };

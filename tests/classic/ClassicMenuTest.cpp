@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/ClassicDefaultRezedoMenuItem.h"
@@ -20,7 +21,9 @@
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/menu/Menu.h"
+#include "engine/ui/menu/MenuItemSprite.h"
 #include "host/substitute/SubstituteHost.h"
+#include "online/CrossPromotion.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
 #include "qa/NewQaPopup.h"
@@ -48,12 +51,29 @@ protected:
     void TearDown() override {
         PopUpManager::destroyInstance();
         classic::Settings::destroyInstance();
+        CrossPromotion::getInstance()->reset();
         puzzle::SharedMembers::getInstance()->gameMode = 0;
         ClassicBoardFixture::TearDown();
     }
     static void aimWith(int method) { classic::Settings::getInstance()->SetAimingMethod(method); }
     // Plays `frames` and lets popups open or close.
     void settleFor(float seconds) { settle(seconds); }
+
+    // The host's offer with a picture for the menu's two units, taken when the game resumed.
+    void holdOffer() {
+        const std::string path = tempDir() + "/promotion.json";
+        std::ofstream(path) << R"({"promotion": {"name": "Other Game", "link": "store://other", "picture": ")"
+                            << BUBBLES_ASSET_DIR
+                            << R"(/facebook_profile.png", "units": ["menu", "button"]}})";
+        ASSERT_TRUE(host().loadScript(path));
+        SPromotionalAd resumed;
+        ASSERT_TRUE(CrossPromotion::getInstance()->gameResumed(false, resumed));
+    }
+    // The unit named by the last call of the bridge's `method`.
+    std::string unitOfLast(const char* method) {
+        const auto calls = host().callsTo("com/quorvix/crosspromotion/CrossPromotionBridge", method);
+        return calls.empty() ? "none" : std::get<std::string>(calls.back().arguments.at(1));
+    }
 
     classic::MenuLayer* menu = nullptr;
 };
@@ -268,6 +288,40 @@ TEST_F(ClassicMenuTest, AnOfferWithoutAPictureBuildsNoButton) {
     menu->menuButtonClicked(nullptr);
     settleFor(0.5f);
     EXPECT_EQ(menu->getChildByTag(classic::MenuLayer::kMenuAdTag), nullptr);
+}
+
+TEST_F(ClassicMenuTest, AnOfferWithAPictureShowsItsButtonAndMenuAd) {
+    holdOffer();
+    settleFor(5.5f);
+    ASSERT_TRUE(menu->isCrossPromotionShown());
+    eng::Menu* buttons = menu->getCrossPromotionMenu();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->getChildren().size(), 2u);
+    auto* adButton = static_cast<eng::MenuItemSprite*>(buttons->getChildren()[0]);
+    adButton->activate();
+    EXPECT_EQ(unitOfLast("showButtonAd"), "button");
+    EXPECT_FALSE(adButton->isEnabled()) << "shown once, then the button fades out";
+    settleFor(0.3f);
+    EXPECT_EQ(adButton->getOpacity(), 0);
+
+    menu->menuButtonClicked(nullptr);
+    settleFor(0.5f);
+    eng::Node* frame = menu->getChildByTag(classic::MenuLayer::kMenuAdTag);
+    ASSERT_NE(frame, nullptr);
+    const auto enabled =
+        host().callsTo("com/quorvix/crosspromotion/CrossPromotionBridge", "setPromotionalAdsEnabled");
+    ASSERT_FALSE(enabled.empty());
+    EXPECT_EQ(std::get<bool>(enabled.back().arguments.at(0)), false) << "no other offers over the menu's";
+    ASSERT_EQ(frame->getChildren().size(), 1u);
+    auto* adMenu = static_cast<eng::Menu*>(frame->getChildren()[0]);
+    ASSERT_EQ(adMenu->getChildren().size(), 1u);
+    static_cast<eng::MenuItemSprite*>(adMenu->getChildren()[0])->activate();
+    EXPECT_EQ(unitOfLast("openLink"), "menu");
+
+    menu->menuButtonClicked(nullptr);
+    EXPECT_EQ(host().callsTo("com/quorvix/crosspromotion/CrossPromotionBridge", "adDissmissed").size(), 1u);
+    settleFor(0.5f);
+    EXPECT_EQ(menu->getChildByTag(classic::MenuLayer::kMenuAdTag), nullptr) << "slid away";
 }
 
 TEST_F(ClassicMenuTest, AMissingLayoutLeavesItsButtonUsable) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -99,6 +100,58 @@ TEST_F(CrossPromotionTest, GameResumedTakesOnlyAPictureThatDecodes) {
     EXPECT_TRUE(promotion()->gameResumed(true, ad));
     ASSERT_NE(ad.picture, nullptr);
     EXPECT_EQ(ad.picture->getContentSize().width, 100.f);
+}
+
+// An offer with a picture from the resume is what the units shown later get, until the host holds
+// none that decodes or a promotion event ends it.
+TEST_F(CrossPromotionTest, AResumedOfferWithAPictureIsHeldForTheUnits) {
+    puzzle::LevelsFactory::getInstance()->SetCurrentLevel(1);
+    std::ifstream in(std::string(BUBBLES_ASSET_DIR) + "/facebook_profile.png", std::ios::binary);
+    const std::vector<uint8_t> png(std::istreambuf_iterator<char>(in), {});
+    SPromotionalAd resumed;
+    offer(png);
+    ASSERT_TRUE(promotion()->gameResumed(false, resumed));
+    SPromotionalAd ad;
+    EXPECT_FALSE(promotion()->adForUnit("menu", false, ad));
+    EXPECT_EQ(ad.picture, nullptr) << "not asked to show";
+    EXPECT_TRUE(promotion()->adForUnit("menu", true, ad));
+    EXPECT_EQ(ad.promoName, "Other Game");
+    EXPECT_EQ(ad.link, "store://other");
+    EXPECT_EQ(ad.unit, "menu");
+    ASSERT_NE(ad.picture, nullptr);
+    step();
+    step();
+    SPromotionalAd later;
+    ASSERT_TRUE(promotion()->adForUnit("button", true, later));
+    ASSERT_NE(later.picture, nullptr) << "the held picture outlives its frame";
+    EXPECT_EQ(later.picture->getContentSize().width, 100.f);
+
+    const std::function<void()> ends[] = {
+        [&] {
+            offer({'j', 'u', 'n', 'k'});
+            promotion()->gameResumed(false, resumed);
+        },
+        [&] {
+            host().script(kBridge, "gameResumed", host::HostValue());
+            promotion()->gameResumed(false, resumed);
+        },
+        [&] {
+            promotion()->SendCpEvent(nullptr);
+            host().sendCallback(kEvent, {false, host::HostValue()});
+            deliverHostCallbacks();
+            step();
+        },
+    };
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        SCOPED_TRACE(i);
+        offer(png);
+        ASSERT_TRUE(promotion()->gameResumed(false, resumed));
+        ends[i]();
+        SPromotionalAd none;
+        EXPECT_TRUE(promotion()->adForUnit("menu", true, none));
+        EXPECT_EQ(none.picture, nullptr);
+        EXPECT_EQ(none.unit, "") << "untouched";
+    }
 }
 
 TEST_F(CrossPromotionTest, MissingHostMethodsGiveTheirDefaults) {

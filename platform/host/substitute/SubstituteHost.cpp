@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -34,6 +35,7 @@ const char* const kRestore = "Java_plinvaro_zirir_outsource_InAppPurchases_callB
 const char* const kLoginFail = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginFail";
 const char* const kLoginSuccess = "Java_plinvaro_zirir_outsource_Facebook_callBackFBLoginSuccess";
 const char* const kFacebook = "plinvaro/zirir/outsource/Facebook";
+const char* const kCrossPromotion = "com/quorvix/crosspromotion/CrossPromotionBridge";
 // A scripted account's login answers after this long (real time), as a device's login screen
 // would. Short, since a headless run steps its frames faster than real time and the game gives the
 // login 15 s of frame time (900 frames) before it reports a failure.
@@ -134,6 +136,17 @@ std::optional<HostValue> fromJson(const cJSON* item) {
     return std::nullopt;
 }
 
+// Argument `i` of `call` as an int; 0 when absent or of another type.
+int intArgument(const HostCall& call, size_t i) {
+    const auto* value = i < call.arguments.size() ? std::get_if<int32_t>(&call.arguments[i]) : nullptr;
+    return value ? *value : 0;
+}
+
+std::string textArgument(const HostCall& call, size_t i) {
+    const auto* value = i < call.arguments.size() ? std::get_if<std::string>(&call.arguments[i]) : nullptr;
+    return value ? *value : std::string();
+}
+
 struct ScriptedAnswer {
     std::string className;
     std::string method;
@@ -147,6 +160,7 @@ struct ScriptFile {
     AdScript ads;
     PurchaseScript purchases;
     std::optional<SubstituteHost::SocialAccount> social;
+    PromotionScript promotion;
 };
 
 // {"token": "...", "loggedIn": bool}, both required.
@@ -184,9 +198,9 @@ bool readAnswers(const cJSON* answers, const std::set<std::string>& knownMethods
 }
 
 // {"offline": bool, "answers": {"<class>.<method>": value, ...}}, both keys optional; null with
-// `problem` set when `text` is not of that form.
+// `problem` set when `text` is not of that form. Files the script names are taken from `baseDir`.
 std::optional<ScriptFile> readScript(const std::string& text, const std::set<std::string>& knownMethods,
-                                     std::string& problem) {
+                                     const std::string& baseDir, std::string& problem) {
     const eng::JsonDocument root = eng::parseJsonObject(text, problem);
     if (!root)
         return std::nullopt;
@@ -208,6 +222,9 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
         } else if (name == "social") {
             if (!readSocial(item, file.social, problem))
                 return std::nullopt;
+        } else if (PromotionScript::owns(name)) {
+            if (!file.promotion.read(item, baseDir, problem))
+                return std::nullopt;
         } else if (AdScript::owns(name)) {
             if (!file.ads.read(name, item, problem))
                 return std::nullopt;
@@ -218,7 +235,8 @@ std::optional<ScriptFile> readScript(const std::string& text, const std::set<std
             problem =
                 "unknown key \"" + name +
                 "\" (a script has \"offline\", \"answers\", \"videos\", \"videoAvailable\", "
-                "\"interstitials\", \"share\", \"purchases\", \"restore\", \"campaign\" and \"social\")";
+                "\"interstitials\", \"share\", \"purchases\", \"restore\", \"campaign\", \"social\" and "
+                "\"promotion\")";
             return std::nullopt;
         }
     }
@@ -295,6 +313,12 @@ HostValue SubstituteHost::answer(const HostCall& call) {
         if (social_ && call.className == kFacebook) {
             if (std::optional<HostValue> account = socialAnswer(call))
                 return *account;
+        }
+        if (promotion_.hasOffer() && call.className == kCrossPromotion) {
+            if (call.method == "gameResumed")
+                return HostValue(promotion_.offer());
+            if (call.method == "hasAdForUnit")
+                return HostValue(promotion_.hasAdForUnit(textArgument(call, 0)));
         }
     }
     if (profile_ == Profile::Neutral)
@@ -420,7 +444,8 @@ void SubstituteHost::clearScripts() {
 bool SubstituteHost::loadScript(const std::string& path) {
     std::string problem;
     const std::optional<ScriptFile> file =
-        readScript(eng::FileUtils::getInstance()->getStringFromFile(path), knownMethods_, problem);
+        readScript(eng::FileUtils::getInstance()->getStringFromFile(path), knownMethods_,
+                   std::filesystem::path(path).parent_path().string(), problem);
     if (!file) {
         ENG_LOGE("host", "host script %s: %s; nothing of it is used", path.c_str(), problem.c_str());
         return false;
@@ -432,25 +457,11 @@ bool SubstituteHost::loadScript(const std::string& path) {
         ads_ = file->ads;
         purchases_ = file->purchases;
         social_ = file->social;
+        promotion_ = file->promotion;
     }
     for (const ScriptedAnswer& answer : file->answers) script(answer.className, answer.method, answer.value);
     return true;
 }
-
-namespace {
-
-// Argument `i` of `call` as an int; 0 when absent or of another type.
-int intArgument(const HostCall& call, size_t i) {
-    const auto* value = i < call.arguments.size() ? std::get_if<int32_t>(&call.arguments[i]) : nullptr;
-    return value ? *value : 0;
-}
-
-std::string textArgument(const HostCall& call, size_t i) {
-    const auto* value = i < call.arguments.size() ? std::get_if<std::string>(&call.arguments[i]) : nullptr;
-    return value ? *value : std::string();
-}
-
-}  // namespace
 
 void SubstituteHost::keepNotice(const HostCall& call) {
     PendingNotice notice{intArgument(call, 1), intArgument(call, 2), intArgument(call, 3),

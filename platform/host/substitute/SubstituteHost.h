@@ -16,6 +16,7 @@
 #include "host/HostCallbackRegistry.h"
 #include "host/substitute/AdScript.h"
 #include "host/substitute/HostMethods.h"
+#include "host/substitute/PromotionScript.h"
 #include "host/substitute/PurchaseScript.h"
 
 namespace host {
@@ -68,10 +69,11 @@ public:
     };
 
     // Reads a tester's script: {"offline": false, "answers": {"<class>.<method>": value, ...},
-    // "social": {"token": "...", "loggedIn": true}}, every key optional, answers plain (boolean,
-    // number, string or null); scripted answers win over the social account's. A file not of that form
-    // (not JSON, another key, an answer naming no host method) is refused whole: false, one
-    // logged line saying what is wrong, and nothing of it used.
+    // "social": {"token": "...", "loggedIn": true}, "promotion": {...} (PromotionScript)}, every
+    // key optional, answers plain (boolean, number, string or null); scripted answers win over the
+    // social account's and the promotion's. A file not of that form (not JSON, another key, an
+    // answer naming no host method) is refused whole: false, one logged line saying what is
+    // wrong, and nothing of it used. Files the script names are taken from its folder.
     bool loadScript(const std::string& path);
 
     std::vector<HostCall> calls() const;
@@ -143,6 +145,7 @@ private:
     PurchaseScript purchases_;
     unsigned orders_ = 0;  // order ids made this run
     std::optional<SocialAccount> social_;
+    PromotionScript promotion_;
     std::vector<HostCall> calls_;
     std::map<int, PendingNotice> notices_;
     std::ofstream callLog_;

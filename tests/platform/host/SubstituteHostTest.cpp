@@ -220,6 +220,63 @@ TEST_F(SubstituteHostTest, AScriptedSocialAccountLogsInAndOut) {
     EXPECT_FALSE(substitute->loadScript(path));
 }
 
+// The script's promotion: one offer for its units, its picture the file's bytes when they are a
+// picture; a file missing, empty or not a picture leaves the offer without one, with a line.
+TEST_F(SubstituteHostTest, AScriptedPromotionOffersItsPictureFile) {
+    use(SubstituteHost::Profile::Desktop);
+    const char* bridge = "com/quorvix/crosspromotion/CrossPromotionBridge";
+    const char* resumed = "(Z)Lcom/quorvix/crosspromotion/PromotionalAd;";
+    std::filesystem::copy_file(std::string(BUBBLES_SOURCE_DIR) + "/desktop/hosts/promotion-offer.png",
+                               tempDir() + "/offer.png");
+    std::ofstream(tempDir() + "/junk.png") << "not a picture";
+    std::ofstream(tempDir() + "/empty.png");
+    const struct {
+        const char* picture;
+        bool hasPicture;
+    } cases[] = {{"offer.png", true}, {"missing.png", false}, {"junk.png", false}, {"empty.png", false}};
+    const std::string path = tempDir() + "/promotion.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        std::ofstream(path, std::ios::trunc)
+            << R"({"promotion": {"name": "Other Game", "link": "store://other", )"
+            << R"("picture": ")" << c.picture << R"(", "units": ["menu"]}})";
+        std::vector<std::string> lines;
+        eng::Log::setSink([&](eng::LogLevel level, const std::string& module, const std::string& line) {
+            if (level >= eng::LogLevel::Warning && module == "host")
+                lines.push_back(line);
+        });
+        ASSERT_TRUE(substitute->loadScript(path)) << "a relative picture is beside the script";
+        eng::Log::setSink({});
+        EXPECT_EQ(lines.size(), c.hasPicture ? 0u : 1u);
+        const auto offer = JniCall::callStaticObjectMethod(bridge, "gameResumed", resumed, false);
+        ASSERT_TRUE(offer);
+        EXPECT_EQ(std::get<std::string>(offer->fields.at("promoName")), "Other Game");
+        EXPECT_EQ(std::get<std::string>(offer->fields.at("link")), "store://other");
+        const auto picture = offer->fields.find("ad_image_arr");
+        ASSERT_EQ(picture != offer->fields.end(), c.hasPicture);
+        if (c.hasPicture) {
+            EXPECT_EQ(std::get<std::vector<uint8_t>>(picture->second).size(),
+                      std::filesystem::file_size(tempDir() + "/offer.png"));
+        }
+        const auto hasAd = [&](const char* unit) {
+            return JniCall::callStaticBooleanMethod(bridge, "hasAdForUnit", "(Ljava/lang/String;)Z",
+                                                    std::string(unit));
+        };
+        EXPECT_TRUE(hasAd("menu"));
+        EXPECT_FALSE(hasAd("button")) << "only the listed units";
+    }
+    for (const char* bad :
+         {R"({"promotion": {"name": "x"}})", R"({"promotion": {"name": "x", "link": "y", "units": [1]}})",
+          R"({"promotion": {"name": "x", "link": "y", "price": 1}})"}) {
+        std::ofstream(path, std::ios::trunc) << bad;
+        EXPECT_FALSE(substitute->loadScript(path)) << bad;
+    }
+    std::ofstream(path, std::ios::trunc) << "{}";
+    ASSERT_TRUE(substitute->loadScript(path));
+    EXPECT_FALSE(JniCall::callStaticObjectMethod(bridge, "gameResumed", resumed, false))
+        << "no offer unscripted";
+}
+
 // The ad keys of a script: each Show takes the next video (the last repeats, "times" reports
 // it again), "none" answers nothing, and the interstitial and share switches.
 TEST_F(SubstituteHostTest, ScriptedAdsEndAsTheScriptSays) {
