@@ -37,11 +37,7 @@ constexpr float kFadeIn = 0.2f;
 
 // A sprite of the frame `name`, else of the image file; null when neither exists.
 eng::Sprite* spriteNamed(const std::string& name) {
-    if (name.empty())
-        return nullptr;
-    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-        return eng::Sprite::createWithSpriteFrameName(name);
-    return eng::Sprite::create(name);
+    return name.empty() ? nullptr : eng::Sprite::createFromFrameOrFile(name);
 }
 
 // `full` over `node`'s width (1 without a width).
@@ -173,7 +169,6 @@ std::vector<eng::SpriteFrame*> BoostHelper::framesOf(const std::string& pattern,
 
 void BoostHelper::buildGUI(eng::Node* parent, float width, int ownedCount, int levelCount,
                            std::function<void(eng::Ref*)> callback) {
-    width_ = width;
     eng::Sprite* normal = spriteNamed(getBoostButtonImage());
     eng::Sprite* selected = spriteNamed(getBoostButtonImage());
     if (!normal || !selected) {

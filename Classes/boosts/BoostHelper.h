@@ -159,5 +159,4 @@ private:
     eng::RefPtr<eng::Sprite> shineBackground_;
     eng::RefPtr<eng::Sprite> arrow_;
     eng::RefPtr<eng::Sprite> videoTag_;
-    float width_ = 0.f;
 };

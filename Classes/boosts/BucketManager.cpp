@@ -32,7 +32,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/store/UserDefault.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/menu/Menu.h"
 #include "engine/ui/menu/MenuItemSprite.h"
 #include "level/ArcadeLevelLayer.h"
@@ -56,9 +55,7 @@ void log(const std::string& line) {
 
 // A sprite of the frame `name`, else of the image file (null when neither exists).
 eng::Sprite* imageSprite(const char* name) {
-    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-        return eng::Sprite::createWithSpriteFrameName(name);
-    return eng::Sprite::create(name);
+    return eng::Sprite::createFromFrameOrFile(name);
 }
 
 void setMenuItem(eng::MenuItemSprite* item, bool enabled, bool visible) {

@@ -112,25 +112,17 @@ public:
     void SetBucketBomb();
 
     // --- State read by tests and the level scene ------------------------------------------------
-    bool GetIsActive() const { return isActive_; }
     void SetIsActive(bool active) { isActive_ = active; }
     bool GetV2Enabled() const { return v2Enabled_; }
-    void SetV2Enabled(bool enabled) { v2Enabled_ = enabled; }
     bool GetMenuEnabled() const { return menuEnabled_; }
     bool GetBuilt() const { return built_; }
     void SetBucketOnCannon(bool on) { bombOnCannon_ = on; }
-    int GetFill() const { return fill_; }
     int GetCollected() const { return collected_; }
-    int GetVideosWatched() const { return videosWatched_; }
     int GetUsesThisLevel() const { return usesThisLevel_; }
-    int GetMinActiveLevel() const { return minActiveLevel_; }
-    int GetMaxUsesPerLevel() const { return maxUsesPerLevel_; }
-    const std::vector<int>& GetVideoThresholds() const { return videoThresholds_; }
     SuperBoosterPopup* GetPopup() const { return popup_.get(); }
     eng::MenuItemSprite* GetBucketButton() const { return button_; }
     eng::MenuItemSprite* GetVideoTag() const { return videoTag_; }
     eng::MenuItemSprite* GetLockedLantern() const { return lockedLantern_; }
-    eng::ProgressTimer* GetFillBar() const { return fillBar_; }
     eng::Sprite* GetTutorialHand() const { return hand_; }
     eng::Armature* GetArmature() const { return armature_; }
     eng::Node* GetLayerNode() const { return node_; }

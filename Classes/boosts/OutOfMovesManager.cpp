@@ -10,7 +10,6 @@
 #include "economy/VideoAds.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextBMFont.h"
 #include "level/ArcadeLevelLayer.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"

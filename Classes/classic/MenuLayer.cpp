@@ -18,7 +18,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/menu/Menu.h"
 #include "online/CrossPromotion.h"
 #include "popups/BasePopUp.h"
@@ -51,9 +50,7 @@ bool puzzleModeSet() {
 
 // A sprite of the frame `name`, else of the file.
 eng::Sprite* picture(const char* name) {
-    if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-        return eng::Sprite::createWithSpriteFrameName(name);
-    return eng::Sprite::create(name);
+    return eng::Sprite::createFromFrameOrFile(name);
 }
 
 float width(const eng::Node* node) {

@@ -127,9 +127,6 @@ public:
     // Tells the observers each waiting restore answer as product 24 with status 3 or 1.
     void CheckRestorePurchasesAnswer();
 
-    // The product of the last Buy (never cleared).
-    static int GetTryingProduct() { return tryingProd; }
-
 private:
     InAppPurchases() = default;
 

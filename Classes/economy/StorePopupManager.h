@@ -134,7 +134,6 @@ public:
     bool isRestoreInProgress() const { return restoreInProgress_; }
     void setRestoreInProgress(bool inProgress) { restoreInProgress_ = inProgress; }
     void setRestorePurchasePopupParent(eng::Node* parent) { restoreParent_ = parent; }
-    eng::Node* getRestorePurchasePopupParent() const { return restoreParent_; }
     // Shows the restore's result on the remembered parent; without one the restore flag clears
     // at once.
     void OpenRestorePurchasePopup(bool success);

@@ -13,7 +13,6 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/FadeIn.h"
-#include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RotateTo.h"

@@ -17,7 +17,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/menu/MenuItemSprite.h"

@@ -95,12 +95,9 @@ public:
     eng::Label* getHeartsCountLabel() const { return heartsCountLabel_; }
     eng::Label* getHeartsTimerLabel() const { return heartsTimerLabel_; }
     eng::Label* getCoinsLabel() const { return coinsLabel_; }
-    eng::Node* getMapNode() const { return mapNode_; }
     BasePopUp* getPreLevelPopup() const { return preLevelPopup_; }
     BasePopUp* getEndTipPopup() const { return endTipPopup_; }
-    BasePopUp* getLegendPopup() const { return legendPopup_; }
     OutOfEnergyPopup* getOutOfEnergyPopup() const { return outOfEnergy_; }
-    bool isLeaving() const { return leaving_; }
 
 protected:
     // What differs in the look of the two maps.
@@ -148,7 +145,6 @@ protected:
     // The map node's size: the window's.
     eng::Size mapSize() const;
     void playSound(const char* file) const;
-    eng::Menu* progressMenu() const { return progressMenu_; }
 
     eng::Node* mapNode_ = nullptr;
     eng::Menu* levelMenu_ = nullptr;

@@ -327,7 +327,6 @@ public:
     BasePopUp* getDailyPopup() const { return dailyPopup_; }
     int getDailyPrize() const { return dailyPrize_; }
     int getDailyPanel() const { return dailyPanel_; }
-    bool isDailyPopupOpening() const { return dailyPopupOpening_; }
     // The remote daily-bonus controller, read at build step 2; the bonus is on above 0.
     int dailyBonusController = 0;
     // The top menu's daily button (built when the controller is above 0) and its two lines.

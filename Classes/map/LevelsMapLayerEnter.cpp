@@ -22,13 +22,12 @@
 #include "engine/director/TransitionSlideInR.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextBMFont.h"
 #include "engine/ui/extension/TableView.h"
 #include "level/ArcadeLevelLayer.h"
 #include "map/LevelsMapLayer.h"
 #include "popups/BasePopUp.h"
 #include "popups/PopUpManager.h"
+#include "popups/WidgetText.h"
 #include "qa/NewQaPopup.h"
 
 // Entering a level from the map: the pre-level popup, its pre-boosts, the video paywall, the move
@@ -44,13 +43,6 @@ constexpr float kLevelTransitionSeconds = 0.2f;
 constexpr int kPaywallVideoType = 5;
 constexpr int kBoostPopupZ = 101;
 const eng::Color3B kDimmed{128, 128, 128};
-
-void setText(eng::ui::Widget* widget, const std::string& text) {
-    if (auto* plain = dynamic_cast<eng::ui::Text*>(widget))
-        plain->setString(text);
-    else if (auto* bitmap = dynamic_cast<eng::ui::TextBMFont*>(widget))
-        bitmap->setString(text);
-}
 
 std::string numberText(const char* format, int number) {
     char text[32];
@@ -142,7 +134,7 @@ void LevelsMapLayer::choosePlayButton() {
             watch->addTouchEventListener(
                 myutils::MakeTouchCallback(this, &LevelsMapLayer::onRvClickedOnStartPopUp));
         }
-        setText(childOf(panel, "boost_amount_txt"), "1");
+        setWidgetText(childOf(panel, "boost_amount_txt"), "1");
         playButton_ = panelGo;
     } else {
         show(panelGo, false);
@@ -187,7 +179,7 @@ void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, 
     if (popup->isOpen())
         popup->setPosition(preLevelPopupPosition_);
     LevelsFactory::getInstance()->SetCurrentLevel(level);
-    setText(popup->getChildByName("level_txt"), numberText("LEVEL %d", level));
+    setWidgetText(popup->getChildByName("level_txt"), numberText("LEVEL %d", level));
     show(popup->getChildByName("friends_panel"), true);
     show(popup->getChildByName("invite_friend_panel"), false);
     const int stars = SharedMembers::getInstance()->GetLevelsStars(level - 1);
@@ -197,8 +189,8 @@ void LevelsMapLayer::OpenPreLevelCommon(int level, bool, bool, bool, bool, int, 
 
     selectedLevel_ = LevelsFactory::getInstance()->GetSelectedLevel();
     BasePopUp::setChildrenVisibilityByTag(popup->getChildren(), false, "hard");
-    setText(popup->getChildByName("mission_font"),
-            numberText("%d", selectedLevel_ ? selectedLevel_->moveCount : 0));
+    setWidgetText(popup->getChildByName("mission_font"),
+                  numberText("%d", selectedLevel_ ? selectedLevel_->moveCount : 0));
 
     friendsScores_.clear();
     selectedFriendRow_ = -1;
@@ -248,7 +240,7 @@ void LevelsMapLayer::initPreBoostButton(int tag, const char* key) {
     if (!button)
         return;
     const int amount = eng::UserDefault::getInstance()->getIntegerForKey(key, 2);
-    setText(childOf(button, "boost_amount_font"), numberText("%d", amount));
+    setWidgetText(childOf(button, "boost_amount_font"), numberText("%d", amount));
     show(childOf(button, "add_boost"), amount == 0);
     show(childOf(button, "boost_amount"), true);
     show(childOf(button, "v_icon"), false);
@@ -276,7 +268,7 @@ void LevelsMapLayer::PreBoostButtonClicked(eng::Ref* sender, Touch type) {
         BaseMediaPlayer::getInstance()->playSoundEffect(files->GetMenuButtonSound(), false);
     if (active) {
         setActive(false);
-        setText(childOf(button, "boost_amount_font"), numberText("%d", amount));
+        setWidgetText(childOf(button, "boost_amount_font"), numberText("%d", amount));
         show(childOf(button, "add_boost"), amount == 0);
         show(childOf(button, "boost_amount"), true);
         show(childOf(button, "v_icon"), false);
@@ -298,7 +290,7 @@ void LevelsMapLayer::PreBoostButtonClicked(eng::Ref* sender, Touch type) {
         show(childOf(button, "v_icon"), true);
         button->setColor(kDimmed);
     } else {
-        setText(childOf(button, "boost_amount_font"), numberText("%d", amount - 1));
+        setWidgetText(childOf(button, "boost_amount_font"), numberText("%d", amount - 1));
     }
 }
 

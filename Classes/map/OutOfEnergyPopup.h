@@ -47,9 +47,8 @@ public:
     // The video's completion: a watched video closes the popup and pays one heart (never past 5).
     void VideoAdCompleted(eng::Ref* sender);
 
-    // Hearts bought with videos on the Revovo Razuv level they belong to (memory only, for the
-    // run; a new level starts the count again).
-    static int videoHeartsBought() { return videoHearts_; }
+    // Forgets the hearts bought with videos on a Revovo Razuv level (memory only, for the run; a
+    // new level starts the count again).
     static void resetVideoHearts() { videoHearts_ = 0, videoHeartsLevel_ = -1; }
 
 protected:

@@ -15,7 +15,6 @@
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextBMFont.h"
 #include "map/LevelsMapLayer.h"
 #include "online/CrossPromotion.h"
 #include "online/GameCenter.h"
@@ -26,6 +25,7 @@
 #include "popups/GDPRPopup.h"
 #include "popups/PopUpManager.h"
 #include "popups/WebPages.h"
+#include "popups/WidgetText.h"
 #include "qa/NewQaPopup.h"
 
 namespace {
@@ -58,14 +58,6 @@ void setTouch(eng::ui::Widget* widget, bool on) {
 void pressAnimationOff(eng::ui::Widget* widget) {
     if (auto* button = dynamic_cast<eng::ui::Button*>(widget))
         button->setAnimationEnabled(false);
-}
-
-// A text or bitmap-font text.
-void setText(eng::ui::Widget* widget, const std::string& text) {
-    if (auto* bitmap = dynamic_cast<eng::ui::TextBMFont*>(widget))
-        bitmap->setString(text);
-    else if (auto* plain = dynamic_cast<eng::ui::Text*>(widget))
-        plain->setString(text);
 }
 
 SettingsPopupMethods* runningSettingsScene() {
@@ -138,10 +130,10 @@ void SettingsPopupMethods::openSettingsMenuButtonClicked(eng::Ref* /*sender*/) {
         facebookButton_->setTag(kFacebookButtonTag);
 
     const std::string customer = ZintrelClient::getInstance()->getCustomerIdentifier();
-    setText(popup->getChildByName("user_id"),
-            "ID: " + (customer.empty() ? std::string("Undefined") : customer));
-    setText(popup->getChildByName("version_label"),
-            "Version: " + puzzle::GameCenter::getCurrentAppVersionName());
+    setWidgetText(popup->getChildByName("user_id"),
+                  "ID: " + (customer.empty() ? std::string("Undefined") : customer));
+    setWidgetText(popup->getChildByName("version_label"),
+                  "Version: " + puzzle::GameCenter::getCurrentAppVersionName());
 
     popup->SetOpenCallBackFunc([this] { SettingsPopupOpened(); });
     PopUpManager::getInstance()->PushToFront(ECurrentLayer, popup);

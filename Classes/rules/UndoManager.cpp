@@ -44,9 +44,7 @@ UndoManager* instance = nullptr;
 
 // The image as a cached frame, else as its own file, else an empty sprite.
 eng::Sprite* frameSprite(const char* frame) {
-    eng::Sprite* sprite = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)
-                              ? eng::Sprite::createWithSpriteFrameName(frame)
-                              : eng::Sprite::create(frame);
+    eng::Sprite* sprite = eng::Sprite::createFromFrameOrFile(frame);
     return sprite ? sprite : eng::Sprite::create();
 }
 

@@ -5,38 +5,21 @@
 #include "board/SharedMembers.h"
 #include "economy/Wallet.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "map/LevelsMapLayer.h"
-#include "map/support/SteppingMap.h"
+#include "map/support/SteppingMapTest.h"
 #include "popups/BasePopUp.h"
-#include "popups/PopUpManager.h"
-#include "popups/PopupTest.h"
 
 namespace {
 
 using Touch = eng::ui::Widget::TouchEventType;
 
-class DailyBonusTest : public PopupTest {
+class DailyBonusTest : public SteppingMapTest {
 protected:
-    void SetUp() override {
-        PopupTest::SetUp();
-        useBuiltAssets();
+    void beforeEnter() override {
         members()->userGreatestLevel = 5;
-        map_.reset(SteppingMap::create());
         map_->dailyBonusController = 1;
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(map_.get());
-        runScene(scene);
-        PopUpManager::getInstance()->SetCurrentLayer(map_.get(), ELevelsMap);
-    }
-    void TearDown() override {
-        map_.reset(nullptr);
-        runScene();
-        step(3);
-        PopupTest::TearDown();
     }
     static puzzle::SharedMembers* members() { return puzzle::SharedMembers::getInstance(); }
     static int64_t now() { return static_cast<int64_t>(eng::Clock::now()); }
@@ -60,8 +43,6 @@ protected:
         map_->collectButtonClicked(nullptr, Touch::ENDED);
         stepSeconds(2.f);
     }
-
-    eng::RefPtr<SteppingMap> map_;
 };
 
 TEST_F(DailyBonusTest, ThePanelsFollowTheStreakDay) {

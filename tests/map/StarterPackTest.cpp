@@ -4,38 +4,19 @@
 
 #include "economy/ITransactionObserver.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
 #include "engine/text/Label.h"
 #include "map/LevelsMapLayer.h"
-#include "map/support/SteppingMap.h"
+#include "map/support/SteppingMapTest.h"
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
-#include "popups/PopUpManager.h"
-#include "popups/PopupTest.h"
 
 namespace {
 
 using Touch = eng::ui::Widget::TouchEventType;
 
-class StarterPackTest : public PopupTest {
+class StarterPackTest : public SteppingMapTest {
 protected:
-    void SetUp() override {
-        PopupTest::SetUp();
-        useBuiltAssets();
-        map_.reset(SteppingMap::create());
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(map_.get());
-        runScene(scene);
-        PopUpManager::getInstance()->SetCurrentLayer(map_.get(), ELevelsMap);
-    }
-    void TearDown() override {
-        map_.reset(nullptr);
-        runScene();
-        step(3);
-        PopupTest::TearDown();
-    }
     // The open error popup on the map, or null.
     ErrorPopup* openError() const {
         for (eng::Node* child : map_->getChildren())
@@ -49,8 +30,6 @@ protected:
         stepSeconds(1.f);
         return map_->getStarterPopup();
     }
-
-    eng::RefPtr<SteppingMap> map_;
 };
 
 TEST_F(StarterPackTest, AWindowOfThreeDaysCountsDownAndStartsAgain) {

@@ -9,8 +9,8 @@ namespace eng {
 
 class ActionManager;
 class EventDispatcher;
-class PlatformView;
 class FrameStats;
+class PlatformView;
 class Renderer;
 class Scene;
 class Scheduler;

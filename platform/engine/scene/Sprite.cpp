@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
@@ -20,6 +21,12 @@ const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
 
 Sprite* Sprite::create() {
     return createWith(new Sprite());
+}
+
+Sprite* Sprite::createFromFrameOrFile(const std::string& name) {
+    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return createWithSpriteFrameName(name);
+    return create(name);
 }
 
 Sprite::~Sprite() {

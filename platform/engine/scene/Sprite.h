@@ -27,6 +27,9 @@ public:
     // texture or a frame are SpriteFactory's.
     static Sprite* create();
     using SpriteFactory<Sprite, Node>::create;
+    // A sprite of the cached frame `name`, else of the image file `name`; null when neither
+    // exists (the file's failure is logged).
+    static Sprite* createFromFrameOrFile(const std::string& name);
     static constexpr SpriteKind kKind{"sprite", "sprite"};
     ~Sprite() override;
 

@@ -57,12 +57,12 @@ public:
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    // Every key that starts with `prefix` (pending writes included) whose value reads as an int,
-    // with that value: what getIntegerForKey answers for each, in one read of the file. Keys whose
-    // value is no int are left out (their getter answers its default).
     // Every entry whose key starts with `prefix` (pending writes included, deleted keys left out),
     // as its stored text: "true"/"false" for bools, decimal text for numbers.
     std::map<std::string, std::string> getEntriesWithPrefix(const std::string& prefix) const;
+    // Every key that starts with `prefix` (pending writes included) whose value reads as an int,
+    // with that value: what getIntegerForKey answers for each, in one read of the file. Keys whose
+    // value is no int are left out (their getter answers its default).
     std::map<std::string, int> getIntegersWithPrefix(const std::string& prefix) const;
 
     bool hasKey(const std::string& key) const;

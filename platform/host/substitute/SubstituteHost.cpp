@@ -41,8 +41,6 @@ const char* const kCrossPromotion = "com/quorvix/crosspromotion/CrossPromotionBr
 // login 15 s of frame time (900 frames) before it reports a failure.
 constexpr double kLoginSeconds = 0.1;
 
-// How long a desktop "video" plays before it reports its end.
-// The purchase status that grants the product.
 const char* const kCampaign = "Java_plinvaro_zirir_analytics_AppsFlyerAnalytics_callBackWithCampaignName";
 // The campaign's name comes this long after the network-up notice.
 constexpr double kCampaignDelaySeconds = 1.0;
@@ -381,11 +379,9 @@ void SubstituteHost::desktopAction(const HostMethod& method, const HostCall& cal
             if (adScript().shareCompletes())
                 sendCallback(kShareCompleted, {});
             break;
-        case DesktopAction::PurchaseCompleted: {
-            const auto* product = call.arguments.empty() ? nullptr : std::get_if<int32_t>(&call.arguments[0]);
-            purchaseAnswered(product ? *product : 0);
+        case DesktopAction::PurchaseCompleted:
+            purchaseAnswered(intArgument(call, 0));
             break;
-        }
         case DesktopAction::RestoreCompleted:
             restoreAnswered();
             break;
