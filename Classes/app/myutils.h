@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/WeakRef.h"
 #include "engine/ui/Widget.h"
@@ -44,5 +46,8 @@ eng::ui::Widget::TouchCallback MakeSafeTouchCallback(T* target,
 // of 8192 bytes. 0 when there is no packaged access, when the resolved path is empty or absolute
 // (a file on disk, not in the package), or when the file cannot be opened. Game thread.
 unsigned int calcHashxx32(const std::string& path, unsigned int seed);
+// The same hash of `bytes`, the whole file `path` already read, without reading it again: 0 in the
+// same cases (a file that cannot be opened has no bytes to hand in). Game thread.
+unsigned int calcHashxx32(const std::string& path, const std::vector<uint8_t>& bytes, unsigned int seed);
 
 }  // namespace myutils

@@ -31,11 +31,19 @@ void LevelCase::destroyInstance() {
 }
 
 void LevelCase::initLevels() {
-    initLevels(firstLoaded_, firstLevels_, CPI_USERS_LEVELS_BIN);
-    initLevels(secondLoaded_, secondLevels_, ROI_USERS_LEVELS_BIN);
+    // Both files pass through one buffer: the second reuses the memory the first was read into.
+    std::vector<uint8_t> fileData;
+    initLevels(firstLoaded_, firstLevels_, CPI_USERS_LEVELS_BIN, fileData);
+    initLevels(secondLoaded_, secondLevels_, ROI_USERS_LEVELS_BIN, fileData);
 }
 
 void LevelCase::initLevels(bool& loaded, std::vector<level_class>& levels, const std::string& fileName) {
+    std::vector<uint8_t> fileData;
+    initLevels(loaded, levels, fileName, fileData);
+}
+
+void LevelCase::initLevels(bool& loaded, std::vector<level_class>& levels, const std::string& fileName,
+                           std::vector<uint8_t>& fileData) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     const std::string dataDir = SharedMethods::getDataDirPath();
     if (!dataDir.empty())
@@ -47,10 +55,11 @@ void LevelCase::initLevels(bool& loaded, std::vector<level_class>& levels, const
             ENG_LOGI(kModule, "%s stands for %s", override.c_str(), fileName.c_str());
             path = override;
         }
-        LevelSetReader::Result set = LevelSetReader::readFile(path);
+        files->getDataFromFile(path, fileData);
+        LevelSetReader::Result set = LevelSetReader::decodeFile(path, fileData);
         if (set.headRead) {
             fileHead_ = set.head;
-            levelSetId_ = LevelSetReader::formatSetId(set.tag, myutils::calcHashxx32(path, 0));
+            levelSetId_ = LevelSetReader::formatSetId(set.tag, myutils::calcHashxx32(path, fileData, 0));
         }
         levels = std::move(set.levels);
     }

@@ -56,6 +56,10 @@ public:
 private:
     LevelCase() = default;
 
+    // The three-argument read, the file's bytes going through `fileData` (kept by the caller).
+    void initLevels(bool& loaded, std::vector<level_class>& levels, const std::string& fileName,
+                    std::vector<uint8_t>& fileData);
+
     const std::vector<level_class>& activeLevels() const;
     bool activeLoaded() const;
 

@@ -54,13 +54,33 @@ struct Dictionary {
 size_t decodeFittingCells(const uint8_t* data, size_t p, size_t count, const Dictionary& dictionary,
                           uint64_t* out) {
     uint8_t unreadable = 0;
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+    while (i < count) {
+        // Eight dictionary cells in a row (no inline word among them) are eight independent
+        // lookups; the walk byte by byte waits on each cell's kind to find the next. Eight more
+        // cells have at least 40 bytes left in a record that fits.
+        if (count - i >= 8) {
+            uint64_t eight;
+            std::memcpy(&eight, data + p, sizeof eight);
+            constexpr uint64_t kOnes = 0x0101010101010101ull;
+            if (((eight - kOnes) & ~eight & (kOnes << 7)) == 0) {
+                for (size_t j = 0; j < 8; ++j) {
+                    const uint8_t k = data[p + j];
+                    out[i + j] = dictionary.wordOf[k];
+                    unreadable |= dictionary.unreadable[k];
+                }
+                p += 8;
+                i += 8;
+                continue;
+            }
+        }
         const uint8_t k = data[p];
         // Inside the record's bytes whatever k is: the record could hold an inline word here.
         const uint32_t inlineWord = u32(data + p + 1);
         out[i] = k == 0 ? inlineWord : dictionary.wordOf[k];
         unreadable |= dictionary.unreadable[k];
         p += k == 0 ? 5 : 1;
+        ++i;
     }
     return unreadable ? 0 : p;
 }
@@ -167,7 +187,11 @@ LevelSetReader::Result LevelSetReader::read(const uint8_t* data, size_t size) {
 }
 
 LevelSetReader::Result LevelSetReader::readFile(const std::string& fileName) {
-    const std::vector<uint8_t> bytes = eng::FileUtils::getInstance()->getDataFromFile(fileName);
+    return decodeFile(fileName, eng::FileUtils::getInstance()->getDataFromFile(fileName));
+}
+
+LevelSetReader::Result LevelSetReader::decodeFile(const std::string& fileName,
+                                                  const std::vector<uint8_t>& bytes) {
     Result result = bytes.empty() ? Result{} : read(bytes);
     if (bytes.empty())
         result.problems.push_back("missing or empty");

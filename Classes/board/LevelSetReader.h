@@ -39,6 +39,8 @@ public:
     // Reads `fileName` through the file search paths and decodes it, logging each problem with the
     // file's name (a missing file is one problem). Game thread.
     static Result readFile(const std::string& fileName);
+    // The same for `bytes`, the file `fileName` read by the caller (empty when it could not be).
+    static Result decodeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 
     // The set id: the tag, '_' and the hash in upper-case hexadecimal without leading zeros.
     static std::string formatSetId(const std::string& tag, uint32_t hash);

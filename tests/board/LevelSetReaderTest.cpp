@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "board/LevelCell.h"
 #include "board/LevelSetLayout.h"
 
@@ -50,6 +52,28 @@ TEST(LevelSetReader, PartialLastRowKeepsItsCellsButNoRow) {
     EXPECT_EQ(set.levels[0].cells.size(), 25u);
     EXPECT_EQ(set.levels[0].rows(), 2);
     EXPECT_EQ(set.levels[0].cells[24], 6u);
+}
+
+// A long record decodes the same whether the bytes after it allow the walk without checks (runs of
+// dictionary cells eight at a time) or not (the record ends the file), and an unreadable word used
+// inside such a run damages the level either way.
+TEST(LevelSetReader, LongRecordsDecodeAlikeWithAndWithoutRoomAfterThem) {
+    const std::vector<uint8_t> cells{1,    2, 3, 1, 2, 3, 1, 2, 0, 0x01, 0x00, 0xCD,
+                                     0xAB, 3, 3, 3, 3, 3, 3, 3, 3, 3,    250,  1};
+    const std::vector<uint64_t> expected{10, 11, 12, 10, 11, 12, 10, 11, 0xABCD0001, 12,
+                                         12, 12, 12, 12, 12, 12, 12, 12, 0,          10};
+    const std::vector<uint8_t> tight = file("LONG", {record(header(20), cells)}, {10, 11, 12});
+    std::vector<uint8_t> roomy = tight;
+    roomy.resize(roomy.size() + 100, 0);
+    std::vector<uint8_t> brokenWord = roomy;
+    brokenWord[17 + 4 + 3] = 0x7F;  // the top byte of the second dictionary word's offset
+    for (const auto& [what, bytes, damaged] :
+         {std::tuple{"tight", tight, false}, {"roomy", roomy, false}, {"broken word", brokenWord, true}}) {
+        const LevelSetReader::Result set = LevelSetReader::read(bytes);
+        ASSERT_EQ(set.levels.size(), 1u) << what;
+        EXPECT_EQ(set.problems.empty(), !damaged) << what;
+        EXPECT_EQ(set.levels[0].cells, damaged ? std::vector<uint64_t>{} : expected) << what;
+    }
 }
 
 TEST(LevelSetReader, DecodesEveryHeaderField) {

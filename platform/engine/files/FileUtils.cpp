@@ -138,14 +138,31 @@ std::unique_ptr<AssetStream> FileUtils::openResolved(const std::string& fullPath
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
     std::vector<uint8_t> data;
+    getDataFromFile(path, data);
+    return data;
+}
+
+void FileUtils::getDataFromFile(const std::string& path, std::vector<uint8_t>& data) const {
+    data.clear();
     const std::unique_ptr<AssetStream> stream = openResolved(fullPathForFilename(path));
     if (!stream)
-        return data;
-    // The size is a hint only: a file that shrank or grew since opening is read as it is now.
-    data.reserve(static_cast<size_t>(stream->size()));
+        return;
+    // The size is a hint only: a file that shrank or grew since opening is read as it is now. The
+    // bytes the hint promises go straight into `data`; what follows, if anything, block by block.
+    const size_t hint = static_cast<size_t>(stream->size());
+    data.resize(hint);
+    size_t filled = 0;
+    while (filled < hint) {
+        const size_t got = stream->read(data.data() + filled, hint - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    data.resize(filled);
+    if (filled < hint)
+        return;  // it ended early
     uint8_t block[8192];
     while (const size_t got = stream->read(block, sizeof block)) data.insert(data.end(), block, block + got);
-    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {

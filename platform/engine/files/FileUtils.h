@@ -53,6 +53,9 @@ public:
     bool isFileExist(const std::string& path) const;
     // The whole file, byte for byte; empty (and a logged line) when it cannot be read.
     std::vector<uint8_t> getDataFromFile(const std::string& path) const;
+    // The same into `data`, which keeps its capacity, so a caller reading file after file fills
+    // one buffer; `data` is empty when the file cannot be read.
+    void getDataFromFile(const std::string& path, std::vector<uint8_t>& data) const;
     // The whole file as bytes in a string (NULs kept); "" when it cannot be read.
     std::string getStringFromFile(const std::string& path) const;
 

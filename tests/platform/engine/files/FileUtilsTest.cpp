@@ -107,6 +107,21 @@ TEST_F(FileUtilsTest, ReadsWholeFilesByNameAssetPathAndAbsolutePath) {
     EXPECT_TRUE(files_->isFileExist(disk_ + "/data.bin"));
 }
 
+TEST_F(FileUtilsTest, ReadingIntoAKeptBufferHoldsOnlyTheLastFile) {
+    const std::string big(20000, 'b');
+    writeFile(root_ + "/big.bin", big);
+    std::vector<uint8_t> buffer;
+    files_->getDataFromFile("big.bin", buffer);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), big);
+    const size_t capacity = buffer.capacity();
+
+    files_->getDataFromFile("a.txt", buffer);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "root a");
+    EXPECT_EQ(buffer.capacity(), capacity) << "the next file reuses the buffer";
+    files_->getDataFromFile("nothing.bin", buffer);
+    EXPECT_TRUE(buffer.empty());
+}
+
 TEST_F(FileUtilsTest, MissingFilesReadEmpty) {
     writeFile(root_ + "/empty.txt", "");
     for (const std::string& path :
