@@ -69,7 +69,7 @@ unsigned int calcHashxx32(const std::string& path, unsigned int seed) {
 }
 
 unsigned int calcHashxx32(const std::string& path, const std::vector<uint8_t>& bytes, unsigned int seed) {
-    return packagedName(path).empty() ? 0 : XXH32(bytes.data(), bytes.size(), seed);
+    return bytes.empty() || packagedName(path).empty() ? 0 : XXH32(bytes.data(), bytes.size(), seed);
 }
 
 }  // namespace myutils

@@ -47,7 +47,7 @@ eng::ui::Widget::TouchCallback MakeSafeTouchCallback(T* target,
 // (a file on disk, not in the package), or when the file cannot be opened. Game thread.
 unsigned int calcHashxx32(const std::string& path, unsigned int seed);
 // The same hash of `bytes`, the whole file `path` already read, without reading it again: 0 in the
-// same cases (a file that cannot be opened has no bytes to hand in). Game thread.
+// same cases, and for empty `bytes` (what reading a file that cannot be opened gives). Game thread.
 unsigned int calcHashxx32(const std::string& path, const std::vector<uint8_t>& bytes, unsigned int seed);
 
 }  // namespace myutils

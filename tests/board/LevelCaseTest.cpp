@@ -74,8 +74,13 @@ TEST_F(LevelCaseTest, HashIsZeroWithoutAPackagedFile) {
     EXPECT_EQ(myutils::calcHashxx32("missing.bin", 0), 0u);
     EXPECT_EQ(myutils::calcHashxx32("", 0), 0u);
     EXPECT_EQ(myutils::calcHashxx32(tempDir() + "/disk.bin", 0), 0u);  // absolute: not packaged
-    eng::FileUtils::getInstance()->setAssetRoot("");                   // no packaged access
+    // The hash of bytes already read follows the same rule.
+    const std::vector<uint8_t> bytes = numberedSet("XXXX", 1);
+    EXPECT_EQ(myutils::calcHashxx32("x.bin", bytes, 0), XXH32(bytes.data(), bytes.size(), 0));
+    EXPECT_EQ(myutils::calcHashxx32(tempDir() + "/disk.bin", bytes, 0), 0u);
+    eng::FileUtils::getInstance()->setAssetRoot("");  // no packaged access
     EXPECT_EQ(myutils::calcHashxx32("x.bin", 0), 0u);
+    EXPECT_EQ(myutils::calcHashxx32("x.bin", {}, 0), 0u);  // what the read of it gave
 }
 
 TEST_F(LevelCaseTest, TestBinInTheDataDirectoryStandsForBothSets) {
