@@ -3,6 +3,8 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/base/JsonDocument.h"
@@ -56,8 +58,14 @@ std::optional<int> decimal(const cJSON* item) {
     return std::stoi(text);
 }
 
+// A whole number that fits an int; the range is checked before any conversion, since a body may
+// hold 1e300.
 bool isInteger(const cJSON* item) {
-    return cJSON_IsNumber(item) && item->valuedouble == static_cast<int>(item->valuedouble);
+    if (!cJSON_IsNumber(item))
+        return false;
+    const double value = item->valuedouble;
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
+           value == std::trunc(value);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ bool ServerStore::applyUpdate(const std::string& id, int diff) {
     const std::optional<User> before = user(id);
     if (!before)
         return false;
-    Statement(db_, "UPDATE users SET coins = MAX(0, coins + ?), created = 1 WHERE id = ?")
+    Statement(db_, "UPDATE users SET coins = MIN(2147483647, MAX(0, coins + ?)), created = 1 WHERE id = ?")
         .bind(diff)
         .bind(id)
         .run();

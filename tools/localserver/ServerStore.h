@@ -65,8 +65,8 @@ public:
     // The user whose token hashes to `tokenHash`.
     std::optional<User> userByTokenHash(const std::string& tokenHash);
     std::vector<User> users();
-    // Adds `diff` to the balance, never below 0, and marks the user created; whether the user was
-    // created by this call.
+    // Adds `diff` to the balance, never below 0 nor above the int range (balances are read back as
+    // ints), and marks the user created; whether the user was created by this call.
     bool applyUpdate(const std::string& id, int diff);
     // Keeps the better stars and the better score of each level.
     void keepBest(const std::string& user, int level, int stars, int score);

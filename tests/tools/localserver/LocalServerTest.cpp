@@ -65,7 +65,14 @@ TEST_F(LocalServerTest, BadBodiesAndTokensGetAnErrorAndALogLine) {
     EXPECT_EQ(update("wrong-token", "", "1"), R"({"error":"bad token"})");
     EXPECT_EQ(post("updateUser", packed(R"({"token":"AAAAAAAAAAA=","scores":[],"r":"0","c_diff":"1"})")),
               R"({"error":"bad token"})");
-    EXPECT_EQ(update("ann-token", R"({"l":"1","t":1,"c":1})", "1"), R"({"error":"bad score entry"})");
+    // Numbers outside an int (or not whole) are refused, not converted.
+    for (const char* entry :
+         {R"({"l":"1","t":1,"c":1})", R"({"l":1e300,"t":1,"c":1})", R"({"l":1,"t":-1e20,"c":1})",
+          R"({"l":1,"t":1,"c":2147483648})", R"({"l":1.5,"t":1,"c":1})"})
+        EXPECT_EQ(update("ann-token", entry, "1"), R"({"error":"bad score entry"})") << entry;
+    EXPECT_NE(post("getListHighScores", packed(R"({"level":1e300,"from":0,"to":20,"friends":[]})"))
+                  .find("{\"error\":"),
+              std::string::npos);
     EXPECT_EQ(update("ann-token", "", "1.5"), R"({"error":"bad c_diff or scores"})");
     EXPECT_EQ(post("getListLevelStars", packed(R"({"fbid":"nobody"})")), R"({"error":"unknown user"})");
 
@@ -85,6 +92,10 @@ TEST_F(LocalServerTest, UserUpdatesKeepTheBestAndTheBalanceNeverBelowZero) {
               R"({"data":{"r":0,"coin":12,"score":[{"l":0,"t":3,"c":900},{"l":3,"t":1,"c":50}]}})");
     EXPECT_EQ(post("getListCurrentLevel", packed(R"({"fbid":["ann","ben","zed"]})")),
               R"({"data":[{"fbid":"ann","level":4}]})");
+
+    // The balance stops at the int range, which it is read back in.
+    for (int i = 0; i < 3; ++i) update("ben-token", "", "999999999");
+    EXPECT_EQ(update("ben-token", "", "0"), R"({"fbid":"ben","coins":2147483647,"legal":true})");
 }
 
 TEST_F(LocalServerTest, HighScoresBestFirstInTheAskedRange) {
