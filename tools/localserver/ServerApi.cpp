@@ -147,16 +147,23 @@ ServerApi::Answer ServerApi::gameServer(const std::string& request, const std::s
             if (!isInteger(l) || !isInteger(t) || !isInteger(c) || l->valueint < 0)
                 return failure("bad score entry", *user);
         }
+        // An error answer makes the game send the coin difference again, so the balance changes
+        // last, once the results (kept as the better of old and new, so storing them twice is
+        // harmless) are in.
         cJSON_ArrayForEach(entry, scores) {
-            store_.keepBest(*user, cJSON_GetObjectItemCaseSensitive(entry, "l")->valueint,
-                            cJSON_GetObjectItemCaseSensitive(entry, "t")->valueint,
-                            cJSON_GetObjectItemCaseSensitive(entry, "c")->valueint);
+            if (!store_.keepBest(*user, cJSON_GetObjectItemCaseSensitive(entry, "l")->valueint,
+                                 cJSON_GetObjectItemCaseSensitive(entry, "t")->valueint,
+                                 cJSON_GetObjectItemCaseSensitive(entry, "c")->valueint))
+                return failure("the results could not be stored", *user);
         }
-        const bool created = store_.applyUpdate(*user, *diff);
+        const std::optional<bool> created = store_.applyUpdate(*user, *diff);
+        const std::optional<ServerStore::User> after = created ? store_.user(*user) : std::nullopt;
+        if (!after)
+            return failure("the balance could not be stored", *user);
         cJSON* answer = cJSON_CreateObject();
         cJSON_AddStringToObject(answer, "fbid", user->c_str());
-        cJSON_AddNumberToObject(answer, "coins", store_.user(*user)->coins);
-        if (created)
+        cJSON_AddNumberToObject(answer, "coins", after->coins);
+        if (*created)
             cJSON_AddBoolToObject(answer, "is_new", true);
         cJSON_AddBoolToObject(answer, "legal", true);
         return success(answer, *user);

@@ -198,22 +198,25 @@ std::vector<ServerStore::User> ServerStore::users() {
     return usersFrom(statement);
 }
 
-bool ServerStore::applyUpdate(const std::string& id, int diff) {
+std::optional<bool> ServerStore::applyUpdate(const std::string& id, int diff) {
     const std::optional<User> before = user(id);
     if (!before)
-        return false;
-    Statement(db_, "UPDATE users SET coins = MIN(2147483647, MAX(0, coins + ?)), created = 1 WHERE id = ?")
-        .bind(diff)
-        .bind(id)
-        .run();
+        return std::nullopt;
+    if (!Statement(db_,
+                   "UPDATE users SET coins = MIN(2147483647, MAX(0, coins + ?)), created = 1 WHERE id = ?")
+             .bind(diff)
+             .bind(id)
+             .run())
+        return std::nullopt;
     return !before->created;
 }
 
-void ServerStore::keepBest(const std::string& user, int level, int stars, int score) {
-    Statement(db_,
-              "INSERT INTO results (user, level, stars, score) VALUES (?, ?, ?, ?) ON CONFLICT(user, level) "
-              "DO UPDATE"
-              " SET stars = MAX(stars, excluded.stars), score = MAX(score, excluded.score)")
+bool ServerStore::keepBest(const std::string& user, int level, int stars, int score) {
+    return Statement(
+               db_,
+               "INSERT INTO results (user, level, stars, score) VALUES (?, ?, ?, ?) ON CONFLICT(user, level) "
+               "DO UPDATE"
+               " SET stars = MAX(stars, excluded.stars), score = MAX(score, excluded.score)")
         .bind(user)
         .bind(level)
         .bind(stars)

@@ -66,10 +66,11 @@ public:
     std::optional<User> userByTokenHash(const std::string& tokenHash);
     std::vector<User> users();
     // Adds `diff` to the balance, never below 0 nor above the int range (balances are read back as
-    // ints), and marks the user created; whether the user was created by this call.
-    bool applyUpdate(const std::string& id, int diff);
-    // Keeps the better stars and the better score of each level.
-    void keepBest(const std::string& user, int level, int stars, int score);
+    // ints), and marks the user created; whether the user was created by this call, or nothing when
+    // the user is unknown or the change could not be stored (another connection holds the file).
+    std::optional<bool> applyUpdate(const std::string& id, int diff);
+    // Keeps the better stars and the better score of each level; false when it could not be stored.
+    bool keepBest(const std::string& user, int level, int stars, int score);
     std::vector<Result> results(const std::string& user);
     std::vector<Result> allResults();
 

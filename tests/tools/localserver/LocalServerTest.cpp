@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -96,6 +97,29 @@ TEST_F(LocalServerTest, UserUpdatesKeepTheBestAndTheBalanceNeverBelowZero) {
     // The balance stops at the int range, which it is read back in.
     for (int i = 0; i < 3; ++i) update("ben-token", "", "999999999");
     EXPECT_EQ(update("ben-token", "", "0"), R"({"fbid":"ben","coins":2147483647,"legal":true})");
+}
+
+TEST_F(LocalServerTest, AnUpdateThatCannotBeStoredIsAnError) {
+    localserver::LocalServer::Options options;
+    options.settings.appId = "77";
+    options.db = tempDir() + "/server.db";
+    server_->stop();
+    server_ = LocalServerFixture::make(tempDir(), options);
+    ASSERT_TRUE(LocalServerFixture::startSeeded(*server_, false));
+    http_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+
+    // Another connection holds the file's write lock, as a localserver command writing would.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(options.db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(update("ann-token", R"({"c":900,"t":2,"l":0})", "7"),
+              R"({"error":"the results could not be stored"})");
+    EXPECT_EQ(update("ann-token", "", "7"), R"({"error":"the balance could not be stored"})");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(update("ann-token", "", "0"), R"({"fbid":"ann","coins":0,"is_new":true,"legal":true})")
+        << "nothing of the refused updates was kept";
 }
 
 TEST_F(LocalServerTest, HighScoresBestFirstInTheAskedRange) {
