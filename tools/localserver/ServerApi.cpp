@@ -240,15 +240,18 @@ ServerApi::Answer ServerApi::tickets(const std::string& text) {
     if (!cJSON_IsString(id))
         return failure("\"id\" must be a string");
     const std::string customer = id->valuestring;
-    cJSON* answer = cJSON_CreateObject();
     if (customer.empty()) {
-        cJSON_AddStringToObject(answer, "id", store_.newCustomer().c_str());
+        // An id the store does not hold would be refused at the next request.
+        const std::string made = store_.newCustomer();
+        if (made.empty())
+            return failure("no customer id could be stored");
+        cJSON* answer = cJSON_CreateObject();
+        cJSON_AddStringToObject(answer, "id", made.c_str());
         return success(answer);
     }
-    if (!store_.hasCustomer(customer)) {
-        cJSON_Delete(answer);
+    if (!store_.hasCustomer(customer))
         return failure("unknown customer");
-    }
+    cJSON* answer = cJSON_CreateObject();
     cJSON* list = cJSON_AddArrayToObject(answer, "tickets");
     for (const ServerStore::Ticket& ticket : store_.unservedTickets(customer)) {
         cJSON* entry = cJSON_CreateObject();

@@ -237,8 +237,7 @@ std::vector<ServerStore::Result> ServerStore::allResults() {
 
 std::string ServerStore::newCustomer() {
     const std::string id = randomHex(24);
-    Statement(db_, "INSERT INTO customers (id) VALUES (?)").bind(id).run();
-    return id;
+    return Statement(db_, "INSERT INTO customers (id) VALUES (?)").bind(id).run() ? id : std::string();
 }
 
 bool ServerStore::hasCustomer(const std::string& id) {

@@ -74,7 +74,7 @@ public:
     std::vector<Result> results(const std::string& user);
     std::vector<Result> allResults();
 
-    // A new customer id.
+    // A new customer id; empty when it could not be stored.
     std::string newCustomer();
     bool hasCustomer(const std::string& id);
     // Every customer id, oldest first.

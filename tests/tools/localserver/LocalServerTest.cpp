@@ -99,7 +99,7 @@ TEST_F(LocalServerTest, UserUpdatesKeepTheBestAndTheBalanceNeverBelowZero) {
     EXPECT_EQ(update("ben-token", "", "0"), R"({"fbid":"ben","coins":2147483647,"legal":true})");
 }
 
-TEST_F(LocalServerTest, AnUpdateThatCannotBeStoredIsAnError) {
+TEST_F(LocalServerTest, WhatCannotBeStoredIsAnError) {
     localserver::LocalServer::Options options;
     options.settings.appId = "77";
     options.db = tempDir() + "/server.db";
@@ -115,11 +115,15 @@ TEST_F(LocalServerTest, AnUpdateThatCannotBeStoredIsAnError) {
     EXPECT_EQ(update("ann-token", R"({"c":900,"t":2,"l":0})", "7"),
               R"({"error":"the results could not be stored"})");
     EXPECT_EQ(update("ann-token", "", "7"), R"({"error":"the balance could not be stored"})");
+    EXPECT_EQ(http_->Post("/b1.0/tickets", R"({"id":""})", "application/json")->body,
+              R"({"error":"no customer id could be stored"})");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     EXPECT_EQ(update("ann-token", "", "0"), R"({"fbid":"ann","coins":0,"is_new":true,"legal":true})")
         << "nothing of the refused updates was kept";
+    const std::lock_guard<std::mutex> lock(server_->mutex());
+    EXPECT_TRUE(server_->store().customers().empty());
 }
 
 TEST_F(LocalServerTest, HighScoresBestFirstInTheAskedRange) {
