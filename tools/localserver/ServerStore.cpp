@@ -322,7 +322,11 @@ bool ServerStore::deleteAppRequest(const std::string& id, const std::string& use
 }
 
 int ServerStore::addFeedPost(const std::string& user, const std::string& message) {
-    Statement(db_, "INSERT INTO feed_posts (user, message) VALUES (?, ?)").bind(user).bind(message).run();
+    if (!Statement(db_, "INSERT INTO feed_posts (user, message) VALUES (?, ?)")
+             .bind(user)
+             .bind(message)
+             .run())
+        return 0;
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
 }
 

@@ -93,7 +93,7 @@ public:
     // Deletes the request when it is addressed to `user`; whether it was.
     bool deleteAppRequest(const std::string& id, const std::string& user);
 
-    // A new feed post's number.
+    // A new feed post's number; 0 when it could not be stored.
     int addFeedPost(const std::string& user, const std::string& message);
 
     // Makes every Graph answer for the token hash carry `subcode` (an expired session's reason).

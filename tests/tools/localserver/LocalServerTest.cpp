@@ -117,6 +117,9 @@ TEST_F(LocalServerTest, WhatCannotBeStoredIsAnError) {
     EXPECT_EQ(update("ann-token", "", "7"), R"({"error":"the balance could not be stored"})");
     EXPECT_EQ(http_->Post("/b1.0/tickets", R"({"id":""})", "application/json")->body,
               R"({"error":"no customer id could be stored"})");
+    EXPECT_NE(http_->Post("/graph/me/feed?access_token=ann-token", "message=hi", "text/plain")
+                  ->body.find("\"error\""),
+              std::string::npos);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
