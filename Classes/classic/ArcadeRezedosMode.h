@@ -57,7 +57,6 @@ public:
 
     // 0 won, 1 lost at the bottom line, 2 not decided.
     int CheckWinLocal();
-    ClassicLevelInitializer* GetBuilder() const { return builder_; }
 
 private:
     // The leftover budget: (limit - time) / 5 in a time level, the moves in a moves level.

@@ -132,8 +132,6 @@ public:
 
     TrackableSprite* GetSprite() const { return sprite_.get(); }
     eng::Sprite* GetHalfOverlay() const { return half_.get(); }
-    eng::Sprite* GetColorBlindOverlay() const { return colorBlind_.get(); }
-    eng::Sprite* GetSlimeOverlay() const { return slime_.get(); }
     eng::Sprite* GetIceCrack(int index) const { return iceCracks_[index & 1].get(); }
     eng::Sprite* GetIceOverlay() const { return ice_.get(); }
     eng::Sprite* GetSpreadingOverlay() const { return spreading_.get(); }

@@ -45,8 +45,6 @@ public:
     void DestroyRope();
 
     int GetHalfSegmentCount() const { return halfSegments_; }
-    int GetIdA() const { return idA_; }
-    int GetIdB() const { return idB_; }
     int GetReleasedEnds() const { return releasedEnds_; }
     const std::vector<b2Joint*>& GetJoints() const { return joints_; }
     const std::vector<eng::RefPtr<eng::PhysicsSprite>>& GetSegments() const { return segments_; }

@@ -126,9 +126,7 @@ public:
     int GetScore() const { return score_; }
     int GetLives() const { return lives_; }
     int GetMaxLives() const { return maxLives_; }
-    int GetPopIndex() const { return popIndex_; }
     const std::vector<Ball*>& GetMatchList() const { return matchList_; }
-    const std::map<int, int>& GetWaterAreas() const { return waterAreas_; }
     // True once an end has been reported this game.
     bool EndReported() const { return endReported_; }
 

@@ -139,7 +139,6 @@ public:
     DefaultRezedoMenuItem* getGearButton() const { return gearButton_; }
     DefaultRezedoMenuItem* getInfoButton() const { return infoButton_; }
     DefaultRezedoMenuItem* getGameServicesButton() const { return gameServicesButton_; }
-    DefaultRezedoMenuItem* getSoundButton() const { return soundButton_; }
     BasePopUp* getSettingsPopup() const { return settingsPopup_; }
     BasePopUp* getInstructionsPopup() const { return instructionsPopup_; }
     BasePopUp* getGameServicesPopup() const { return gameServicesPopup_; }

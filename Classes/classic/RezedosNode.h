@@ -25,10 +25,6 @@ public:
     // snow-layer sprite and its shield/snow overlay join the snow batches (when both exist).
     void addRezedo(Ball* ball);
 
-    eng::SpriteBatchNode* GetBubbles() const { return bubbles_; }
-    eng::SpriteBatchNode* GetSnowLayer() const { return snowLayer_; }
-    eng::SpriteBatchNode* GetSnowOverlays() const { return snowOverlays_; }
-
 private:
     eng::SpriteBatchNode* bubbles_ = nullptr;  // children
     eng::SpriteBatchNode* snowLayer_ = nullptr;

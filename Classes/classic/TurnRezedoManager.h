@@ -44,7 +44,6 @@ public:
     void nextTurn(Ball* ball = nullptr);
 
     const std::map<int, STurnRezedoData>& GetCountdowns() const { return countdowns_; }
-    eng::Node* GetLabelLayer() const { return labelLayer_; }
 
 private:
     eng::Node* labelLayer_ = nullptr;  // a child of the parent

@@ -113,9 +113,15 @@ bool OnlineSettings::isAllowedAddress(const std::string& address) {
         const std::string name(host);
         if (rest.compare(0, name.size(), name) != 0)
             continue;
-        const char next = rest.size() > name.size() ? rest[name.size()] : '\0';
-        if (next == '\0' || next == ':' || next == '/')
-            return true;
+        // The host must end the authority: after an optional port of digits only the path (or a
+        // query or fragment) may follow. "http://localhost:80@other.example" names other.example,
+        // with "localhost:80" as its user name.
+        size_t end = name.size();
+        if (end < rest.size() && rest[end] == ':') {
+            const size_t digits = rest.find_first_not_of("0123456789", end + 1);
+            end = digits == std::string::npos ? rest.size() : digits;
+        }
+        return end == rest.size() || rest[end] == '/' || rest[end] == '?' || rest[end] == '#';
     }
     return false;
 }

@@ -62,12 +62,14 @@ bool WebSprite::initWithFriendId(const std::string& id) {
 }
 
 bool WebSprite::initWithUrl(const std::string& url) {
+    // Set before the cache is looked at: an answer still on its way for the address shown before
+    // must find it replaced, or it would cover the cached picture.
+    loadedResource_ = url;
     if (eng::Texture2D* cached = WebSpriteCache::getInstance()->get(url)) {
         updateTexture(cached);
         loaded(url);
         return true;
     }
-    loadedResource_ = url;
     showLoading();
     retain();  // until the answer
     ZintrelClient::getInstance()->ziGetImageFromUrl(

@@ -53,7 +53,6 @@ public:
 
     // A merge with the server changed the stored per-level results.
     bool GetLocalLevelsChanged() const { return localLevelsChanged_; }
-    void SetLocalLevelsChanged(bool changed) { localLevelsChanged_ = changed; }
     // While set, a finished level runs a full comparison with the server instead of a one-level
     // update; local results rewritten outside a level set it. For the run only.
     bool GetFullComparisonPending() const { return fullComparisonPending_; }

@@ -73,7 +73,8 @@ TEST_F(OnlineSettingsTest, OnlyHttpsOrLoopbackAddresses) {
                            "http://localhost/", "http://[::1]:8"})
         EXPECT_TRUE(OnlineSettings::isAllowedAddress(ok)) << ok;
     for (const char* bad : {"http://127.0.0.1.evil.example", "http://localhost.example", "ftp://127.0.0.1",
-                            "https://", "127.0.0.1", ""})
+                            "https://", "127.0.0.1", "", "http://localhost:80@evil.example/",
+                            "http://127.0.0.1:@evil.example", "http://[::1]:8x"})
         EXPECT_FALSE(OnlineSettings::isAllowedAddress(bad)) << bad;
 }
 

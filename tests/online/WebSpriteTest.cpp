@@ -103,6 +103,22 @@ TEST_F(WebSpriteTest, AReusedCellShowsOnlyTheLastId) {
     EXPECT_EQ(WebSpriteCache::getInstance()->get("ben"), nullptr) << "the stale answer is ignored";
 }
 
+TEST_F(WebSpriteTest, AReusedWidgetKeepsACachedAddressOverALateAnswer) {
+    const std::string slow = server_->origin() + "/graph/slow.png";
+    const std::string kept = server_->origin() + "/graph/kept.png";
+    reply("slow.png", png_);
+    WebSpriteCache::getInstance()->put(kept, eng::Texture2D::create(1, 1, std::vector<uint8_t>(4), "kept"));
+    WebSprite* widget =
+        WebSprite::createWithUrl(slow, [this](const std::string& key) { loaded_.push_back(key); });
+    scene_->addChild(widget);
+    widget->replaceResourceWithUrl(kept);
+    EXPECT_EQ(loaded_, std::vector<std::string>{kept}) << "the cached picture shows at once";
+    settle();
+    EXPECT_EQ(widget->getLoadedResource(), kept);
+    EXPECT_EQ(pictureWidth(widget), 1.f) << "the answer for the address shown before is dropped";
+    EXPECT_EQ(loaded_, std::vector<std::string>{kept});
+}
+
 TEST_F(WebSpriteTest, WithoutADisplaySizeThePictureFitsItsParent) {
     eng::Node* parent = eng::Node::create();
     parent->setContentSize(eng::Size(50, 50));

@@ -218,6 +218,11 @@ ServerApi::Answer GraphApi::feed(const std::string& token, const std::string& fo
     const std::map<std::string, std::string> fields = formFields(formBody);
     const auto message = fields.find("message");
     const int post = store_.addFeedPost(caller->id, message == fields.end() ? "" : message->second);
+    if (post == 0) {
+        Answer refused = graphError("GraphMethodException", 1, "the post could not be stored");
+        refused.user = caller->id;
+        return refused;
+    }
     cJSON* body = cJSON_CreateObject();
     cJSON_AddStringToObject(body, "id", (caller->id + "_" + std::to_string(post)).c_str());
     return {200, print(body), caller->id};

@@ -3,6 +3,8 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/base/JsonDocument.h"
@@ -56,8 +58,14 @@ std::optional<int> decimal(const cJSON* item) {
     return std::stoi(text);
 }
 
+// A whole number that fits an int; the range is checked before any conversion, since a body may
+// hold 1e300.
 bool isInteger(const cJSON* item) {
-    return cJSON_IsNumber(item) && item->valuedouble == static_cast<int>(item->valuedouble);
+    if (!cJSON_IsNumber(item))
+        return false;
+    const double value = item->valuedouble;
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
+           value == std::trunc(value);
 }
 
 }  // namespace
@@ -139,16 +147,23 @@ ServerApi::Answer ServerApi::gameServer(const std::string& request, const std::s
             if (!isInteger(l) || !isInteger(t) || !isInteger(c) || l->valueint < 0)
                 return failure("bad score entry", *user);
         }
+        // An error answer makes the game send the coin difference again, so the balance changes
+        // last, once the results (kept as the better of old and new, so storing them twice is
+        // harmless) are in.
         cJSON_ArrayForEach(entry, scores) {
-            store_.keepBest(*user, cJSON_GetObjectItemCaseSensitive(entry, "l")->valueint,
-                            cJSON_GetObjectItemCaseSensitive(entry, "t")->valueint,
-                            cJSON_GetObjectItemCaseSensitive(entry, "c")->valueint);
+            if (!store_.keepBest(*user, cJSON_GetObjectItemCaseSensitive(entry, "l")->valueint,
+                                 cJSON_GetObjectItemCaseSensitive(entry, "t")->valueint,
+                                 cJSON_GetObjectItemCaseSensitive(entry, "c")->valueint))
+                return failure("the results could not be stored", *user);
         }
-        const bool created = store_.applyUpdate(*user, *diff);
+        const std::optional<bool> created = store_.applyUpdate(*user, *diff);
+        const std::optional<ServerStore::User> after = created ? store_.user(*user) : std::nullopt;
+        if (!after)
+            return failure("the balance could not be stored", *user);
         cJSON* answer = cJSON_CreateObject();
         cJSON_AddStringToObject(answer, "fbid", user->c_str());
-        cJSON_AddNumberToObject(answer, "coins", store_.user(*user)->coins);
-        if (created)
+        cJSON_AddNumberToObject(answer, "coins", after->coins);
+        if (*created)
             cJSON_AddBoolToObject(answer, "is_new", true);
         cJSON_AddBoolToObject(answer, "legal", true);
         return success(answer, *user);
@@ -225,15 +240,18 @@ ServerApi::Answer ServerApi::tickets(const std::string& text) {
     if (!cJSON_IsString(id))
         return failure("\"id\" must be a string");
     const std::string customer = id->valuestring;
-    cJSON* answer = cJSON_CreateObject();
     if (customer.empty()) {
-        cJSON_AddStringToObject(answer, "id", store_.newCustomer().c_str());
+        // An id the store does not hold would be refused at the next request.
+        const std::string made = store_.newCustomer();
+        if (made.empty())
+            return failure("no customer id could be stored");
+        cJSON* answer = cJSON_CreateObject();
+        cJSON_AddStringToObject(answer, "id", made.c_str());
         return success(answer);
     }
-    if (!store_.hasCustomer(customer)) {
-        cJSON_Delete(answer);
+    if (!store_.hasCustomer(customer))
         return failure("unknown customer");
-    }
+    cJSON* answer = cJSON_CreateObject();
     cJSON* list = cJSON_AddArrayToObject(answer, "tickets");
     for (const ServerStore::Ticket& ticket : store_.unservedTickets(customer)) {
         cJSON* entry = cJSON_CreateObject();

@@ -7,6 +7,7 @@
 namespace localserver {
 
 // The server's "now": the system clock, or a set start that then moves with the system clock.
+// Set it before the server starts; the handlers' threads then only read it.
 class ServerClock {
 public:
     // UTC "YYYY-MM-DDTHH:MM:SSZ" or decimal epoch seconds; nothing for anything else.

@@ -198,22 +198,25 @@ std::vector<ServerStore::User> ServerStore::users() {
     return usersFrom(statement);
 }
 
-bool ServerStore::applyUpdate(const std::string& id, int diff) {
+std::optional<bool> ServerStore::applyUpdate(const std::string& id, int diff) {
     const std::optional<User> before = user(id);
     if (!before)
-        return false;
-    Statement(db_, "UPDATE users SET coins = MAX(0, coins + ?), created = 1 WHERE id = ?")
-        .bind(diff)
-        .bind(id)
-        .run();
+        return std::nullopt;
+    if (!Statement(db_,
+                   "UPDATE users SET coins = MIN(2147483647, MAX(0, coins + ?)), created = 1 WHERE id = ?")
+             .bind(diff)
+             .bind(id)
+             .run())
+        return std::nullopt;
     return !before->created;
 }
 
-void ServerStore::keepBest(const std::string& user, int level, int stars, int score) {
-    Statement(db_,
-              "INSERT INTO results (user, level, stars, score) VALUES (?, ?, ?, ?) ON CONFLICT(user, level) "
-              "DO UPDATE"
-              " SET stars = MAX(stars, excluded.stars), score = MAX(score, excluded.score)")
+bool ServerStore::keepBest(const std::string& user, int level, int stars, int score) {
+    return Statement(
+               db_,
+               "INSERT INTO results (user, level, stars, score) VALUES (?, ?, ?, ?) ON CONFLICT(user, level) "
+               "DO UPDATE"
+               " SET stars = MAX(stars, excluded.stars), score = MAX(score, excluded.score)")
         .bind(user)
         .bind(level)
         .bind(stars)
@@ -234,8 +237,7 @@ std::vector<ServerStore::Result> ServerStore::allResults() {
 
 std::string ServerStore::newCustomer() {
     const std::string id = randomHex(24);
-    Statement(db_, "INSERT INTO customers (id) VALUES (?)").bind(id).run();
-    return id;
+    return Statement(db_, "INSERT INTO customers (id) VALUES (?)").bind(id).run() ? id : std::string();
 }
 
 bool ServerStore::hasCustomer(const std::string& id) {
@@ -320,7 +322,11 @@ bool ServerStore::deleteAppRequest(const std::string& id, const std::string& use
 }
 
 int ServerStore::addFeedPost(const std::string& user, const std::string& message) {
-    Statement(db_, "INSERT INTO feed_posts (user, message) VALUES (?, ?)").bind(user).bind(message).run();
+    if (!Statement(db_, "INSERT INTO feed_posts (user, message) VALUES (?, ?)")
+             .bind(user)
+             .bind(message)
+             .run())
+        return 0;
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
 }
 

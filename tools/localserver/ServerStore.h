@@ -65,15 +65,16 @@ public:
     // The user whose token hashes to `tokenHash`.
     std::optional<User> userByTokenHash(const std::string& tokenHash);
     std::vector<User> users();
-    // Adds `diff` to the balance, never below 0, and marks the user created; whether the user was
-    // created by this call.
-    bool applyUpdate(const std::string& id, int diff);
-    // Keeps the better stars and the better score of each level.
-    void keepBest(const std::string& user, int level, int stars, int score);
+    // Adds `diff` to the balance, never below 0 nor above the int range (balances are read back as
+    // ints), and marks the user created; whether the user was created by this call, or nothing when
+    // the user is unknown or the change could not be stored (another connection holds the file).
+    std::optional<bool> applyUpdate(const std::string& id, int diff);
+    // Keeps the better stars and the better score of each level; false when it could not be stored.
+    bool keepBest(const std::string& user, int level, int stars, int score);
     std::vector<Result> results(const std::string& user);
     std::vector<Result> allResults();
 
-    // A new customer id.
+    // A new customer id; empty when it could not be stored.
     std::string newCustomer();
     bool hasCustomer(const std::string& id);
     // Every customer id, oldest first.
@@ -92,7 +93,7 @@ public:
     // Deletes the request when it is addressed to `user`; whether it was.
     bool deleteAppRequest(const std::string& id, const std::string& user);
 
-    // A new feed post's number.
+    // A new feed post's number; 0 when it could not be stored.
     int addFeedPost(const std::string& user, const std::string& message);
 
     // Makes every Graph answer for the token hash carry `subcode` (an expired session's reason).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -65,7 +66,14 @@ TEST_F(LocalServerTest, BadBodiesAndTokensGetAnErrorAndALogLine) {
     EXPECT_EQ(update("wrong-token", "", "1"), R"({"error":"bad token"})");
     EXPECT_EQ(post("updateUser", packed(R"({"token":"AAAAAAAAAAA=","scores":[],"r":"0","c_diff":"1"})")),
               R"({"error":"bad token"})");
-    EXPECT_EQ(update("ann-token", R"({"l":"1","t":1,"c":1})", "1"), R"({"error":"bad score entry"})");
+    // Numbers outside an int (or not whole) are refused, not converted.
+    for (const char* entry :
+         {R"({"l":"1","t":1,"c":1})", R"({"l":1e300,"t":1,"c":1})", R"({"l":1,"t":-1e20,"c":1})",
+          R"({"l":1,"t":1,"c":2147483648})", R"({"l":1.5,"t":1,"c":1})"})
+        EXPECT_EQ(update("ann-token", entry, "1"), R"({"error":"bad score entry"})") << entry;
+    EXPECT_NE(post("getListHighScores", packed(R"({"level":1e300,"from":0,"to":20,"friends":[]})"))
+                  .find("{\"error\":"),
+              std::string::npos);
     EXPECT_EQ(update("ann-token", "", "1.5"), R"({"error":"bad c_diff or scores"})");
     EXPECT_EQ(post("getListLevelStars", packed(R"({"fbid":"nobody"})")), R"({"error":"unknown user"})");
 
@@ -85,6 +93,40 @@ TEST_F(LocalServerTest, UserUpdatesKeepTheBestAndTheBalanceNeverBelowZero) {
               R"({"data":{"r":0,"coin":12,"score":[{"l":0,"t":3,"c":900},{"l":3,"t":1,"c":50}]}})");
     EXPECT_EQ(post("getListCurrentLevel", packed(R"({"fbid":["ann","ben","zed"]})")),
               R"({"data":[{"fbid":"ann","level":4}]})");
+
+    // The balance stops at the int range, which it is read back in.
+    for (int i = 0; i < 3; ++i) update("ben-token", "", "999999999");
+    EXPECT_EQ(update("ben-token", "", "0"), R"({"fbid":"ben","coins":2147483647,"legal":true})");
+}
+
+TEST_F(LocalServerTest, WhatCannotBeStoredIsAnError) {
+    localserver::LocalServer::Options options;
+    options.settings.appId = "77";
+    options.db = tempDir() + "/server.db";
+    server_->stop();
+    server_ = LocalServerFixture::make(tempDir(), options);
+    ASSERT_TRUE(LocalServerFixture::startSeeded(*server_, false));
+    http_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+
+    // Another connection holds the file's write lock, as a localserver command writing would.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(options.db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(update("ann-token", R"({"c":900,"t":2,"l":0})", "7"),
+              R"({"error":"the results could not be stored"})");
+    EXPECT_EQ(update("ann-token", "", "7"), R"({"error":"the balance could not be stored"})");
+    EXPECT_EQ(http_->Post("/b1.0/tickets", R"({"id":""})", "application/json")->body,
+              R"({"error":"no customer id could be stored"})");
+    EXPECT_NE(http_->Post("/graph/me/feed?access_token=ann-token", "message=hi", "text/plain")
+                  ->body.find("\"error\""),
+              std::string::npos);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(update("ann-token", "", "0"), R"({"fbid":"ann","coins":0,"is_new":true,"legal":true})")
+        << "nothing of the refused updates was kept";
+    const std::lock_guard<std::mutex> lock(server_->mutex());
+    EXPECT_TRUE(server_->store().customers().empty());
 }
 
 TEST_F(LocalServerTest, HighScoresBestFirstInTheAskedRange) {
