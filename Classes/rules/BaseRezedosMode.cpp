@@ -45,8 +45,10 @@ double diameter() {
 BaseRezedosMode::BaseRezedosMode(BaseRezedosModeProtocol* protocol, LevelInitializer* level,
                                  bool popAllAtOnce)
     : protocol_(protocol), level_(level), popAllAtOnce_(popAllAtOnce) {
-    // A pop's sequence has at most four steps.
+    // A pop's sequence has at most four steps; a shot's path has a handful of points, more with
+    // each bounce.
     popSteps_.reserve(4);
+    shotPath_.reserve(kShotPathPoints);
 }
 
 BaseRezedosMode::~BaseRezedosMode() = default;

@@ -295,7 +295,8 @@ protected:
     std::vector<Ball*> colorRandomizerList_;
     std::vector<Ball*> armorHitList_;
     RezedosAlgorithm algorithm_;
-    std::vector<eng::Vec2> shotPath_;  // the last shot's path, its capacity kept
+    static constexpr size_t kShotPathPoints = 32;  // the path's room from the start
+    std::vector<eng::Vec2> shotPath_;              // the last shot's path, its capacity kept
     bool blackHoleLanding_ = false;
     bool slimeTouched_ = false;
     int activeGravityCount_ = 0;
