@@ -192,7 +192,8 @@ void ArcadeRezedosMode::explodeFirstBomb(int next, int n) {
     if (ropes && !ropes->GetRopesOf(bomb->GetUID()).empty()) {
         // A bomb on a rope burns away instead of going off.
         bomb->SetIsBomb(false);
-        RemoveBall(bomb, GetBurningExplodeAnimation(bomb), nullptr, nullptr, enterNext, false, n);
+        RemoveBall(bomb, GetBurningExplodeAnimation(bomb), nullptr, nullptr, eng::CallFunc::create(enterNext),
+                   false, n);
         return;
     }
     after(kBombDelay, [this, keep, bomb, enterNext, n]() {

@@ -44,7 +44,12 @@ double diameter() {
 
 BaseRezedosMode::BaseRezedosMode(BaseRezedosModeProtocol* protocol, LevelInitializer* level,
                                  bool popAllAtOnce)
-    : protocol_(protocol), level_(level), popAllAtOnce_(popAllAtOnce) {}
+    : protocol_(protocol), level_(level), popAllAtOnce_(popAllAtOnce) {
+    // A pop's sequence has at most four steps; a shot's path has a handful of points, more with
+    // each bounce.
+    popSteps_.reserve(4);
+    shotPath_.reserve(kShotPathPoints);
+}
 
 BaseRezedosMode::~BaseRezedosMode() = default;
 
@@ -205,6 +210,7 @@ void BaseRezedosMode::doOnHittedBall(const eng::Vec2& start, Ball* ball, BallCal
 
     // The flight: one move per path point at D / 0.0288 points per second.
     std::vector<eng::FiniteTimeAction*> flight;
+    flight.reserve(path.size());
     float flightTime = 0.f;
     for (size_t i = 1; i < path.size(); ++i) {
         const float duration = secondsPerPoint() * path[i - 1].distance(path[i]);

@@ -151,8 +151,11 @@ public:
         CloudBeside,    // whatever it did, a cloud beside it recoiled
     };
     // Removes or weakens one bubble, by its outermost state: ice, water, snow, shield, else pops.
+    // The bubble's sprite then runs, in order, whichever are given: `first`, the instant action
+    // `callbackA`, `second`, the instant action `callbackB` (null for none; each autoreleased, as
+    // eng::CallFunc::create makes them, so a closure costs no heap allocation of its own).
     virtual RemovalKind RemoveBall(Ball* ball, eng::FiniteTimeAction* first, eng::FiniteTimeAction* second,
-                                   std::function<void()> callbackA, std::function<void()> callbackB,
+                                   eng::FiniteTimeAction* callbackA, eng::FiniteTimeAction* callbackB,
                                    bool noNeighbourEffects, int n);
     // Pops a blast's bubbles; returns the score added.
     virtual int RemoveCombos(const std::vector<Ball*>& list, int n);
@@ -292,7 +295,8 @@ protected:
     std::vector<Ball*> colorRandomizerList_;
     std::vector<Ball*> armorHitList_;
     RezedosAlgorithm algorithm_;
-    std::vector<eng::Vec2> shotPath_;  // the last shot's path, its capacity kept
+    static constexpr size_t kShotPathPoints = 32;  // the path's room from the start
+    std::vector<eng::Vec2> shotPath_;              // the last shot's path, its capacity kept
     bool blackHoleLanding_ = false;
     bool slimeTouched_ = false;
     int activeGravityCount_ = 0;

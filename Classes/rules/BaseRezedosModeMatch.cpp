@@ -181,24 +181,24 @@ const char* BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, in
     }
 
     eng::RefPtr<BaseRezedosMode> self(this);
-    std::function<void()> callbackA;
-    std::function<void()> callbackB;
+    eng::FiniteTimeAction* callbackA = nullptr;
+    eng::FiniteTimeAction* callbackB = nullptr;
     if (!last) {
-        callbackA = [self]() { self->OnExplode1BallRemoved(); };
-        callbackB = [self, ball]() {
+        callbackA = eng::CallFunc::create([self]() { self->OnExplode1BallRemoved(); });
+        callbackB = eng::CallFunc::create([self, ball]() {
             if (ball->GetIceLevel() != 0)
                 return;
             self->hitArmorList();
             ball->updateSprite();
-        };
+        });
     } else {
-        callbackB = [self, ball, noMove, n]() {
+        callbackB = eng::CallFunc::create([self, ball, noMove, n]() {
             self->OnExplodeLastBallRemovedEnd(ball->GetIceLevel() == 0 ? ball : nullptr, noMove, n);
-        };
+        });
     }
     eng::FiniteTimeAction* first = GetFirstExplodeAnim(ball->GetColor(), last ? nullptr : ball);
     eng::FiniteTimeAction* second = GetSecondExplodeAnim();
-    switch (RemoveBall(ball, first, second, std::move(callbackA), std::move(callbackB), false, n)) {
+    switch (RemoveBall(ball, first, second, callbackA, callbackB, false, n)) {
         case RemovalKind::Popped:
         case RemovalKind::WaterOff:
             return files->GetWaterSplashSound();
@@ -217,8 +217,8 @@ const char* BaseRezedosMode::RemoveBalls(bool /*a*/, bool /*b*/, bool noMove, in
 
 BaseRezedosMode::RemovalKind BaseRezedosMode::RemoveBall(Ball* ball, eng::FiniteTimeAction* first,
                                                          eng::FiniteTimeAction* second,
-                                                         std::function<void()> callbackA,
-                                                         std::function<void()> callbackB,
+                                                         eng::FiniteTimeAction* callbackA,
+                                                         eng::FiniteTimeAction* callbackB,
                                                          bool noNeighbourEffects, int n) {
     if (!ball || ball->GetColor() == COLOR_NONE)
         return RemovalKind::Popped;
@@ -242,11 +242,11 @@ BaseRezedosMode::RemovalKind BaseRezedosMode::RemoveBall(Ball* ball, eng::Finite
     if (first)
         steps.push_back(first);
     if (callbackA)
-        steps.push_back(eng::CallFunc::create(std::move(callbackA)));
+        steps.push_back(callbackA);
     if (second)
         steps.push_back(second);
     if (callbackB)
-        steps.push_back(eng::CallFunc::create(std::move(callbackB)));
+        steps.push_back(callbackB);
     runSequence(sprite, steps);
     steps.clear();
 
@@ -409,15 +409,14 @@ int BaseRezedosMode::RemoveCombos(const std::vector<Ball*>& list, int /*n*/) {
     protocol_->ScoreAdded(gain, score_);
     eng::RefPtr<BaseRezedosMode> self(this);
     for (Ball* ball : list) {
-        RemoveBall(
-            ball, GetBurningExplodeAnimation(ball), eng::DelayTime::create(0.03f), nullptr,
-            [self, ball]() {
-                if (ball->GetIceLevel() != 0)
-                    return;
-                self->hitArmorList();
-                ball->updateSprite();
-            },
-            false, -1);
+        RemoveBall(ball, GetBurningExplodeAnimation(ball), eng::DelayTime::create(0.03f), nullptr,
+                   eng::CallFunc::create([self, ball]() {
+                       if (ball->GetIceLevel() != 0)
+                           return;
+                       self->hitArmorList();
+                       ball->updateSprite();
+                   }),
+                   false, -1);
     }
     return gain;
 }
@@ -547,8 +546,12 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
     }
     std::vector<Ball*>& free = fallCopies_;
     free.clear();
-    if (count > 0)
+    if (count > 0) {
+        free.reserve(static_cast<size_t>(count));
         protocol_->AllocBallsToFall(count, free);
+    }
+    // The particle's name made once for the whole drop, not at every seventh bubble.
+    const std::string stars = count > 0 ? files->GetStarsMagicParticle() : "";
 
     BallRopeManager* ropes = protocol_->GetRopeManager();
     DollsRezedoManager* dolls = protocol_->GetDollsRezedoManager();
@@ -571,7 +574,7 @@ bool BaseRezedosMode::RemoveAdditional(int n) {
         protocol_->ScoreAdded(FallScore(), score_);
         const eng::Vec2 at = worldPositionOf(ball);
         if (k % 7 == 0 || k == count)
-            protocol_->RunParticles(files->GetStarsMagicParticle(), at, false, 1);
+            protocol_->RunParticles(stars, at, false, 1);
         if (dolls && dolls->GetBaby(ball)) {
             const std::string frame = dolls->getTeddyFrameName(ball);
             dolls->BallRemoved(ball);

@@ -245,6 +245,13 @@ int BaseRezedosMode::WaterGroupOf(const Ball* ball) const {
 }
 
 void BaseRezedosMode::AfterRezedosLoaded() {
+    // The level's board is in: the searches, the match list and the drop's free bubbles are
+    // sized to it now, not on the first shot.
+    const BoardGrid& grid = protocol_->GetRezedos();
+    matchSearch_.prepare(grid);
+    dropSearch_.prepare(grid);
+    matchList_.reserve(static_cast<size_t>(grid.cellCount()));
+    fallCopies_.reserve(static_cast<size_t>(grid.cellCount()));
     for (Ball* start : protocol_->GetSpreadingRezedos()) {
         if (WaterGroupOf(start) != 0)
             continue;

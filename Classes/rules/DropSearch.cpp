@@ -32,18 +32,30 @@ bool heldByNeighbours(const BoardGrid& grid, const Ball* cloud) {
     return false;
 }
 
+// Room for `size` elements and, when it grows, for half again as many: the grid grows by half.
+template <class Vector>
+void makeRoom(Vector& buffer, std::size_t size) {
+    if (buffer.capacity() < size)
+        buffer.reserve(size + size / 2);
+}
+
 }  // namespace
 
 void DropSearch::prepare(const BoardGrid& grid) {
     if (layout_ == grid.layoutVersion())
         return;
     layout_ = grid.layoutVersion();
-    loose_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
-    reached_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
-    queued_.assign(static_cast<std::size_t>(grid.rowLimit()), 0);
-    pending_.reserve(static_cast<std::size_t>(grid.rowLimit()));
-    falling_.reserve(static_cast<std::size_t>(grid.cellCount()));
-    isolated_.reserve(static_cast<std::size_t>(grid.cellCount()));
+    const auto rows = static_cast<std::size_t>(grid.rowLimit());
+    const auto cells = static_cast<std::size_t>(grid.cellCount());
+    for (auto* perRow : {&loose_, &reached_}) {
+        makeRoom(*perRow, rows);
+        perRow->assign(rows, 0);
+    }
+    makeRoom(queued_, rows);
+    queued_.assign(rows, 0);
+    makeRoom(pending_, rows);
+    makeRoom(falling_, cells);
+    makeRoom(isolated_, cells);
 }
 
 std::uint64_t DropSearch::fillRow(std::uint64_t loose, std::uint64_t seeds) {

@@ -33,9 +33,11 @@ public:
     // connects it and everything coloured and unconnected it reaches; answers whether it started.
     // Reads the bubbles' colours and connected flags as they are.
     bool MarkFrom(const BoardGrid& grid, int row, int col);
+    // Sizes the buffers to the grid, with room for it to grow by half again (as it grows), so a
+    // level that prepares at its start searches without allocating. Run does it when needed.
+    void prepare(const BoardGrid& grid);
 
 private:
-    void prepare(const BoardGrid& grid);
     // The loose cells of a row joined along it to `seeds` (seeds included).
     static std::uint64_t fillRow(std::uint64_t loose, std::uint64_t seeds);
     // Every loose cell joined to a reached one becomes reached.

@@ -16,11 +16,18 @@ void MatchSearch::prepare(const BoardGrid& grid) {
     // Two empty rows above and below the grid's rows: the neighbours of any cell from row -1 to
     // row rows_ are read without a bounds check.
     const auto rows = static_cast<std::size_t>(rows_ + 2 * kPad);
-    joins_.assign(rows, 0);
-    slime_.assign(rows, 0);
-    listed_.assign(rows, 0);
+    // When a buffer grows, it takes room for half again as many rows: the grid grows by half.
+    const auto roomRows = rows + static_cast<std::size_t>(rows_ / 2);
+    for (auto* mask : {&joins_, &slime_, &listed_}) {
+        if (mask->capacity() < rows)
+            mask->reserve(roomRows);
+        mask->assign(rows, 0);
+    }
     // Every cell is queued at most once.
-    queue_.resize(static_cast<std::size_t>(grid.cellCount()) + 1);
+    const auto cells = static_cast<std::size_t>(grid.cellCount());
+    if (queue_.capacity() < cells + 1)
+        queue_.reserve(cells + cells / 2 + 1);
+    queue_.resize(cells + 1);
 }
 
 void MatchSearch::takeMasks(const BoardGrid& grid, const ArmorRezedoManager* armor, int colour) {

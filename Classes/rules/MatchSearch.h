@@ -39,9 +39,11 @@ public:
     // Runs the search, appending to `matchList` (entries already there count as listed).
     void Run(const BoardGrid& grid, const ArmorRezedoManager* armor, const Query& query,
              std::vector<Ball*>& matchList);
+    // Sizes the buffers to the grid, with room for it to grow by half again (as it grows), so a
+    // level that prepares at its start searches without allocating. Run does it when needed.
+    void prepare(const BoardGrid& grid);
 
 private:
-    void prepare(const BoardGrid& grid);
     // The row masks of this search: the cells that join through a neighbour, none listed yet.
     void takeMasks(const BoardGrid& grid, const ArmorRezedoManager* armor, int colour);
     // RemoveCalcPrivate for the start cell, which may accept any colour: true when it passes.

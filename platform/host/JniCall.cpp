@@ -31,32 +31,30 @@ bool JniCall::hasStaticMethod(const std::string& cls, const std::string& method,
     return Host::active().hasMethod(cls, method, sig);
 }
 
-HostValue JniCall::call(const std::string& cls, const std::string& method, const std::string& sig, char kind,
+HostValue JniCall::call(std::string cls, std::string method, std::string sig, char kind,
                         std::vector<HostValue> arguments) {
     const JniType expected = typeOfKind(kind);
-    const HostValue fallback = JniSignature::neutral(expected);
-    const auto signature = JniSignature::parse(sig);
-    if (!signature) {
+    bool argumentsFit = false;
+    const auto result = JniSignature::check(sig, arguments, argumentsFit);
+    if (!result) {
         ENG_LOGE("jni", "%s.%s: bad signature \"%s\"", cls.c_str(), method.c_str(), sig.c_str());
-        return fallback;
+        return JniSignature::neutral(expected);
     }
-    if (signature->result != expected) {
+    if (*result != expected) {
         ENG_LOGE("jni", "%s.%s%s: called for another result type", cls.c_str(), method.c_str(), sig.c_str());
-        return fallback;
-    }
-    bool argumentsFit = signature->parameters.size() == arguments.size();
-    for (size_t i = 0; argumentsFit && i < arguments.size(); ++i) {
-        argumentsFit = JniSignature::fits(signature->parameters[i], arguments[i]);
+        return JniSignature::neutral(expected);
     }
     if (!argumentsFit) {
         ENG_LOGE("jni", "%s.%s%s: arguments do not match the signature", cls.c_str(), method.c_str(),
                  sig.c_str());
-        return fallback;
+        return JniSignature::neutral(expected);
     }
-    HostValue answer = Host::active().answer(HostCall{cls, method, sig, std::move(arguments)});
+    const HostCall hostCall{std::move(cls), std::move(method), std::move(sig), std::move(arguments)};
+    HostValue answer = Host::active().answer(hostCall);
     if (!JniSignature::fits(expected, answer)) {
-        ENG_LOGE("jni", "%s.%s%s: the host answered another type", cls.c_str(), method.c_str(), sig.c_str());
-        return fallback;
+        ENG_LOGE("jni", "%s.%s%s: the host answered another type", hostCall.className.c_str(),
+                 hostCall.method.c_str(), hostCall.signature.c_str());
+        return JniSignature::neutral(expected);
     }
     return answer;
 }

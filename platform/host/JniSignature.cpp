@@ -1,5 +1,7 @@
 #include "host/JniSignature.h"
 
+#include <string_view>
+
 namespace host {
 namespace {
 
@@ -23,12 +25,12 @@ std::optional<JniType> readType(const std::string& text, size_t& pos, std::strin
             const size_t end = text.find(';', pos);
             if (end == std::string::npos)
                 return std::nullopt;
-            const std::string cls = text.substr(pos, end - pos);
+            const std::string_view cls = std::string_view(text).substr(pos, end - pos);
             pos = end + 1;
             if (cls == "java/lang/String")
                 return JniType::String;
             if (objectClass)
-                *objectClass = cls;
+                objectClass->assign(cls);
             return JniType::Object;
         }
         case '[': {
@@ -36,8 +38,7 @@ std::optional<JniType> readType(const std::string& text, size_t& pos, std::strin
                 ++pos;
                 return JniType::Bytes;
             }
-            std::string element;
-            const auto inner = readType(text, pos, &element);
+            const auto inner = readType(text, pos, nullptr);
             if (inner == JniType::String)
                 return JniType::StringArray;
             return std::nullopt;
@@ -47,27 +48,55 @@ std::optional<JniType> readType(const std::string& text, size_t& pos, std::strin
     }
 }
 
-}  // namespace
-
-std::optional<JniSignature> JniSignature::parse(const std::string& text) {
+// Reads the whole signature in place, handing each parameter type to `parameter` in order; the
+// result type, or null when `text` is not a signature of the types the game uses.
+template <class OnParameter>
+std::optional<JniType> readSignature(const std::string& text, std::string* resultClass,
+                                     OnParameter&& parameter) {
     if (text.size() < 3 || text[0] != '(')
         return std::nullopt;
-    JniSignature signature;
     size_t pos = 1;
     while (pos < text.size() && text[pos] != ')') {
         const auto type = readType(text, pos, nullptr);
         if (!type || *type == JniType::Void || *type == JniType::Object)
             return std::nullopt;
-        signature.parameters.push_back(*type);
+        parameter(*type);
     }
     if (pos >= text.size())
         return std::nullopt;
     ++pos;
-    const auto result = readType(text, pos, &signature.resultClass);
+    const auto result = readType(text, pos, resultClass);
     if (!result || pos != text.size())
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace
+
+std::optional<JniSignature> JniSignature::parse(const std::string& text) {
+    JniSignature signature;
+    const auto result = readSignature(text, &signature.resultClass,
+                                      [&](JniType type) { signature.parameters.push_back(type); });
+    if (!result)
         return std::nullopt;
     signature.result = *result;
     return signature;
+}
+
+std::optional<JniType> JniSignature::resultOf(const std::string& text) {
+    return readSignature(text, nullptr, [](JniType) {});
+}
+
+std::optional<JniType> JniSignature::check(const std::string& text, const std::vector<HostValue>& arguments,
+                                           bool& argumentsFit) {
+    size_t count = 0;
+    argumentsFit = true;
+    const auto result = readSignature(text, nullptr, [&](JniType type) {
+        argumentsFit = argumentsFit && count < arguments.size() && fits(type, arguments[count]);
+        ++count;
+    });
+    argumentsFit = argumentsFit && count == arguments.size();
+    return result;
 }
 
 bool JniSignature::fits(JniType type, const HostValue& value) {

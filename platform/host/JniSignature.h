@@ -19,6 +19,13 @@ struct JniSignature {
 
     // Null for text that is not a signature of the types the game uses.
     static std::optional<JniSignature> parse(const std::string& text);
+    // The result type of `text`, read in place (no allocation); null when parse() would refuse it.
+    static std::optional<JniType> resultOf(const std::string& text);
+    // The result type of `text` when it is a signature whose parameters `arguments` fit, one by
+    // one; read in place (no allocation). `argumentsFit` says whether they did; null when parse()
+    // would refuse `text`.
+    static std::optional<JniType> check(const std::string& text, const std::vector<HostValue>& arguments,
+                                        bool& argumentsFit);
     // Whether `value` may be passed or returned as `type` (void/null as monostate).
     static bool fits(JniType type, const HostValue& value);
     // The value a missing host method gives: 0, false, 0.0, "" or null.

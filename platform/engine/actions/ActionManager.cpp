@@ -36,6 +36,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         if (spare_.empty()) {
             entries_.push_back(std::make_unique<TargetEntry>());
+            // Room for a few actions at once, so a spare handed to a busier target than its last
+            // (a bubble's recoil over its idle animation) does not grow it.
+            entries_.back()->slots.reserve(kSlotsPerEntry);
         } else {
             entries_.push_back(std::move(spare_.back()));
             spare_.pop_back();

@@ -57,6 +57,8 @@ private:
     };
 
     using TargetIndex = std::vector<std::pair<const Node*, TargetEntry*>>;
+    // The slots every new entry has room for.
+    static constexpr std::size_t kSlotsPerEntry = 4;
 
     TargetEntry* find(const Node* target) const;
     // Where `target` is or would go in byTarget_.

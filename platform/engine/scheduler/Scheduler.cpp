@@ -117,7 +117,7 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
         sweep();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
+bool Scheduler::isScheduled(std::string_view key, const Ref* target) const {
     return std::any_of(timers_.begin(), timers_.end(), [&](const std::shared_ptr<Timer>& t) {
         return !t->dead && t->target == target && t->key == key;
     });

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     void schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
     void unschedule(const std::string& key, const Ref* target);
-    bool isScheduled(const std::string& key, const Ref* target) const;
+    // (The key is read in place: asking with a literal costs no allocation.)
+    bool isScheduled(std::string_view key, const Ref* target) const;
     // Removes the target's update and timers and forgets its paused state.
     void unscheduleAllForTarget(const Ref* target);
 

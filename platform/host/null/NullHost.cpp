@@ -5,8 +5,8 @@
 namespace host {
 
 HostValue NullHost::answer(const HostCall& call) {
-    const auto signature = JniSignature::parse(call.signature);
-    return signature ? JniSignature::neutral(signature->result) : HostValue();
+    const auto result = JniSignature::resultOf(call.signature);
+    return result ? JniSignature::neutral(*result) : HostValue();
 }
 
 }  // namespace host

@@ -248,6 +248,9 @@ SubstituteHost::SubstituteHost(Profile profile) : profile_(profile) {
         methods_[key(key(method.className, method.method), method.signature)] = &method;
         knownMethods_.insert(key(method.className, method.method));
     }
+    records_.reserve(kRecordsKept);
+    recordedArguments_.reserve(kRecordsKept);
+    recordedText_.reserve(kRecordsKept * 32);
     worker_ = std::thread([this] { workerLoop(); });
 }
 
@@ -260,10 +263,56 @@ SubstituteHost::~SubstituteHost() {
     worker_.join();
 }
 
-const HostMethod* SubstituteHost::find(const HostCall& call) {
-    auto it = methods_.find(key(key(call.className, call.method), call.signature));
-    if (it != methods_.end())
-        return it->second;
+const HostMethod* SubstituteHost::lookUp(const HostCall& call) {
+    // The key is built in a kept buffer: a call of a known method costs no allocation.
+    lookupKey_.assign(call.className).append(" ").append(call.method).append(" ").append(call.signature);
+    auto it = methods_.find(lookupKey_);
+    return it != methods_.end() ? it->second : nullptr;
+}
+
+void SubstituteHost::record(const HostCall& call, const HostMethod* method) {
+    CallRecord entry{method, 0, recordedArguments_.size(), call.arguments.size()};
+    if (!method) {
+        entry.unknown = unknownCalls_.size();
+        unknownCalls_.push_back(call);
+    }
+    records_.push_back(entry);
+    for (const HostValue& value : call.arguments) {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!text) {
+            recordedArguments_.push_back(RecordedArgument{value, 0, 0, false});
+            continue;
+        }
+        recordedArguments_.push_back(RecordedArgument{HostValue(), recordedText_.size(), text->size(), true});
+        recordedText_ += *text;
+    }
+}
+
+HostCall SubstituteHost::recorded(const CallRecord& entry) const {
+    HostCall call;
+    if (entry.method) {
+        call.className = entry.method->className;
+        call.method = entry.method->method;
+        call.signature = entry.method->signature;
+    } else {
+        const HostCall& unknown = unknownCalls_[entry.unknown];
+        call.className = unknown.className;
+        call.method = unknown.method;
+        call.signature = unknown.signature;
+    }
+    call.arguments.reserve(entry.argumentCount);
+    for (size_t i = 0; i < entry.argumentCount; ++i) {
+        const RecordedArgument& argument = recordedArguments_[entry.firstArgument + i];
+        if (argument.text) {
+            call.arguments.emplace_back(recordedText_.substr(argument.textStart, argument.textLength));
+        } else {
+            call.arguments.push_back(argument.value);
+        }
+    }
+    return call;
+}
+
+void SubstituteHost::reportUnknown(const HostCall& call) {
     const bool methodKnown = knownMethods_.count(key(call.className, call.method)) != 0;
     const std::string what = std::string(methodKnown ? "unknown signature " : "unknown host method ") +
                              call.className + "." + call.method + call.signature;
@@ -271,7 +320,6 @@ const HostMethod* SubstituteHost::find(const HostCall& call) {
         errors_.push_back(what);
     if (reported_.insert(what).second)
         ENG_LOGE("host", "%s; answering the neutral value", what.c_str());
-    return nullptr;
 }
 
 bool SubstituteHost::hasMethod(const std::string& className, const std::string& method,
@@ -285,21 +333,23 @@ bool SubstituteHost::hasMethod(const std::string& className, const std::string& 
 }
 
 HostValue SubstituteHost::answer(const HostCall& call) {
-    const auto signature = JniSignature::parse(call.signature);
-    const JniType resultType = signature ? signature->result : JniType::Void;
+    const JniType resultType = JniSignature::resultOf(call.signature).value_or(JniType::Void);
     const HostValue neutral = JniSignature::neutral(resultType);
     const HostMethod* method = nullptr;
     HostValue result = neutral;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(call);
+        method = lookUp(call);
+        record(call, method);
         // Flushed at every line, so a tester reading the log while the game runs sees each call.
         if (callLog_.is_open())
             callLog_ << call.toJson() << std::endl;
-        method = find(call);
-        if (!method)
+        if (!method) {
+            reportUnknown(call);
             return neutral;
-        auto scripted = scripts_.find({call.className, call.method});
+        }
+        // (Looked up only when there are scripts: the key is a copy of both names.)
+        auto scripted = scripts_.empty() ? scripts_.end() : scripts_.find({call.className, call.method});
         if (scripted != scripts_.end()) {
             if (auto value = coerce(scripted->second, resultType)) {
                 return *value;
@@ -481,22 +531,31 @@ std::map<int, SubstituteHost::PendingNotice> SubstituteHost::pendingNotices() co
 
 std::vector<HostCall> SubstituteHost::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
+    std::vector<HostCall> out;
+    out.reserve(records_.size());
+    for (const CallRecord& entry : records_) out.push_back(recorded(entry));
+    return out;
 }
 
 std::vector<HostCall> SubstituteHost::callsTo(const std::string& className, const std::string& method) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HostCall> out;
-    for (const HostCall& call : calls_) {
-        if (call.className == className && call.method == method)
-            out.push_back(call);
+    for (const CallRecord& entry : records_) {
+        const HostCall* unknown = entry.method ? nullptr : &unknownCalls_[entry.unknown];
+        const std::string& recordedClass = unknown ? unknown->className : entry.method->className;
+        const std::string& recordedMethod = unknown ? unknown->method : entry.method->method;
+        if (recordedClass == className && recordedMethod == method)
+            out.push_back(recorded(entry));
     }
     return out;
 }
 
 void SubstituteHost::clearCalls() {
     std::lock_guard<std::mutex> lock(mutex_);
-    calls_.clear();
+    records_.clear();
+    recordedArguments_.clear();
+    recordedText_.clear();
+    unknownCalls_.clear();
 }
 
 bool SubstituteHost::setCallLogFile(const std::string& path) {

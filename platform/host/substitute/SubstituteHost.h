@@ -120,7 +120,33 @@ private:
         std::vector<HostValue> arguments;
     };
 
-    const HostMethod* find(const HostCall& call);
+    // One call as recorded: the table's entry when the method is known (the names are the
+    // table's), else the call itself in unknownCalls_; its arguments in recordedArguments_, text
+    // arguments as a range of recordedText_. Kept so compact, in buffers sized at construction,
+    // that recording a call of a known method costs no allocation until they fill.
+    struct CallRecord {
+        const HostMethod* method;  // null for a call the table does not know
+        size_t unknown;            // its index in unknownCalls_ when it is one
+        size_t firstArgument;
+        size_t argumentCount;
+    };
+    struct RecordedArgument {
+        HostValue value;  // any argument but text
+        size_t textStart;
+        size_t textLength;
+        bool text;
+    };
+    // The calls the buffers hold before they grow.
+    static constexpr size_t kRecordsKept = 1024;
+
+    // The table's entry for the call, or null (mutex_ held).
+    const HostMethod* lookUp(const HostCall& call);
+    // Records the call (mutex_ held).
+    void record(const HostCall& call, const HostMethod* method);
+    // The call a record holds, as it was made (mutex_ held).
+    HostCall recorded(const CallRecord& entry) const;
+    // The error of a call the table does not know: an error in strict mode, logged once (mutex_ held).
+    void reportUnknown(const HostCall& call);
     void desktopAction(const HostMethod& method, const HostCall& call);
     AdScript adScript() const;
     // The social account's answer to a call of the social network's class (mutex_ held).
@@ -146,7 +172,11 @@ private:
     unsigned orders_ = 0;  // order ids made this run
     std::optional<SocialAccount> social_;
     PromotionScript promotion_;
-    std::vector<HostCall> calls_;
+    std::vector<CallRecord> records_;
+    std::vector<RecordedArgument> recordedArguments_;
+    std::string recordedText_;
+    std::vector<HostCall> unknownCalls_;
+    std::string lookupKey_;  // lookUp's buffer, its capacity kept
     std::map<int, PendingNotice> notices_;
     std::ofstream callLog_;
     bool strict_ = false;

@@ -33,10 +33,14 @@ TEST(JniSignatureTest, ParsesTheTypesTheGameUses) {
         ASSERT_TRUE(parsed) << c.text;
         EXPECT_EQ(parsed->parameters, c.parameters) << c.text;
         EXPECT_EQ(parsed->result, c.result) << c.text;
+        EXPECT_EQ(JniSignature::resultOf(c.text), c.result) << c.text;
     }
     for (const char* bad : {"", "V", "(", "(Ljava/lang/String)V", "(Q)V", "()", "(V)V", "()VV"}) {
         EXPECT_FALSE(JniSignature::parse(bad)) << bad;
+        EXPECT_FALSE(JniSignature::resultOf(bad)) << bad;
     }
+    EXPECT_EQ(JniSignature::parse("(Z)Lcom/quorvix/crosspromotion/PromotionalAd;")->resultClass,
+              "com/quorvix/crosspromotion/PromotionalAd");
 }
 
 // Answers every call with a fixed value and remembers the last call.

@@ -143,6 +143,56 @@ TEST_F(SubstituteHostTest, EveryCallIsLoggedWithItsArgumentsAlsoToAFile) {
     EXPECT_NE(second.find("\"say \\\"hi\\\"\""), std::string::npos);
 }
 
+// The record gives back every call as it was made, in order, whatever its kind: known or not,
+// text among other arguments, and only what came after a clear.
+TEST_F(SubstituteHostTest, TheRecordGivesBackEveryCallAsMade) {
+    use(SubstituteHost::Profile::Neutral);
+    const std::string sound = "plinvaro/zirir/tools/NativeSound";
+    const std::string logger = "com/quorvix/global_module/Logger";
+    JniCall::callStaticVoidMethod(kMain, "noSuchMethod", "(IZ)V", 7, true);
+    JniCall::callStaticVoidMethod(sound, "playSoundEffect", "(Ljava/lang/String;Z)V", "sounds_ogg/pop1.ogg",
+                                  false);
+    JniCall::callStaticVoidMethod(logger, "logmsgJni", "(Ljava/lang/String;Ljava/lang/String;)V", "",
+                                  "a message longer than a short string holds");
+    JniCall::callStaticVoidMethod(sound, "playSoundEffect", "(Ljava/lang/String;Z)V", "x", true);
+    substitute->takeErrors();
+    struct Expected {
+        std::string className;
+        std::string method;
+        std::string signature;
+        std::vector<host::HostValue> arguments;
+    };
+    const std::vector<Expected> expected = {
+        {kMain, "noSuchMethod", "(IZ)V", {int32_t{7}, true}},
+        {sound, "playSoundEffect", "(Ljava/lang/String;Z)V", {std::string("sounds_ogg/pop1.ogg"), false}},
+        {logger,
+         "logmsgJni",
+         "(Ljava/lang/String;Ljava/lang/String;)V",
+         {std::string(), std::string("a message longer than a short string holds")}},
+        {sound, "playSoundEffect", "(Ljava/lang/String;Z)V", {std::string("x"), true}},
+    };
+    const auto calls = substitute->calls();
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].className, expected[i].className) << i;
+        EXPECT_EQ(calls[i].method, expected[i].method) << i;
+        EXPECT_EQ(calls[i].signature, expected[i].signature) << i;
+        EXPECT_EQ(calls[i].arguments, expected[i].arguments) << i;
+    }
+    const auto sounds = substitute->callsTo(sound, "playSoundEffect");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[1].arguments, expected[3].arguments);
+    ASSERT_EQ(substitute->callsTo(kMain, "noSuchMethod").size(), 1u);
+
+    substitute->clearCalls();
+    EXPECT_TRUE(substitute->calls().empty());
+    JniCall::callStaticVoidMethod(logger, "logmsgJni", "(Ljava/lang/String;Ljava/lang/String;)V", "tag",
+                                  "after");
+    const auto after = substitute->calls();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].arguments, (std::vector<host::HostValue>{std::string("tag"), std::string("after")}));
+}
+
 TEST_F(SubstituteHostTest, DesktopCallsTheGameBackFromAHostThread) {
     use(SubstituteHost::Profile::Desktop);
     std::atomic<int> finished{0};

@@ -3,7 +3,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,7 +76,7 @@ public:
         std::vector<std::pair<int, int>> scores;     // ScoreAdded (added, total)
         std::vector<std::pair<bool, int>> gameEnds;  // OnGameEnd (won, reason), every call
         std::vector<int> combos;                     // DrawCombo
-        std::vector<std::string> particles;          // RunParticles names
+        std::vector<std::string_view> particles;     // RunParticles names (kept by the scene)
         std::vector<std::string> cannonImages;       // SwitchCannon
         std::vector<puzzle::Ball*> released;         // ReleaseBallToFall
     };
@@ -159,7 +161,8 @@ public:
     void OnGameOverAnimEnd() override {}
     bool allRezedosPassedPots() override { return true; }
     eng::ParticleSystem* RunParticles(const std::string& name, const eng::Vec2&, bool, int) override {
-        record_.particles.push_back(name);
+        // Each name is kept once, so a steady level records its particles without the heap.
+        record_.particles.push_back(*particleNames_.insert(name).first);
         return nullptr;
     }
     eng::ParticleSystem* RunExplosionParticles(const std::string&, const eng::Vec2&, int,
@@ -249,4 +252,5 @@ private:
     float moveBoardDelay_ = 0.1f;
     bool endLatched_ = false;
     Record record_;
+    std::set<std::string, std::less<>> particleNames_;  // what record_.particles views
 };
