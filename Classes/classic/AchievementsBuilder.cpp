@@ -1,5 +1,6 @@
 #include "classic/AchievementsBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "classic/AchievementsArray.h"
 #include "classic/SharedAchievements.h"
+#include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "online/AchievementsClient.h"
 #include "online/OnlineSettings.h"
@@ -162,8 +164,16 @@ void readSavedState(const GroupTable& table, AchievementsArray& group) {
         Achievement& step = *group.steps[i];
         step.achieved = store->getBoolForKey(stepKey(table.prefix, "Achieved", i), false);
         step.posted = store->getBoolForKey(stepKey(table.prefix, "Posted", i), false);
-        if (table.kind != PLAIN)
-            step.count = store->getIntegerForKey(stepKey(table.prefix, "CurrentTime", i), 0);
+        if (table.kind == PLAIN)
+            continue;
+        // A step counts up to its times and no further; a stored count outside that is damaged
+        // (the first start's replay makes one host call per unit of it).
+        const std::string countKey = stepKey(table.prefix, "CurrentTime", i);
+        const int stored = store->getIntegerForKey(countKey, 0);
+        step.count = std::clamp(stored, 0, step.times);
+        if (step.count != stored)
+            ENG_LOGW("classic", "%s is %d, outside 0..%d; read as %d", countKey.c_str(), stored, step.times,
+                     step.count);
     }
 }
 
