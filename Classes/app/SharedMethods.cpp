@@ -417,9 +417,9 @@ void SharedMethods::UpdateLevelsInPuzzleMode(int upTo, int stars, bool overwrite
         ZintrelClient::getInstance()->SetFullComparisonPending(true);
     }
     // The kept map shows the new results at once.
-    if (!records.empty() || overwrite)
-        if (puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer)
-            map->ReloadMap(false);
+    puzzle::LevelsMapLayer* map = classic::WelcomeScreen::initial_map_layer;
+    if (map && (!records.empty() || overwrite))
+        map->ReloadMap(false);
 }
 
 void SharedMethods::UpdateLevelsInChallengeMode(int level) {

@@ -112,12 +112,13 @@ public:
     static void TurnOnOffButton(eng::Node* widget, bool on);
     // A rewarded video is ready and `type` is one of the soft-currency kinds (0, 13).
     static bool canShowSoftCurrencyVideo(VideoType type, int unused);
-    // Puts the map's Revovo Razuv button high (0.62 of the window's height) while it shows or
-    // that event is offered, else low (0.3), and runs its pending slide; logged under
-    // "Map Buttons". Acts on the kept map (the running one when none is kept); nothing without a
-    // map.
+    // The Revovo Razuv button's heights on the map, as fractions of the window's height.
     static constexpr float MAP_TOP_BUTTON_POS_Y = 0.62f;
     static constexpr float MAP_BOTTOM_BUTTON_POS_Y = 0.3f;
+    // Puts the map's Revovo Razuv button high (MAP_TOP_BUTTON_POS_Y) while it shows or that event
+    // is offered, else low (MAP_BOTTOM_BUTTON_POS_Y), and runs its pending slide; logged under
+    // "Map Buttons". Acts on the kept map (the running one when none is kept); nothing without a
+    // map.
     static void OrderButtonsOnMapByPriority();
     // Hides an end popup's reward panels ("0_objective_panel" .. "4_objective_panel") and its
     // "objective_txt" where present. Nothing for a null popup.

@@ -48,11 +48,6 @@ bool puzzleModeSet() {
     return puzzle::SharedMembers::getInstance()->gameMode != 0;
 }
 
-// A sprite of the frame `name`, else of the file.
-eng::Sprite* picture(const char* name) {
-    return eng::Sprite::createFromFrameOrFile(name);
-}
-
 float width(const eng::Node* node) {
     return node->getBoundingBox().size.width;
 }
@@ -99,8 +94,8 @@ void MenuLayer::initMenuLayer(const eng::Vec2& pos) {
 }
 
 DefaultRezedoMenuItem* MenuLayer::makeButton(const char* name, void (MenuLayer::*handler)(eng::Ref*)) {
-    eng::Sprite* normal = picture(name);
-    eng::Sprite* selected = picture(name);
+    eng::Sprite* normal = eng::Sprite::createFromFrameOrFile(name);
+    eng::Sprite* selected = eng::Sprite::createFromFrameOrFile(name);
     DefaultRezedoMenuItem* item = DefaultRezedoMenuItem::menuWithSprites(
         normal, selected, kButtonScale, kButtonScale,
         [this, handler](eng::Ref* sender) { (this->*handler)(sender); });
@@ -143,12 +138,12 @@ void MenuLayer::CreateInGameMenu(const eng::Vec2& pos) {
 
     const bool modeZero = !puzzleModeSet();
     const char* menuPicture = modeZero ? "menue_btn.png" : "menue_icon.png";
-    eng::Sprite* menuNormal = picture(menuPicture);
+    eng::Sprite* menuNormal = eng::Sprite::createFromFrameOrFile(menuPicture);
     const float menuWidth = std::max(1.f, menuNormal->getContentSize().width);
     const float menuScale = panel_->getScale() * 93.f / menuWidth * (modeZero ? kButtonScale : 1.f);
-    menuButton_ =
-        DefaultRezedoMenuItem::menuWithSprites(menuNormal, picture(menuPicture), menuScale, menuScale,
-                                               [this](eng::Ref* sender) { menuButtonClicked(sender); });
+    menuButton_ = DefaultRezedoMenuItem::menuWithSprites(
+        menuNormal, eng::Sprite::createFromFrameOrFile(menuPicture), menuScale, menuScale,
+        [this](eng::Ref* sender) { menuButtonClicked(sender); });
     if (menuButton_) {
         if (modeZero) {
             const float d = SharedMembers::getInstance()->ballSize;
@@ -251,7 +246,7 @@ void MenuLayer::soundOnOffButtonClicked(eng::Ref* /*sender*/) {
     puzzle::SharedMembers* members = puzzle::SharedMembers::getInstance();
     members->SetIfSound(!members->GetIfSound());
     const char* name = members->GetIfSound() ? "sound_on.png" : "sound_off.png";
-    eng::Sprite* look = picture(name);
+    eng::Sprite* look = eng::Sprite::createFromFrameOrFile(name);
     eng::SpriteFrame* frame = eng::SpriteFrame::create(look->getTexture(), look->getTextureRect());
     if (soundButton_ && frame) {
         soundButton_->changeImageFrames(frame, frame, kButtonScale, kButtonScale, false);
@@ -284,7 +279,7 @@ void MenuLayer::showMenuAd() {
         ENG_LOGI("classic", "the menu's cross-promotion offer has no picture; not shown");
         return;
     }
-    eng::Sprite* frame = picture("pop_up_gameservices.png");
+    eng::Sprite* frame = eng::Sprite::createFromFrameOrFile("pop_up_gameservices.png");
     const eng::Size win = winSize();
     const eng::Size size = frame->getContentSize();
     if (size.width <= 0 || size.height <= 0)
@@ -327,10 +322,10 @@ void MenuLayer::updateCP(float /*dt*/) {
         return;
     }
     const float d = SharedMembers::getInstance()->ballSize;
-    eng::Sprite* close = picture("cross_maingame_x_kvo.png");
+    eng::Sprite* close = eng::Sprite::createFromFrameOrFile("cross_maingame_x_kvo.png");
     const float closeScale = d / std::max(1.f, close->getContentSize().width);
     DefaultRezedoMenuItem* closeItem = DefaultRezedoMenuItem::menuWithSprites(
-        close, picture("cross_maingame_x_kvo.png"), closeScale, closeScale,
+        close, eng::Sprite::createFromFrameOrFile("cross_maingame_x_kvo.png"), closeScale, closeScale,
         [this](eng::Ref* sender) { closeCPClicked(sender); });
     eng::Sprite* adPicture = eng::Sprite::createWithTexture(ad.picture->getTexture());
     const float adScale = d * 1.6f / std::max(1.f, adPicture->getContentSize().width);

@@ -233,9 +233,7 @@ void LevelsMapLayer::fillDailyPopup() {
             const int iconTag = 4400 + p;
             if (eng::Node* old = panel->getChildByTag(iconTag))
                 old->removeFromParent();
-            eng::Sprite* sprite = icon ? eng::Sprite::createWithSpriteFrameName(icon) : nullptr;
-            if (icon && !sprite)
-                sprite = eng::Sprite::create(icon);
+            eng::Sprite* sprite = icon ? eng::Sprite::createFromFrameOrFile(icon) : nullptr;
             if (sprite) {
                 // In the layout's icon box.
                 const eng::Rect box = own->getBoundingBox();

@@ -79,9 +79,7 @@ bool LevelsMapLayer::GetIsZavaviRiraActive() {
 
 DefaultRezedoMenuItem* LevelsMapLayer::addTopButton(const char* image, float width,
                                                     DefaultRezedoMenuItem::Callback action) {
-    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(image);
-    if (!sprite)
-        sprite = eng::Sprite::create(image);
+    eng::Sprite* sprite = eng::Sprite::createFromFrameOrFile(image);
     if (!sprite) {
         ENG_LOGW("map", "the top menu's image \"%s\" is missing", image);
         return nullptr;

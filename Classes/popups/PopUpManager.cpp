@@ -149,9 +149,7 @@ void PopUpManager::PopupClosed(BasePopUp* popup) {
     std::deque<WeakRef>& queue = queues_[currentType_];
     if (queue.empty() || queue.front().get() != popup) {
         // A popup set aside for another one and closed meanwhile is never brought back.
-        std::deque<WeakRef>& suspended = suspended_[currentType_];
-        for (auto it = suspended.begin(); it != suspended.end();)
-            it = it->get() == popup ? suspended.erase(it) : it + 1;
+        std::erase_if(suspended_[currentType_], [popup](const WeakRef& kept) { return kept.get() == popup; });
         return;
     }
     queue.pop_front();

@@ -12,6 +12,7 @@
 #include "online/ZintrelClient.h"
 #include "popups/GDPRPopup.h"
 #include "popups/WidgetText.h"
+#include "qa/NewQaPopup.h"
 #include "qa/QaTab.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kTab = "ads_panel";
 constexpr auto kEnded = eng::ui::Widget::TouchEventType::ENDED;
 constexpr const char* kZoneKey = "isUserLocatedInGdprZone";
-constexpr int kLevelScene = 3;
 // The video kind the rewarded control asks for; the soft-currency check allows only 0 and 13, so
 // the control only closes the console.
 constexpr VideoType kRewardedKind = 19;
@@ -86,7 +86,7 @@ void NewQaAdsPanel::ShowVideoClicked(eng::Ref* sender, TouchType type) {
         return;
     QaTab::playClickSound();
     auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host());
-    if (QaTab::hostKind() == kLevelScene && level &&
+    if (QaTab::hostKind() == NewQaPopup::kFromLevel && level &&
         SharedMethods::canShowSoftCurrencyVideo(kRewardedKind, 1000))
         level->ShowVideoClicked(sender, kEnded);
     QaTab::closeConsole();

@@ -36,6 +36,14 @@ void setField(eng::ui::Widget* field, const std::string& text) {
         textField->setString(text);
 }
 
+// A row's own text, written over the field's hint.
+void setRowText(eng::ui::Widget* field, const std::string& text) {
+    if (auto* textField = dynamic_cast<eng::ui::TextField*>(field)) {
+        textField->setPlaceHolder("");
+        textField->setString(text);
+    }
+}
+
 }  // namespace
 
 NewQaCmsPanel::NewQaCmsPanel(eng::Node* console) : console_(console) {}
@@ -75,10 +83,7 @@ void NewQaCmsPanel::OpenCmsPanel() {
     QaTab::playClickSound();
     const char* const texts[] = {"Enter Country", "Increase video counter", "Max available levels"};
     for (size_t i = 0; i < std::size(kBoxRows); ++i) {
-        eng::ui::Widget* field = getTextField(kBoxRows[i]);
-        if (auto* textField = dynamic_cast<eng::ui::TextField*>(field))
-            textField->setPlaceHolder("");
-        setField(field, texts[i]);
+        setRowText(getTextField(kBoxRows[i]), texts[i]);
     }
     const bool internetForWin = puzzle::SharedMembers::getInstance()->internetForWin;
     const struct {
@@ -92,9 +97,7 @@ void NewQaCmsPanel::OpenCmsPanel() {
     };
     for (const auto& each : touched) {
         eng::ui::Widget* field = getTextField(each.row);
-        if (auto* textField = dynamic_cast<eng::ui::TextField*>(field))
-            textField->setPlaceHolder("");
-        setField(field, each.text);
+        setRowText(field, each.text);
         if (field)
             field->setTouchEnabled(true);
         binder_.onTouch(field, this, each.handler);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <array>
+#include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/ui/EditBox.h"

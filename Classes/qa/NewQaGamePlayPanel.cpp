@@ -20,11 +20,6 @@ constexpr const auto& kSteps = NewQaPopup::kSteps;
 constexpr const char* kTab = "gameplay_panel";
 constexpr auto kEnded = eng::ui::Widget::TouchEventType::ENDED;
 
-// The kinds of screen that hold the QA button.
-constexpr int kLevelsMap = 0;
-constexpr int kEventMap = 2;
-constexpr int kLevelScene = 3;
-
 // The event mode whose map registers its coin label with the console.
 constexpr int kRevovoRazuvMode = 2;
 
@@ -183,11 +178,11 @@ void NewQaGamePlayPanel::OpenLevelsClicked(eng::Ref* /*sender*/, TouchType type)
 void NewQaGamePlayPanel::OpenLevels(int n) {
     QaTab::closeConsole();
     switch (QaTab::hostKind()) {
-        case kLevelsMap:
+        case NewQaPopup::kFromMap:
             SharedMethods::UpdateLevelsInPuzzleMode(n - 1, 1, true);
             ENG_LOGI("qa", "levels 1 to %d passed with one star", n - 1);
             break;
-        case kEventMap:
+        case NewQaPopup::kFromEventMap:
             SharedMethods::UpdateLevelsInChallengeMode(n - 1);
             ENG_LOGI("qa", "event moved to its level %d", n - 1);
             break;
@@ -214,7 +209,7 @@ void NewQaGamePlayPanel::SkipBTNClicked(eng::Ref* /*sender*/, TouchType type) {
     if (type != kEnded)
         return;
     QaTab::playClickSound();
-    if (QaTab::hostKind() == kLevelsMap) {
+    if (QaTab::hostKind() == NewQaPopup::kFromMap) {
         if (auto* map = dynamic_cast<puzzle::LevelsMapLayer*>(QaTab::host())) {
             map->scrollToSpecificLevel(skip_, true);
             ENG_LOGI("qa", "map scrolled to level %d", skip_);
@@ -226,7 +221,7 @@ void NewQaGamePlayPanel::SkipBTNClicked(eng::Ref* /*sender*/, TouchType type) {
 void NewQaGamePlayPanel::SetMovesClicked(eng::Ref* /*sender*/, TouchType type) {
     if (type != kEnded)
         return;
-    if (QaTab::hostKind() == kLevelScene) {
+    if (QaTab::hostKind() == NewQaPopup::kFromLevel) {
         QaTab::playClickSound();
         if (auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host())) {
             level->SetMoves(moves_);
@@ -250,7 +245,7 @@ void NewQaGamePlayPanel::ClearLinesBTNClicked(eng::Ref* /*sender*/, TouchType ty
         return;
     QaTab::playClickSound();
     QaTab::closeConsole();
-    if (QaTab::hostKind() == kLevelScene) {
+    if (QaTab::hostKind() == NewQaPopup::kFromLevel) {
         if (auto* level = dynamic_cast<puzzle::ArcadeLevelLayer*>(QaTab::host())) {
             ENG_LOGI("qa", "level won with %d stars", winStars_);
             level->QaWinLevel(winStars_);

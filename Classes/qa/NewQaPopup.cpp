@@ -1,6 +1,5 @@
 #include "qa/NewQaPopup.h"
 
-#include <memory>
 #include <string>
 
 #include "app/DefaultRezedoMenuItem.h"
@@ -25,8 +24,19 @@ namespace {
 
 BasePopUp* console = nullptr;  // retained; kept for the run
 
-constexpr const char* kTabNames[] = {"gameplay_panel", "ads_panel", "cms_panel", "info_panel",
-                                     "features_panel"};
+// The five tab buttons, each with the handler it gets; the gameplay tab shows first.
+struct Tab {
+    const char* name;
+    void (NewQaPopup::*handler)(eng::Ref*, eng::ui::Widget::TouchEventType);
+    bool selected;
+};
+constexpr Tab kTabs[] = {
+    {"gameplay_panel", &NewQaPopup::OpenGamePlayPanel, true},
+    {"ads_panel", &NewQaPopup::OpenAdsPanel, false},
+    {"cms_panel", &NewQaPopup::OpenCmsPanel, false},
+    {"info_panel", &NewQaPopup::OpenInfoPanel, false},
+    {"features_panel", &NewQaPopup::OpenFitchersPanel, false},
+};
 
 template <class Visit>
 void forEachWidgetBelow(eng::Node* node, Visit visit) {
@@ -92,24 +102,11 @@ void NewQaPopup::Init() {
     popup->retain();
     console = popup;
 
-    using Handler = void (NewQaPopup::*)(eng::Ref*, eng::ui::Widget::TouchEventType);
-    struct Tab {
-        const char* name;
-        Handler handler;
-        bool selected;
-    };
-    static constexpr Tab kTabs[] = {
-        {"gameplay_panel", &NewQaPopup::OpenGamePlayPanel, true},
-        {"ads_panel", &NewQaPopup::OpenAdsPanel, false},
-        {"cms_panel", &NewQaPopup::OpenCmsPanel, false},
-        {"info_panel", &NewQaPopup::OpenInfoPanel, false},
-        {"features_panel", &NewQaPopup::OpenFitchersPanel, false},
-    };
     for (const Tab& tab : kTabs) {
         eng::ui::Widget* button = console->getChildByName(tab.name);
         if (!button)
             continue;
-        const Handler handler = tab.handler;
+        const auto handler = tab.handler;
         button->addTouchEventListener(
             [this, handler](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
                 (this->*handler)(sender, type);
@@ -305,8 +302,8 @@ void NewQaPopup::CloseBTNClicked(eng::Ref* /*sender*/, eng::ui::Widget::TouchEve
 void NewQaPopup::unbindControls() {
     if (!console)
         return;
-    for (const char* name : kTabNames) {
-        eng::ui::Widget* tab = console->getChildByName(name);
+    for (const Tab& each : kTabs) {
+        eng::ui::Widget* tab = console->getChildByName(each.name);
         if (!tab)
             continue;
         forEachWidgetBelow(tab, [](eng::ui::Widget* widget) {

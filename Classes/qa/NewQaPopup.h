@@ -8,8 +8,6 @@
 #include "popups/BasePopUp.h"
 
 namespace eng {
-class Label;
-class Layer;
 class Node;
 class Ref;
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <chrono>
-
+#include <cstddef>
 #include <string>
 
 #include "engine/base/Ref.h"

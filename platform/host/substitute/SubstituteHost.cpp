@@ -264,7 +264,8 @@ SubstituteHost::~SubstituteHost() {
 }
 
 const HostMethod* SubstituteHost::lookUp(const HostCall& call) {
-    // The key is built in a kept buffer: a call of a known method costs no allocation.
+    // The key of `methods_` as key() makes it ("<class> <method> <signature>"), built in a kept
+    // buffer: a call of a known method costs no allocation.
     lookupKey_.assign(call.className).append(" ").append(call.method).append(" ").append(call.signature);
     auto it = methods_.find(lookupKey_);
     return it != methods_.end() ? it->second : nullptr;
