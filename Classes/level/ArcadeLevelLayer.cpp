@@ -142,6 +142,8 @@ void ArcadeLevelLayer::setScene(eng::Scene* scene) {
             setMenuControlsEnabled(true);
         }
     });
+    // The analytics record covers this level only: what the level before counted goes.
+    FireBase::getInstance()->reset_level_completed_struct();
     m->bucketBombLoaded = false;
     m->bucketAim = true;
     eng::UserDefault::getInstance()->setBoolForKey("arrow_lantern_bomb_deactive", false);

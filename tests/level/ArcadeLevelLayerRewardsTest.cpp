@@ -24,12 +24,15 @@
 #include "level/ArcadeLevelLayer.h"
 #include "level/support/LevelSceneFixture.h"
 #include "map/LevelsMapLayer.h"
+#include "online/FireBase.h"
 #include "online/ZintrelClient.h"
 #include "popups/BasePopUp.h"
 #include "popups/ErrorPopup.h"
 #include "rules/ArcadeRezedosMode.h"
 
 using puzzle::ArcadeLevelLayer;
+using puzzle::FireBase;
+using puzzle::level_completed_struct;
 using TouchType = ArcadeLevelLayer::TouchType;
 
 namespace {
@@ -247,6 +250,19 @@ TEST_F(ArcadeLevelLayerRewardsTest, TheLevelStartIsSentAtSetUpAndAtEveryRestart)
     }
     // The first start of all sends 1: the count grows before each event.
     EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ArcadeLevelLayerRewardsTest, SetUpStartsTheLevelsAnalyticsRecordAtZero) {
+    // What the level played before left in the record.
+    level_completed_struct* record = FireBase::getInstance()->get_level_completed_struct();
+    record->coinsSpent = 40;
+    record->bombsUsed = 2;
+    record->tenShotBought = true;
+    ASSERT_NE(start(), nullptr);
+    record = FireBase::getInstance()->get_level_completed_struct();
+    EXPECT_EQ(record->coinsSpent, 0);
+    EXPECT_EQ(record->bombsUsed, 0);
+    EXPECT_FALSE(record->tenShotBought);
 }
 
 TEST_F(ArcadeLevelLayerRewardsTest, NextAfterAFirstWinOfLevelFourMeetsTheMapsVideoPaywall) {
